@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillmark {
+
+// Each byte as two upper-case hexadecimal digits, no separators.
+std::string encodeHex(std::span<const std::uint8_t> bytes);
+std::string encodeHex(std::string_view bytes);
+
+struct HexDecoded {
+    std::vector<std::uint8_t> bytes;
+    // Characters of the text consumed: 2 * bytes.size(). Less than the text's length when a pair
+    // that is not hexadecimal (or a lone last digit) stopped the decoding.
+    std::size_t consumed = 0;
+    bool complete() const { return consumed == textLength; }
+    std::size_t textLength = 0;
+};
+
+// Converts pairs from the start, either case, stopping at the first pair that is not hexadecimal.
+HexDecoded decodeHex(std::string_view text);
+
+}  // namespace quillmark
