@@ -1,0 +1,14 @@
+#pragma once
+
+#include "stream.h"
+
+namespace quillmark {
+
+// LZH (-lh5- bit stream) behind a 4-byte little-endian length.
+// Compresses source from its position to its end, writing at dest's position.
+void LHACompress(Stream& source, Stream& dest);
+// Expands a stream made by LHACompress; throws ECorruptFile("Compressed file is corrupt") on an
+// invalid stream.
+void LHAExpand(Stream& source, Stream& dest);
+
+}  // namespace quillmark
