@@ -1,0 +1,178 @@
+#include "sha.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "file_stream.h"
+#include "hex_text.h"
+
+namespace quillmark {
+namespace {
+
+constexpr std::uint32_t Rol(std::uint32_t value, int bits) {
+    return value << bits | value >> (32 - bits);
+}
+
+// The block's bytes as a big-endian word.
+inline std::uint32_t Blk0(const std::uint8_t* bytes) {
+    return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 |
+           std::uint32_t{bytes[2]} << 8 | bytes[3];
+}
+
+// One of the 80 steps. The five working variables live in v; instead of moving them after each
+// step, the roles a..e rotate through the slots, so every index here is a compile-time constant.
+template <std::size_t T, bool RotateSchedule>
+[[gnu::always_inline]] inline void step(std::uint32_t (&v)[5], std::uint32_t (&w)[16],
+                                        const std::uint8_t* block) {
+    constexpr std::size_t a = (5 - T % 5) % 5, b = (a + 1) % 5, c = (a + 2) % 5, d = (a + 3) % 5,
+                          e = (a + 4) % 5;
+    std::uint32_t word;
+    if constexpr (T < 16) {
+        word = w[T] = Blk0(block + 4 * T);
+    } else {
+        word = w[(T + 13) % 16] ^ w[(T + 8) % 16] ^ w[(T + 2) % 16] ^ w[T % 16];
+        if constexpr (RotateSchedule) word = Rol(word, 1);
+        w[T % 16] = word;
+    }
+    std::uint32_t f, k;
+    if constexpr (T < 20) {
+        f = v[d] ^ (v[b] & (v[c] ^ v[d]));
+        k = 0x5A827999;
+    } else if constexpr (T < 40) {
+        f = v[b] ^ v[c] ^ v[d];
+        k = 0x6ED9EBA1;
+    } else if constexpr (T < 60) {
+        f = (v[b] & v[c]) | (v[d] & (v[b] | v[c]));
+        k = 0x8F1BBCDC;
+    } else {
+        f = v[b] ^ v[c] ^ v[d];
+        k = 0xCA62C1D6;
+    }
+    v[e] += Rol(v[a], 5) + f + k + word;
+    v[b] = Rol(v[b], 30);
+}
+
+template <bool RotateSchedule>
+void Transform(std::span<std::uint32_t, 5> state, const std::uint8_t* block) {
+    std::uint32_t v[5] = {state[0], state[1], state[2], state[3], state[4]};
+    std::uint32_t w[16];
+    [&]<std::size_t... T>(std::index_sequence<T...>) {
+        (step<T, RotateSchedule>(v, w, block), ...);
+    }(std::make_index_sequence<80>{});
+    for (int i = 0; i < 5; ++i) state[i] += v[i];
+}
+
+}  // namespace
+
+void shaCompress(std::span<std::uint32_t, 5> state, std::span<const std::uint8_t, shaBlockSize> block,
+                 HashType type) {
+    if (type == HashType::htSHA)
+        Transform<false>(state, block.data());
+    else
+        Transform<true>(state, block.data());
+}
+
+TSHA::~TSHA() { wipeWorkingState(); }
+
+void TSHA::Init() {
+    state_ = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0};
+    countLow_ = 0;
+    countHigh_ = 0;
+}
+
+void TSHA::Update(std::span<const std::uint8_t> bytes) {
+    const std::size_t length = bytes.size();
+    std::size_t buffered = (countLow_ >> 3) & 63;
+    const auto bits = static_cast<std::uint32_t>(length << 3);
+    countLow_ += bits;
+    if (countLow_ < bits) ++countHigh_;
+    countHigh_ += static_cast<std::uint32_t>(static_cast<std::uint64_t>(length) >> 29);
+
+    std::size_t used = 0;
+    if (buffered > 0) {
+        used = std::min(length, shaBlockSize - buffered);
+        std::memcpy(buffer_.data() + buffered, bytes.data(), used);
+        buffered += used;
+        if (buffered < shaBlockSize) return;
+        shaCompress(state_, buffer_, FHashType);
+    }
+    for (; length - used >= shaBlockSize; used += shaBlockSize)
+        shaCompress(state_, bytes.subspan(used).first<shaBlockSize>(), FHashType);
+    if (used < length) std::memcpy(buffer_.data(), bytes.data() + used, length - used);
+}
+
+void TSHA::HashByte(std::uint8_t byte) { Update(std::span(&byte, 1)); }
+
+void TSHA::HashBuffer(std::span<const std::uint8_t> bytes) { Update(bytes); }
+
+void TSHA::HashString(std::string_view text) {
+    const std::span bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    for (std::size_t done = 0; done < bytes.size(); done += pieceSize)
+        Update(bytes.subspan(done, std::min(pieceSize, bytes.size() - done)));
+}
+
+void TSHA::HashFile(const std::filesystem::path& path) {
+    FileStream file(path, FileStream::Mode::Read);
+    std::vector<std::uint8_t> piece(pieceSize);
+    for (;;) {
+        const std::size_t count = file.read(piece);
+        Update(std::span(piece).first(count));
+        if (count < pieceSize) break;
+    }
+}
+
+void TSHA::HashStream(Stream& stream) {
+    try {
+        std::vector<std::uint8_t> piece(pieceSize);
+        for (;;) {
+            const std::size_t count = stream.read(piece);
+            if (count > piece.size()) throw std::length_error("Stream read past its buffer");
+            Update(std::span(piece).first(count));
+            if (count < pieceSize) break;
+        }
+    } catch (...) {
+        std::throw_with_nested(std::runtime_error("Invalid Stream Object"));
+    }
+}
+
+void TSHA::Finish() {
+    std::uint8_t length[8];
+    for (int i = 0; i < 4; ++i) {
+        length[i] = static_cast<std::uint8_t>(countHigh_ >> (24 - 8 * i));
+        length[4 + i] = static_cast<std::uint8_t>(countLow_ >> (24 - 8 * i));
+    }
+    const std::size_t buffered = (countLow_ >> 3) & 63;
+    const std::size_t padding = buffered < 56 ? 56 - buffered : 120 - buffered;
+    std::uint8_t pad[shaBlockSize] = {0x80};
+    Update(std::span(pad, padding));
+    Update(length);
+    for (std::size_t i = 0; i < shaDigestSize; ++i)
+        digest_[i] = static_cast<std::uint8_t>(state_[i / 4] >> (24 - 8 * (i % 4)));
+    wipeWorkingState();
+}
+
+void TSHA::wipeWorkingState() {
+    // Volatile stores, so that wiping the key material is not optimised away.
+    auto wipe = [](void* data, std::size_t size) {
+        auto* p = static_cast<volatile std::uint8_t*>(data);
+        for (std::size_t i = 0; i < size; ++i) p[i] = 0;
+    };
+    wipe(state_.data(), sizeof state_);
+    wipe(&countLow_, sizeof countLow_);
+    wipe(&countHigh_, sizeof countHigh_);
+    wipe(buffer_.data(), buffer_.size());
+}
+
+std::string TSHA::GetHashString() const {
+    return encodeHex(digest_);
+}
+
+void TSHA::GetHashDigest(std::span<std::uint8_t, shaDigestSize> destination) const {
+    std::copy(digest_.begin(), digest_.end(), destination.begin());
+}
+
+}  // namespace quillmark
