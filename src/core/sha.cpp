@@ -7,6 +7,14 @@
 #include <utility>
 #include <vector>
 
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#define QUILLMARK_SHA_NI 1
+#include <cpuid.h>
+#include <immintrin.h>
+#else
+#define QUILLMARK_SHA_NI 0
+#endif
+
 #include "file_stream.h"
 #include "hex_text.h"
 
@@ -66,10 +74,91 @@ void Transform(std::span<std::uint32_t, 5> state, const std::uint8_t* block) {
     for (int i = 0; i < 5; ++i) state[i] += v[i];
 }
 
+#if QUILLMARK_SHA_NI
+// SHA-1 with the x86 SHA extensions, four steps per instruction. m holds the schedule words of
+// four consecutive groups; e alternates between the group's E input and the saved ABCD.
+#define QUILLMARK_SHA_NI_TARGET gnu::target("sha,sse4.1,ssse3")
+
+template <int G>
+[[gnu::always_inline, QUILLMARK_SHA_NI_TARGET]] inline void niGroup(__m128i& abcd, __m128i (&e)[2], __m128i (&m)[4],
+                                           const std::uint8_t* block) {
+    constexpr int mine = G % 2, other = 1 - G % 2;
+    if constexpr (G < 4) {
+        const __m128i swap = _mm_set_epi64x(0x0001020304050607LL, 0x08090A0B0C0D0E0FLL);
+        m[G] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * G)), swap);
+    }
+    if constexpr (G == 0)
+        e[mine] = _mm_add_epi32(e[mine], m[0]);
+    else
+        e[mine] = _mm_sha1nexte_epu32(e[mine], m[G % 4]);
+    e[other] = abcd;
+    if constexpr (G >= 3 && G <= 18) m[(G + 1) % 4] = _mm_sha1msg2_epu32(m[(G + 1) % 4], m[G % 4]);
+    abcd = _mm_sha1rnds4_epu32(abcd, e[mine], G / 5);
+    if constexpr (G >= 1 && G <= 16) m[(G + 3) % 4] = _mm_sha1msg1_epu32(m[(G + 3) % 4], m[G % 4]);
+    if constexpr (G >= 2 && G <= 17) m[(G + 2) % 4] = _mm_xor_si128(m[(G + 2) % 4], m[G % 4]);
+}
+
+template <int... G>
+[[gnu::always_inline, QUILLMARK_SHA_NI_TARGET]] inline void niBlock(
+    __m128i& abcd, __m128i (&e)[2], __m128i (&m)[4], const std::uint8_t* block,
+    std::integer_sequence<int, G...>) {
+    (niGroup<G>(abcd, e, m, block), ...);
+}
+
+[[QUILLMARK_SHA_NI_TARGET]] void transformShaNi(std::uint32_t* state,
+                                                        const std::uint8_t* blocks,
+                                                        std::size_t count) {
+    __m128i abcd = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(state)), 0x1B);
+    __m128i e[2] = {_mm_set_epi32(static_cast<int>(state[4]), 0, 0, 0), _mm_setzero_si128()};
+    __m128i m[4];
+    for (; count > 0; --count, blocks += shaBlockSize) {
+        const __m128i abcdSaved = abcd, eSaved = e[0];
+        niBlock(abcd, e, m, blocks, std::make_integer_sequence<int, 20>{});
+        e[0] = _mm_sha1nexte_epu32(e[0], eSaved);
+        abcd = _mm_add_epi32(abcd, abcdSaved);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(state), _mm_shuffle_epi32(abcd, 0x1B));
+    state[4] = static_cast<std::uint32_t>(_mm_extract_epi32(e[0], 3));
+}
+
+bool cpuHasShaNi() {
+    static const bool present = [] {
+        unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+        if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return false;
+        const bool ssse3 = ecx & (1u << 9), sse41 = ecx & (1u << 19);
+        if (!__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) return false;
+        const bool sha = ebx & (1u << 29);
+        return ssse3 && sse41 && sha;
+    }();
+    return present;
+}
+#endif
+
+// Compresses count consecutive blocks.
+void compressBlocks(std::span<std::uint32_t, 5> state, const std::uint8_t* blocks, std::size_t count,
+                    HashType type) {
+    if (type == HashType::htSHA) {
+        for (; count > 0; --count, blocks += shaBlockSize) Transform<false>(state, blocks);
+        return;
+    }
+#if QUILLMARK_SHA_NI
+    if (cpuHasShaNi()) {
+        transformShaNi(state.data(), blocks, count);
+        return;
+    }
+#endif
+    for (; count > 0; --count, blocks += shaBlockSize) Transform<true>(state, blocks);
+}
+
 }  // namespace
 
 void shaCompress(std::span<std::uint32_t, 5> state, std::span<const std::uint8_t, shaBlockSize> block,
                  HashType type) {
+    compressBlocks(state, block.data(), 1, type);
+}
+
+void shaCompressPortable(std::span<std::uint32_t, 5> state,
+                         std::span<const std::uint8_t, shaBlockSize> block, HashType type) {
     if (type == HashType::htSHA)
         Transform<false>(state, block.data());
     else
@@ -98,10 +187,11 @@ void TSHA::Update(std::span<const std::uint8_t> bytes) {
         std::memcpy(buffer_.data() + buffered, bytes.data(), used);
         buffered += used;
         if (buffered < shaBlockSize) return;
-        shaCompress(state_, buffer_, FHashType);
+        compressBlocks(state_, buffer_.data(), 1, FHashType);
     }
-    for (; length - used >= shaBlockSize; used += shaBlockSize)
-        shaCompress(state_, bytes.subspan(used).first<shaBlockSize>(), FHashType);
+    const std::size_t blocks = (length - used) / shaBlockSize;
+    compressBlocks(state_, bytes.data() + used, blocks, FHashType);
+    used += blocks * shaBlockSize;
     if (used < length) std::memcpy(buffer_.data(), bytes.data() + used, length - used);
 }
 

@@ -20,9 +20,13 @@ using HashType = THashType;
 constexpr std::size_t shaBlockSize = 64;
 constexpr std::size_t shaDigestSize = 20;
 
-// The compression function: folds one 64-byte block into the chaining value.
+// The compression function: folds one 64-byte block into the chaining value. SHA-1 uses the
+// processor's SHA instructions when it has them.
 void shaCompress(std::span<std::uint32_t, 5> state, std::span<const std::uint8_t, shaBlockSize> block,
                  HashType type);
+// The same in plain C++ on every processor.
+void shaCompressPortable(std::span<std::uint32_t, 5> state,
+                         std::span<const std::uint8_t, shaBlockSize> block, HashType type);
 
 // Incremental SHA-1 / SHA-0 hasher. Drive it with Init (or Burn), any number of Hash* / Update
 // calls, Finish, then read the digest. After Finish the working state is zero; the digest stays

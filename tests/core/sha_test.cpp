@@ -223,10 +223,30 @@ TEST(ShaTest, CompressMatchesOneBlockByHand) {
     block[2] = 'c';
     block[3] = 0x80;
     block[63] = 24;
-    std::array<std::uint32_t, 5> state = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0};
-    shaCompress(state, block, HashType::htSHA1);
-    EXPECT_EQ(state, (std::array<std::uint32_t, 5>{0xA9993E36, 0x4706816A, 0xBA3E2571, 0x7850C26C,
-                                                    0x9CD0D89D}));
+    for (auto compress : {&shaCompress, &shaCompressPortable}) {
+        std::array<std::uint32_t, 5> state = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476,
+                                              0xC3D2E1F0};
+        compress(state, block, HashType::htSHA1);
+        EXPECT_EQ(state, (std::array<std::uint32_t, 5>{0xA9993E36, 0x4706816A, 0xBA3E2571,
+                                                        0x7850C26C, 0x9CD0D89D}));
+    }
+}
+
+// shaCompress may take the processor's SHA instructions; the plain path must agree with it on
+// chained random blocks.
+TEST(ShaTest, PortableCompressionAgreesWithDispatched) {
+    std::mt19937 random(7);
+    for (HashType type : {HashType::htSHA1, HashType::htSHA}) {
+        std::array<std::uint32_t, 5> fast = {1, 2, 3, 4, 5};
+        std::array<std::uint32_t, 5> plain = fast;
+        std::array<std::uint8_t, 64> block;
+        for (int round = 0; round < 200; ++round) {
+            for (auto& b : block) b = static_cast<std::uint8_t>(random());
+            shaCompress(fast, block, type);
+            shaCompressPortable(plain, block, type);
+        }
+        EXPECT_EQ(fast, plain);
+    }
 }
 
 }  // namespace
