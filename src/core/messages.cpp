@@ -19,6 +19,9 @@ Texts textsOf(MessageId id) {
     case MessageId::PasswordTooShort:
         return {"Your password must be over 6 characters",
                 "Votre mot de passe doit avoir au moins 6 caractères"};
+    case MessageId::PasswordTooLong:
+        return {"Your password must have at most 80 characters",
+                "Votre mot de passe doit avoir au plus 80 caractères"};
     case MessageId::MustChoosePublicKey:
         return {"Your must choose a public key", "Vous devez choisir une clef publique"};
     case MessageId::AlreadyHidden:

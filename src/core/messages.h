@@ -18,6 +18,7 @@ enum class MessageId {
     NoImageOpened,          // "You have no image opened"
     NoTextToHide,           // "You have no text to hide"
     PasswordTooShort,       // "Your password must be over 6 characters"
+    PasswordTooLong,        // more than 80 characters: the length takes two digits
     MustChoosePublicKey,    // "Your must choose a public key"
     AlreadyHidden,          // "Your message is already hide"
     WeakPassword,           // refused: the password's key schedule is weak
