@@ -1,0 +1,27 @@
+#pragma once
+
+#include <random>
+
+#include "ec_field.h"
+#include "ec_long_integer.h"
+
+namespace quillmark::ec_test {
+
+inline TgfPoint randomElement(std::mt19937& rng) {
+    std::array<std::uint32_t, TgfPoint::degree> c{};
+    for (auto& word : c) word = rng() & 0x7FFF;
+    TgfPoint e;
+    e.setCoefficients(c);
+    return e;
+}
+
+// A random integer of `digits` 16-bit digits (top digit non-zero when digits > 0).
+inline TvlPoint randomInteger(std::mt19937& rng, int digits) {
+    TvlPoint v;
+    for (int i = 1; i <= digits; ++i) v.setDigit(i, static_cast<std::int32_t>(rng() & 0xFFFF));
+    if (digits > 0 && v.GetDigit(digits) == 0) v.setDigit(digits, 1);
+    v.setLength(digits);
+    return v;
+}
+
+}  // namespace quillmark::ec_test
