@@ -99,6 +99,11 @@ struct ShowRequest {
 // std::system_error for a file that cannot be read.
 ShowResult showPicture(const ShowRequest& request, THKStreams& archive);
 
+// Show from the comment on: steps after reading it (no message for an empty comment, then the
+// password length, then decodePasswordPayload). For a front end that reads the comment itself,
+// for instance to ask for a password only when there is a message.
+ShowResult showComment(std::string_view comment, std::string_view password, THKStreams& archive);
+
 // The decoding half of show on a comment already read: hexadecimal text -> archive -> "MEMO1"
 // -> length digits checked against password. Never throws for any comment or password.
 ShowResult decodePasswordPayload(std::string_view comment, std::string_view password,
