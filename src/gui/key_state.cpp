@@ -1,0 +1,59 @@
+#include "key_state.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWindow>
+
+namespace quillmark {
+
+TKeyState::TKeyState(QObject* parent, std::unique_ptr<LockStateSource> source)
+    : QObject(parent), source_(std::move(source))
+{
+    if (QCoreApplication::instance() != nullptr) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+}
+
+TKeyState::~TKeyState()
+{
+    if (QCoreApplication::instance() != nullptr) {
+        QCoreApplication::instance()->removeEventFilter(this);
+    }
+}
+
+bool TKeyState::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ApplicationActivate && watched == QCoreApplication::instance()) {
+        emit OnNumLock();
+        emit OnScrollLock();
+        emit OnCapsLock();
+        emit OnInsert();
+    } else if (event->type() == QEvent::KeyPress && qobject_cast<QWindow*>(watched) != nullptr) {
+        // Each key press reaches the application filter once per receiver on its way; the
+        // window is its first stop.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->isAutoRepeat()) {
+            switch (key->key()) {
+            case Qt::Key_CapsLock: keyPressed(LockKey::CapsLock); break;
+            case Qt::Key_Insert: keyPressed(LockKey::Insert); break;
+            case Qt::Key_NumLock: keyPressed(LockKey::NumLock); break;
+            case Qt::Key_ScrollLock: keyPressed(LockKey::ScrollLock); break;
+            default: break;
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TKeyState::keyPressed(LockKey key)
+{
+    source_->keyPressed(key);
+    switch (key) {
+    case LockKey::CapsLock: emit OnCapsLock(); break;
+    case LockKey::Insert: emit OnInsert(); break;
+    case LockKey::NumLock: emit OnNumLock(); break;
+    case LockKey::ScrollLock: emit OnScrollLock(); break;
+    }
+}
+
+}  // namespace quillmark

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+
+namespace quillmark {
+
+enum class LockKey { CapsLock, NumLock, ScrollLock, Insert };
+
+// Where the toggle state of the lock keys comes from.
+class LockStateSource {
+public:
+    virtual ~LockStateSource() = default;
+    virtual bool isOn(LockKey key) const = 0;
+    // Told of every lock key pressed in the application, before its listeners run.
+    virtual void keyPressed(LockKey) {}
+};
+
+// Follows the key presses the application sees: each press toggles its key; all start off.
+// Used where the system's indicators cannot be read, and for Insert everywhere.
+class KeyEventLockStateSource : public LockStateSource {
+public:
+    bool isOn(LockKey key) const override;
+    void keyPressed(LockKey key) override;
+
+private:
+    bool on_[4] = {};
+};
+
+// The keyboard indicators of the X server through XKB, when the application runs on xcb;
+// otherwise (or when the display cannot be opened) the key-event stand-in.
+std::unique_ptr<LockStateSource> makeSystemLockStateSource();
+
+}  // namespace quillmark

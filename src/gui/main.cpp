@@ -1,0 +1,34 @@
+#include <QApplication>
+#include <QStringList>
+
+#include "exit_after_show.h"
+#include "quillmark_window.h"
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quillmark"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Quillmark"));
+
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst();
+    const bool exitAfterShow = arguments.removeAll(QStringLiteral("--exit-after-show")) > 0;
+    const QString commandLine = arguments.join(QLatin1Char(' '));
+    if (commandLine.toUpper().endsWith(QStringLiteral(".PKEY"))) {
+        // Imported by the key window, which this build does not have yet.
+        qCritical("Importing a public key file needs the key window, which this build lacks: %s",
+                  qUtf8Printable(commandLine));
+        return 1;
+    }
+
+    quillmark::TQuillmark window;
+    if (window.terminationRequested()) {
+        // Another instance runs and was asked to come forward; the queued quit ends this one.
+        return QApplication::exec();
+    }
+    if (exitAfterShow) {
+        quillmark::quitAfterFirstExpose(window);
+    }
+    window.show();
+    return QApplication::exec();
+}

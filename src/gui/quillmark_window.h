@@ -1,0 +1,185 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMimeData;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QStatusBar;
+class QTimer;
+class QToolButton;
+
+namespace quillmark {
+
+class DialogService;
+class LimitedPlainTextEdit;
+class PasswordMaskStyle;
+class TKeyState;
+class TVrHyperLink;
+class TVrRunOnce;
+class WindowPipeline;
+
+// What the windows built around the main one plug into it. A menu item or button whose action
+// is missing stays disabled.
+struct WindowHooks {
+    // The decoded lines of the public key store ("Keys.dat"), read when the public-key mode is
+    // chosen; absent or throwing, the recipient list stays empty.
+    std::function<QStringList()> loadPublicKeyStore;
+    std::function<void()> createKey;
+    std::function<void()> exportKey;
+    std::function<void()> keys;
+    std::function<void()> help;
+    std::function<void()> about;
+    std::function<void()> website;
+    std::function<void()> french;
+    std::function<void()> english;
+};
+
+struct WindowOptions {
+    // Guard against a second running instance (off for windows made by tests).
+    bool singleInstance = true;
+    // Where the lock keys' state comes from; the system's when empty.
+    std::function<std::unique_ptr<class LockStateSource>()> lockStateSource;
+};
+
+// The main window: message, password, picture preview, destination, mode and recipient, the
+// HIDE and SHOW buttons, and the one-second timer that finishes them.
+class TQuillmark : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int kClientWidth = 465;
+    static constexpr int kClientHeight = 416;
+    static constexpr int kMessageLimit = 30000;
+    static constexpr int kPasswordLimit = 80;
+
+    explicit TQuillmark(std::shared_ptr<DialogService> dialogs = nullptr,
+                        WindowHooks hooks = {}, WindowOptions options = {});
+    ~TQuillmark() override;
+
+    // Controls, by their form names.
+    QGroupBox* GroupBox6;
+    QRadioButton* RadioButton2;
+    QRadioButton* RadioButton1;
+    QGroupBox* GroupBox5;
+    QComboBox* ComboBox1;
+    QGroupBox* GroupBox2;
+    QLineEdit* Edit1;
+    QGroupBox* GroupBox1;
+    LimitedPlainTextEdit* Memo1;
+    QGroupBox* GroupBox3;
+    QLineEdit* Edit2;
+    QPushButton* Button1;
+    QFrame* Bevel1;
+    QLabel* Image1;
+    QGroupBox* GroupBox4;
+    QLineEdit* Edit3;
+    QFrame* Panel1;
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+    TVrHyperLink* VrHyperLink1;
+    QStatusBar* StatusBar1;
+    QLabel* StatusPanel0;
+    QWidget* StatusPanel1;
+    QToolButton* BitBtn3;
+    QToolButton* BitBtn4;
+    QTimer* Timer1;
+    TKeyState* KeyState1;
+    TVrRunOnce* VrRunOnce1;
+
+    QMenu* Options1;
+    QAction* MaskedPassword1;
+    QAction* ErasePicture1;
+    QAction* ClearAll1;
+    QMenu* Tools1;
+    QAction* CreateKey1;
+    QAction* ExportKey1;
+    QAction* Keys1;
+    QMenu* N1;
+    QAction* Help1;
+    QAction* About1;
+    QAction* Website1;
+
+    // Window state.
+    const QString& picturePath() const { return picturePath_; }
+    const QString& destinationPath() const { return destinationPath_; }
+    qint64 pictureSize() const { return pictureSize_; }
+    int hiddenFlag() const { return hiddenFlag_; }
+    int languageFlag() const { return languageFlag_; }
+    void setLanguageFlag(int flag) { languageFlag_ = flag; }
+
+    // The picture the Open button would load, as chosen (also by dropping a file).
+    void openPicture(const QString& path);
+
+    // True when a second start found this program running and asked it to end.
+    bool terminationRequested() const;
+
+    DialogService& dialogs() { return *dialogs_; }
+
+public slots:
+    void Button1Click();
+    void Edit1Change();
+    void Memo1Change();
+    void Edit2Change();
+    void MaskedPassword1Click();
+    void ClearAll1Click();
+    void ErasePicture1Click();
+    void RadioButton1Click();
+    void RadioButton2Click();
+    void KeyState1CapsLock();
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void Timer1Timer();
+
+signals:
+    // Caps Lock changed: the key window's password captions follow it.
+    void capsLockChanged(bool on);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void buildControls(QWidget* client);
+    void buildMenus();
+    void connectHandlers();
+    void setBusy(bool finishing);
+    void setStatus(const QString& text);
+    void clearPreview();
+    bool pictureOpened() const;
+    bool isPicturePrompt(const QString& text) const;
+    QString text(const struct Bilingual& texts) const;
+    void failOperation(const QString& error, const QString& typedMessage);
+
+    std::shared_ptr<DialogService> dialogs_;
+    WindowHooks hooks_;
+    std::unique_ptr<WindowPipeline> pipeline_;
+    std::unique_ptr<PasswordMaskStyle> maskStyle_;
+
+    QString picturePath_;
+    QString destinationPath_;
+    qint64 pictureSize_ = 0;
+    int hiddenFlag_ = 0;
+    int languageFlag_ = 1;
+};
+
+// True for a local file whose name ends in .jpg or .jpeg, any letter case.
+bool isJpegFileName(const QString& path);
+
+// The one local JPEG file that a drag carries, if it carries exactly that.
+std::optional<QString> droppedPicture(const QMimeData* data);
+
+}  // namespace quillmark

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+
+#include <QLocalServer>
+#include <QLockFile>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+namespace quillmark {
+
+// Keeps the program to one running instance per user. The first instance holds a lock file and
+// listens on a local socket, both named after the application title; a later start finds the
+// lock held, asks the running instance (through the socket) to restore and raise its window,
+// and asks its own application to end.
+class TVrRunOnce : public QObject {
+    Q_OBJECT
+public:
+    explicit TVrRunOnce(QObject* parent = nullptr);
+    ~TVrRunOnce() override;
+
+    bool RestorePrevInst = true;
+    bool Terminate = true;
+    bool ShowMessage = false;
+    QString MessageText;
+
+    // Does the work once, when the owning window has been built; `window` is what a later start
+    // restores and raises. Returns true when another instance runs.
+    bool loaded(QWidget* window);
+
+    // True once this instance has asked its application to end.
+    bool terminationRequested() const { return terminationRequested_; }
+
+    // The base name of the lock file and socket for an application title (per user); both live
+    // in the user's runtime folder ($XDG_RUNTIME_DIR).
+    static QString instanceName(const QString& title);
+
+signals:
+    void OnExists();
+    // A later start asked this instance to come forward (after the window was raised).
+    void restoreRequested();
+
+private:
+    void restoreWindow();
+    bool askRunningInstanceToRestore(const QString& name);
+
+    std::unique_ptr<QLockFile> lock_;
+    std::unique_ptr<QLocalServer> server_;
+    QPointer<QWidget> window_;
+    bool terminationRequested_ = false;
+};
+
+}  // namespace quillmark

@@ -1,0 +1,104 @@
+// Reads Caps Lock through XKB on a private X server; skipped where Xvfb is missing.
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+
+#include "gui_test_support.h"
+#include "key_state.h"
+#include "lock_state_source.h"
+
+// Last: Xlib defines macros (None, Bool, Status) that clash with other headers.
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+
+namespace quillmark {
+namespace {
+
+// Starts Xvfb on a free display before the application exists, and makes the application use
+// it through xcb.
+class Xvfb {
+public:
+    ~Xvfb()
+    {
+        server_.terminate();
+        server_.waitForFinished(5000);
+    }
+
+    void start()
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty()) {
+            return;
+        }
+        for (int number = 90 + static_cast<int>(QCoreApplication::applicationPid() % 50);
+             number < 200; ++number) {
+            if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))) {
+                continue;
+            }
+            server_.start(xvfb, {QStringLiteral(":%1").arg(number), QStringLiteral("-nolisten"),
+                                 QStringLiteral("tcp")});
+            if (!server_.waitForStarted(5000)) {
+                return;
+            }
+            const QByteArray name = QByteArray(":") + QByteArray::number(number);
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.elapsed() < 10000 && server_.state() == QProcess::Running) {
+                if (Display* display = XOpenDisplay(name.constData())) {
+                    XCloseDisplay(display);
+                    qputenv("DISPLAY", name);
+                    qputenv("QT_QPA_PLATFORM", "xcb");
+                    available = true;
+                    return;
+                }
+                QThread::msleep(50);
+            }
+            server_.kill();
+            server_.waitForFinished();
+        }
+    }
+    bool available = false;
+
+private:
+    QProcess server_;
+};
+
+Xvfb& server()
+{
+    static Xvfb instance;
+    return instance;
+}
+
+const bool kStartsBeforeTheApplication = [] {
+    test::beforeApplication().push_back([] { server().start(); });
+    return true;
+}();
+
+void setCapsLock(bool on)
+{
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    XkbLockModifiers(display, XkbUseCoreKbd, LockMask, on ? LockMask : 0);
+    XSync(display, False);
+    XCloseDisplay(display);
+}
+
+TEST(XkbLockState, ReadsTheCapsLockIndicatorOfTheServer)
+{
+    if (!server().available) {
+        GTEST_SKIP() << "no X server (Xvfb) available";
+    }
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    TKeyState keys;
+    setCapsLock(true);
+    EXPECT_TRUE(keys.CapsLock());
+    setCapsLock(false);
+    EXPECT_FALSE(keys.CapsLock());
+}
+
+}  // namespace
+}  // namespace quillmark
