@@ -1,0 +1,174 @@
+#include "lzh_block_encoder.h"
+
+#include <span>
+
+#include "lzh_huffman_code.h"
+
+namespace quillmark::lzh {
+
+void BlockEncoder::putItem(unsigned symbol, unsigned position) {
+    if ((flagMask_ >>= 1) == 0) {
+        flagMask_ = 0x80;
+        if (itemIndex_ >= kItemBufferLimit) {
+            sendBlock();
+            itemIndex_ = 0;
+        }
+        flagIndex_ = itemIndex_++;
+        items_[flagIndex_] = 0;
+    }
+    items_[itemIndex_++] = static_cast<std::uint8_t>(symbol);
+    ++literalLengthFrequencies_[symbol];
+    if (symbol >= 256) {
+        items_[flagIndex_] |= static_cast<std::uint8_t>(flagMask_);
+        items_[itemIndex_++] = static_cast<std::uint8_t>(position >> 8);
+        items_[itemIndex_++] = static_cast<std::uint8_t>(position);
+        ++positionFrequencies_[positionClass(position)];
+    }
+}
+
+void BlockEncoder::sendBlock() {
+    const unsigned root = buildHuffmanCode(literalLengthFrequencies_, kLiteralLengthSymbols,
+                                           literalLengthLengths_, literalLengthCodes_);
+    const unsigned itemCount = literalLengthFrequencies_[root];
+    bits_.putBits(16, itemCount);
+    if (root >= kLiteralLengthSymbols) {
+        const unsigned used = usedLiteralLengths();
+        countCodeLengthFrequencies(used);
+        const unsigned codeLengthRoot = buildHuffmanCode(codeLengthFrequencies_, kCodeLengthSymbols,
+                                                         codeLengthLengths_, codeLengthCodes_);
+        if (codeLengthRoot >= kCodeLengthSymbols) {
+            writeCodeLengthLengths(kCodeLengthSymbols, kCodeLengthCountBits, kCodeLengthSpecialIndex);
+        } else {
+            bits_.putBits(kCodeLengthCountBits, 0);
+            bits_.putBits(kCodeLengthCountBits, codeLengthRoot);
+        }
+        writeLiteralLengthLengths(used);
+    } else {
+        bits_.putBits(kCodeLengthCountBits, 0);
+        bits_.putBits(kCodeLengthCountBits, 0);
+        bits_.putBits(kLiteralLengthCountBits, 0);
+        bits_.putBits(kLiteralLengthCountBits, root);
+    }
+    const unsigned positionRoot =
+        buildHuffmanCode(positionFrequencies_, kPositionSymbols, codeLengthLengths_, codeLengthCodes_);
+    if (positionRoot >= kPositionSymbols) {
+        writeCodeLengthLengths(kPositionSymbols, kPositionCountBits, 0);
+    } else {
+        bits_.putBits(kPositionCountBits, 0);
+        bits_.putBits(kPositionCountBits, positionRoot);
+    }
+
+    unsigned index = 0;
+    unsigned flags = 0;
+    for (unsigned i = 0; i < itemCount; ++i) {
+        if (i % 8 == 0) {
+            flags = items_[index++];
+        } else {
+            flags <<= 1;
+        }
+        if (flags & 0x80) {
+            writeLiteralLength(items_[index++] + 256u);
+            const unsigned position = (items_[index] << 8) | items_[index + 1];
+            index += 2;
+            writePosition(position);
+        } else {
+            writeLiteralLength(items_[index++]);
+        }
+    }
+    literalLengthFrequencies_.fill(0);
+    positionFrequencies_.fill(0);
+}
+
+void BlockEncoder::writePosition(unsigned position) {
+    const unsigned positionClassValue = positionClass(position);
+    writeCodeLength(positionClassValue);
+    if (positionClassValue > 1) {
+        bits_.putBits(positionClassValue - 1, position & (0xFFFFu >> (17 - positionClassValue)));
+    }
+}
+
+unsigned BlockEncoder::usedLiteralLengths() const {
+    unsigned used = kLiteralLengthSymbols;
+    while (used > 0 && literalLengthLengths_[used - 1] == 0) --used;
+    return used;
+}
+
+void BlockEncoder::countCodeLengthFrequencies(unsigned usedLengths) {
+    codeLengthFrequencies_.fill(0);
+    unsigned i = 0;
+    while (i < usedLengths) {
+        const unsigned length = literalLengthLengths_[i++];
+        if (length != 0) {
+            ++codeLengthFrequencies_[length + 2];
+            continue;
+        }
+        unsigned zeros = 1;
+        while (i < usedLengths && literalLengthLengths_[i] == 0) {
+            ++i;
+            ++zeros;
+        }
+        if (zeros <= 2) {
+            codeLengthFrequencies_[0] += zeros;
+        } else if (zeros <= 18) {
+            ++codeLengthFrequencies_[1];
+        } else if (zeros == 19) {
+            ++codeLengthFrequencies_[0];
+            ++codeLengthFrequencies_[1];
+        } else {
+            ++codeLengthFrequencies_[2];
+        }
+    }
+}
+
+// 0-6 in 3 bits, 7 and more as length - 4 one-bits and a zero-bit; after entry specialIndex - 1,
+// the count of following zero lengths (up to entry 5) in 2 bits.
+void BlockEncoder::writeCodeLengthLengths(unsigned entries, unsigned countBits, unsigned specialIndex) {
+    unsigned count = entries;
+    while (count > 0 && codeLengthLengths_[count - 1] == 0) --count;
+    bits_.putBits(countBits, count);
+    unsigned i = 0;
+    while (i < count) {
+        const unsigned length = codeLengthLengths_[i++];
+        if (length <= 6) {
+            bits_.putBits(3, length);
+        } else {
+            bits_.putBits(length - 3, (1u << (length - 3)) - 2);
+        }
+        if (i == specialIndex) {
+            while (i < 6 && codeLengthLengths_[i] == 0) ++i;
+            bits_.putBits(2, (i - 3) & 3);
+        }
+    }
+}
+
+void BlockEncoder::writeLiteralLengthLengths(unsigned usedLengths) {
+    bits_.putBits(kLiteralLengthCountBits, usedLengths);
+    unsigned i = 0;
+    while (i < usedLengths) {
+        const unsigned length = literalLengthLengths_[i++];
+        if (length != 0) {
+            writeCodeLength(length + 2);
+            continue;
+        }
+        unsigned zeros = 1;
+        while (i < usedLengths && literalLengthLengths_[i] == 0) {
+            ++i;
+            ++zeros;
+        }
+        if (zeros <= 2) {
+            for (unsigned k = 0; k < zeros; ++k) writeCodeLength(0);
+        } else if (zeros <= 18) {
+            writeCodeLength(1);
+            bits_.putBits(4, zeros - 3);
+        } else if (zeros == 19) {
+            writeCodeLength(0);
+            writeCodeLength(1);
+            bits_.putBits(4, 15);
+        } else {
+            writeCodeLength(2);
+            bits_.putBits(kLiteralLengthCountBits, zeros - 20);
+        }
+    }
+}
+
+}  // namespace quillmark::lzh

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "lzh_bit_writer.h"
+#include "lzh_constants.h"
+
+namespace quillmark::lzh {
+
+// Collects literals and matches in the 16384-byte item buffer and sends them as blocks, each
+// with its own Huffman code tables.
+//
+// Item buffer: per group of 8 items a flag byte (bit 7 for the group's first item, 1 for a match),
+// then the items: a literal as its byte, a match as its length symbol - 256 and p (distance - 1)
+// high byte first.
+class BlockEncoder {
+public:
+    explicit BlockEncoder(BitWriter& bits) : bits_(bits) {}
+    BlockEncoder(const BlockEncoder&) = delete;
+    BlockEncoder& operator=(const BlockEncoder&) = delete;
+
+    void putLiteral(std::uint8_t byte) { putItem(byte, 0); }
+    // length 3-256; position p = distance - 1, 0-8191.
+    void putMatch(unsigned length, unsigned position) { putItem(length + kLengthSymbolOffset, position); }
+
+    // Sends the last block, also when it is empty.
+    void finish() { sendBlock(); }
+
+private:
+    static constexpr unsigned kLiteralLengthFrequencies = 2 * kLiteralLengthSymbols - 1;
+    static constexpr unsigned kPositionFrequencies = 2 * kPositionSymbols - 1;
+    static constexpr unsigned kCodeLengthFrequencies = 2 * kCodeLengthSymbols - 1;
+
+    void putItem(unsigned symbol, unsigned position);
+    void sendBlock();
+    void countCodeLengthFrequencies(unsigned usedLengths);
+    void writeCodeLengthLengths(unsigned entries, unsigned countBits, unsigned specialIndex);
+    void writeLiteralLengthLengths(unsigned usedLengths);
+    void writeLiteralLength(unsigned symbol) {
+        bits_.putBits(literalLengthLengths_[symbol], literalLengthCodes_[symbol]);
+    }
+    void writeCodeLength(unsigned symbol) { bits_.putBits(codeLengthLengths_[symbol], codeLengthCodes_[symbol]); }
+    void writePosition(unsigned position);
+    unsigned usedLiteralLengths() const;
+
+    BitWriter& bits_;
+    std::array<std::uint8_t, kItemBufferSize> items_{};
+    unsigned itemIndex_ = 0;
+    unsigned flagIndex_ = 0;
+    unsigned flagMask_ = 0;
+
+    std::array<std::uint32_t, kLiteralLengthFrequencies> literalLengthFrequencies_{};
+    std::array<std::uint32_t, kPositionFrequencies> positionFrequencies_{};
+    std::array<std::uint32_t, kCodeLengthFrequencies> codeLengthFrequencies_{};
+    std::array<std::uint8_t, kLiteralLengthSymbols> literalLengthLengths_{};
+    std::array<std::uint16_t, kLiteralLengthSymbols> literalLengthCodes_{};
+    // Shared by the code-length code and the position code.
+    std::array<std::uint8_t, kCodeLengthSymbols> codeLengthLengths_{};
+    std::array<std::uint16_t, kCodeLengthSymbols> codeLengthCodes_{};
+};
+
+// The bit length of p: its position class (0-13).
+inline unsigned positionClass(unsigned position) {
+    unsigned bits = 0;
+    while (position != 0) {
+        position >>= 1;
+        ++bits;
+    }
+    return bits;
+}
+
+}  // namespace quillmark::lzh

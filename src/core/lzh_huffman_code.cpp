@@ -1,0 +1,129 @@
+#include "lzh_huffman_code.h"
+
+#include <array>
+#include <cassert>
+#include <vector>
+
+#include "lzh_constants.h"
+
+namespace quillmark::lzh {
+namespace {
+
+class HeapBuilder {
+public:
+    HeapBuilder(std::span<std::uint32_t> frequencies, unsigned n)
+        : freq_(frequencies), heap_(n + 1), left_(2 * n), right_(2 * n) {}
+
+    // 1-based min-heap of node numbers keyed by frequency.
+    void push(unsigned node) { heap_[++size_] = node; }
+    unsigned size() const { return size_; }
+    unsigned top() const { return heap_[1]; }
+
+    void heapify() {
+        for (unsigned i = size_ / 2; i >= 1; --i) siftDown(i);
+    }
+
+    void siftDown(unsigned i) {
+        const unsigned k = heap_[i];
+        unsigned j;
+        while ((j = 2 * i) <= size_) {
+            if (j < size_ && freq_[heap_[j]] > freq_[heap_[j + 1]]) ++j;
+            if (freq_[k] <= freq_[heap_[j]]) break;
+            heap_[i] = heap_[j];
+            i = j;
+        }
+        heap_[i] = k;
+    }
+
+    // Replaces the top with the last entry.
+    void popTop() {
+        heap_[1] = heap_[size_--];
+        siftDown(1);
+    }
+    void replaceTop(unsigned node) {
+        heap_[1] = node;
+        siftDown(1);
+    }
+
+    std::span<std::uint32_t> freq_;
+    std::vector<unsigned> heap_;
+    std::vector<unsigned> left_, right_;
+    unsigned size_ = 0;
+};
+
+}  // namespace
+
+unsigned buildHuffmanCode(std::span<std::uint32_t> frequencies, unsigned n,
+                          std::span<std::uint8_t> lengths, std::span<std::uint16_t> codes) {
+    assert(frequencies.size() >= 2 * n - 1 && lengths.size() >= n && codes.size() >= n);
+    HeapBuilder heap(frequencies, n);
+    for (unsigned i = 0; i < n; ++i) {
+        lengths[i] = 0;
+        if (frequencies[i] != 0) heap.push(i);
+    }
+    if (heap.size() < 2) {
+        const unsigned only = heap.size() == 1 ? heap.top() : 0;
+        codes[only] = 0;
+        return only;
+    }
+    heap.heapify();
+
+    // Symbols in the order they leave the heap: least frequent first.
+    std::vector<unsigned> leafOrder;
+    leafOrder.reserve(n);
+    unsigned nextNode = n;
+    unsigned root = 0;
+    do {
+        const unsigned i = heap.top();
+        if (i < n) leafOrder.push_back(i);
+        heap.popTop();
+        const unsigned j = heap.top();
+        if (j < n) leafOrder.push_back(j);
+        root = nextNode++;
+        frequencies[root] = frequencies[i] + frequencies[j];
+        heap.replaceTop(root);
+        heap.left_[root] = i;
+        heap.right_[root] = j;
+    } while (heap.size() > 1);
+
+    // Count the leaves per depth, depths beyond 16 counted as 16. Children are numbered below
+    // their parent, so a walk down from the root visits parents first.
+    std::array<unsigned, kMaxCodeLength + 1> countPerLength{};
+    std::vector<unsigned> depth(2 * n, 0);
+    for (unsigned node = root; node >= n; --node) {
+        for (const unsigned child : {heap.left_[node], heap.right_[node]}) {
+            depth[child] = depth[node] + 1;
+            if (child < n) ++countPerLength[depth[child] < kMaxCodeLength ? depth[child] : kMaxCodeLength];
+        }
+    }
+
+    // Limit the lengths to 16 bits.
+    std::uint32_t kraftSum = 0;
+    for (unsigned i = 1; i <= kMaxCodeLength; ++i) kraftSum += countPerLength[i] << (kMaxCodeLength - i);
+    while (kraftSum != (1u << kMaxCodeLength)) {
+        --countPerLength[kMaxCodeLength];
+        for (unsigned i = kMaxCodeLength - 1; i > 0; --i) {
+            if (countPerLength[i] != 0) {
+                --countPerLength[i];
+                countPerLength[i + 1] += 2;
+                break;
+            }
+        }
+        --kraftSum;
+    }
+
+    // The least frequent symbols get the longest codes.
+    auto next = leafOrder.begin();
+    for (unsigned length = kMaxCodeLength; length > 0; --length) {
+        for (unsigned k = 0; k < countPerLength[length]; ++k) lengths[*next++] = static_cast<std::uint8_t>(length);
+    }
+
+    std::array<std::uint32_t, kMaxCodeLength + 2> start{};
+    for (unsigned i = 1; i <= kMaxCodeLength; ++i) start[i + 1] = (start[i] + countPerLength[i]) << 1;
+    for (unsigned symbol = 0; symbol < n; ++symbol) {
+        if (lengths[symbol] != 0) codes[symbol] = static_cast<std::uint16_t>(start[lengths[symbol]]++);
+    }
+    return root;
+}
+
+}  // namespace quillmark::lzh

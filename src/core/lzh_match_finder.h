@@ -1,0 +1,73 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "lzh_constants.h"
+#include "stream.h"
+
+namespace quillmark::lzh {
+
+// Finds the longest earlier match (up to 256 bytes, at most 8191 back) of the text at the
+// current position with a trie over the last 8192 positions. Among equally long matches it
+// reports the position recorded at the node where the search ends, which fixes the encoder's
+// output bytes.
+//
+// Node numbers: 1-8191 inner nodes (a free list chained through next_), 8192-16383 leaves, one
+// per text position, of which 8192-8447 are also the roots for the 256 first bytes. The children
+// of node q are chained per bucket hash(q, c); next_ entries from 16384 on are bucket heads.
+class MatchFinder {
+public:
+    // Loads the first 8448 bytes of source and inserts the first position.
+    explicit MatchFinder(Stream& source);
+    MatchFinder(const MatchFinder&) = delete;
+    MatchFinder& operator=(const MatchFinder&) = delete;
+
+    unsigned remaining() const { return remaining_; }
+    unsigned matchLength() const { return matchLength_; }
+    unsigned matchPosition() const { return matchPosition_; }
+    unsigned position() const { return pos_; }
+    std::uint8_t previousByte() const { return text_[pos_ - 1]; }
+    void cutMatchToRemaining() {
+        if (matchLength_ > remaining_) matchLength_ = remaining_;
+    }
+
+    // Moves to the next position, sliding the text when it reaches the end of the buffer,
+    // and finds that position's match.
+    void advance();
+
+private:
+    static constexpr unsigned kRootBase = kDictionarySize;
+    static constexpr unsigned kLeafBase = kDictionarySize;
+    static constexpr unsigned kNodeCount = 2 * kDictionarySize;
+    static constexpr unsigned kRootEnd = kRootBase + 256;
+    static constexpr unsigned kBucketBase = 2 * kDictionarySize;
+    static constexpr unsigned kLastBucket = 3 * kDictionarySize + (kDictionarySize / 512 + 1) * 255;
+    static constexpr std::uint16_t kPendingFlag = 0x8000;
+
+    static unsigned hash(unsigned q, unsigned c) { return q + (c << (kDictionaryBits - 9)) + kBucketBase; }
+
+    unsigned child(unsigned q, unsigned c);
+    void makeChild(unsigned q, unsigned c, unsigned r);
+    void split(unsigned old);
+    void insertPosition();
+    void deletePosition();
+    // A stored position at or beyond pos_ belongs to the previous buffer load.
+    unsigned unwrap(unsigned position) const { return position >= pos_ ? position - kDictionarySize : position; }
+
+    Stream& source_;
+    std::array<std::uint8_t, 2 * kDictionarySize + kMaxMatch> text_{};
+    std::array<std::uint8_t, kRootEnd> level_{};
+    std::array<std::uint8_t, kRootEnd> childCount_{};
+    std::array<std::uint16_t, kRootEnd> position_{};
+    std::array<std::uint16_t, kNodeCount> parent_{};
+    std::array<std::uint16_t, kNodeCount> previous_{};
+    std::array<std::uint16_t, kLastBucket + 1> next_{};
+    unsigned pos_ = kDictionarySize;
+    unsigned remaining_ = 0;
+    unsigned matchLength_ = 0;
+    unsigned matchPosition_ = 0;
+    unsigned freeNode_ = 1;
+};
+
+}  // namespace quillmark::lzh

@@ -1,0 +1,81 @@
+#include "lzh_symbol_decoder.h"
+
+#include <algorithm>
+
+#include "lzh_decode_table.h"
+#include "lzh_errors.h"
+
+namespace quillmark::lzh {
+
+void SymbolDecoder::startBlock() {
+    itemsLeft_ = static_cast<std::uint16_t>(bits_.get(16));
+    readCodeLengthLengths(kCodeLengthSymbols, kCodeLengthCountBits, kCodeLengthSpecialIndex);
+    readLiteralLengthLengths();
+    readCodeLengthLengths(kPositionSymbols, kPositionCountBits, 0);
+}
+
+// Lengths of the code-length code or of the position code: 0-6 in 3 bits, 7 and more as a run of
+// one-bits ended by a zero-bit; after entry specialIndex - 1 a 2-bit count of zero lengths.
+void SymbolDecoder::readCodeLengthLengths(unsigned entries, unsigned countBits, unsigned specialIndex) {
+    const unsigned count = bits_.get(countBits);
+    if (count == 0) {
+        const unsigned only = bits_.get(countBits);
+        if (only >= entries) throwCorruptCompressedData();
+        std::fill_n(codeLengthLengths_.begin(), entries, 0);
+        codeLengthTable_.fill(static_cast<std::uint16_t>(only));
+        return;
+    }
+    if (count > entries) throwCorruptCompressedData();
+    unsigned i = 0;
+    while (i < count) {
+        const std::uint32_t ahead = bits_.peek16();
+        unsigned length = ahead >> 13;
+        if (length == 7) {
+            for (std::uint32_t mask = 1u << 12; ahead & mask; mask >>= 1) ++length;
+        }
+        if (length > kMaxCodeLength) throwCorruptCompressedData();
+        bits_.skip(length < 7 ? 3 : length - 3);
+        codeLengthLengths_[i++] = static_cast<std::uint8_t>(length);
+        if (i == specialIndex) {
+            unsigned zeros = bits_.get(2);
+            if (i + zeros > entries) throwCorruptCompressedData();
+            while (zeros-- > 0) codeLengthLengths_[i++] = 0;
+        }
+    }
+    std::fill(codeLengthLengths_.begin() + i, codeLengthLengths_.begin() + entries, 0);
+    buildDecodeTable(std::span(codeLengthLengths_).first(entries), kCodeLengthTableBits, codeLengthTable_,
+                     left_, right_);
+}
+
+// Literal/length code lengths, each sent with the code-length code: symbols 0-2 are runs of zero
+// lengths (1, 3-18 and 20-531), symbol c >= 3 is the length c - 2.
+void SymbolDecoder::readLiteralLengthLengths() {
+    const unsigned count = bits_.get(kLiteralLengthCountBits);
+    if (count == 0) {
+        const unsigned only = bits_.get(kLiteralLengthCountBits);
+        if (only >= kLiteralLengthSymbols) throwCorruptCompressedData();
+        literalLengthLengths_.fill(0);
+        literalLengthTable_.fill(static_cast<std::uint16_t>(only));
+        return;
+    }
+    if (count > kLiteralLengthSymbols) throwCorruptCompressedData();
+    unsigned i = 0;
+    while (i < count) {
+        const std::uint32_t ahead = bits_.peek16();
+        unsigned c = codeLengthTable_[ahead >> (16 - kCodeLengthTableBits)];
+        if (c >= kCodeLengthSymbols) c = walkTree(c, kCodeLengthSymbols, ahead, 1u << 7);
+        bits_.skip(codeLengthLengths_[c]);
+        if (c <= 2) {
+            const unsigned zeros = c == 0 ? 1 : c == 1 ? bits_.get(4) + 3 : bits_.get(kLiteralLengthCountBits) + 20;
+            if (i + zeros > kLiteralLengthSymbols) throwCorruptCompressedData();
+            std::fill_n(literalLengthLengths_.begin() + i, zeros, 0);
+            i += zeros;
+        } else {
+            literalLengthLengths_[i++] = static_cast<std::uint8_t>(c - 2);
+        }
+    }
+    std::fill(literalLengthLengths_.begin() + i, literalLengthLengths_.end(), 0);
+    buildDecodeTable(literalLengthLengths_, kLiteralLengthTableBits, literalLengthTable_, left_, right_);
+}
+
+}  // namespace quillmark::lzh
