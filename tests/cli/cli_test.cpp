@@ -1,0 +1,151 @@
+// quillmark-cli run as a program: verbs, exit codes, password sources, text conversion, peers.
+
+#include <gtest/gtest.h>
+
+#include "jpeg_fixtures.h"
+#include "hk_streams.h"
+#include "jpg_comment.h"
+#include "password_pipeline.h"
+
+namespace quillmark {
+namespace {
+
+using namespace quillmark::testing;
+
+const std::string kCli = quoted(QUILLMARK_CLI);
+
+class CliTest : public ::testing::Test {
+protected:
+    ScratchDirectory dir{"cli"};
+    std::filesystem::path picture = dir / "picture.jpg";
+    std::filesystem::path messageFile = dir / "message.txt";
+
+    void SetUp() override { makeJpeg(picture, JpegKind::Baseline); }
+
+    // Runs the CLI with a shell tail ("show x.jpg --password-env PW < file"), stderr discarded.
+    static CommandResult cli(const std::string& arguments, const std::string& environment = "PW=secret1") {
+        return runCommand(environment + " setsid -w " + kCli + " " + arguments + " 2>/dev/null");
+    }
+
+    std::string commentOf(const std::filesystem::path& file) {
+        TJPGComment jpeg;
+        jpeg.FileName = file;
+        jpeg.ReadComment();
+        return jpeg.Comment;
+    }
+};
+
+TEST_F(CliTest, HelpAndUsageErrors) {
+    const std::pair<std::string, int> cases[] = {
+        {"--help", 0}, {"hide --help", 0}, {"show -h", 0}, {"info --help", 0},
+        {"", 2}, {"frobnicate x.jpg", 2}, {"hide", 2}, {"show a.jpg b.jpg", 2},
+        {"hide x.jpg --colour red", 2}, {"--lang de info x.jpg", 2}, {"show x.jpg --password-file", 2},
+    };
+    for (const auto& [arguments, expected] : cases) EXPECT_EQ(cli(arguments).exitCode, expected) << arguments;
+    EXPECT_NE(cli("hide --help").output.find("--password-file"), std::string::npos);
+}
+
+TEST_F(CliTest, HidesAndShowsUtf8TextInEveryKindOfPicture) {
+    const std::string message = "Déjà vu — 5 €\nœuvre, naïve\n\nlast line";
+    writeBytes(messageFile, message + "\n");
+    for (const JpegKind kind : kAllJpegKinds) {
+        SCOPED_TRACE(kindName(kind));
+        makeJpeg(picture, kind);
+        const std::string original = readBytes(picture);
+        const CommandResult hidden = cli("hide " + quoted(picture) + " -o " + quoted(dir / "out") +
+                                         " -m " + quoted(messageFile) + " --password-env PW");
+        ASSERT_EQ(hidden.exitCode, 0);
+        EXPECT_NE(hidden.output.find("The message is hide in the picture:\n" + (dir / "out.jpg").string()),
+                  std::string::npos);
+        EXPECT_EQ(readBytes(picture), original);
+
+        const std::filesystem::path out = dir / "out.jpg";
+        const std::string comment = commentOf(out);
+        EXPECT_TRUE(comment.starts_with("262A"));
+        EXPECT_EQ(rdjpgcomOutput(out), comment + "\n");
+        EXPECT_EQ(decodedPixels(out), decodedPixels(picture));
+        EXPECT_TRUE(jpeginfoAccepts(out));
+
+        const CommandResult shown = cli("show " + quoted(out) + " --password-env PW");
+        EXPECT_EQ(shown.exitCode, 0);
+        EXPECT_EQ(shown.output, message + "\n");
+        const CommandResult info = cli("info " + quoted(out));
+        EXPECT_EQ(info.exitCode, 0);
+        EXPECT_NE(info.output.find("yes, password mode"), std::string::npos);
+    }
+}
+
+TEST_F(CliTest, StoresWindows1252WithCrLf) {
+    writeBytes(messageFile, "é\nx\n");
+    ASSERT_EQ(cli("hide " + quoted(picture) + " --password-env PW < " + quoted(messageFile)).exitCode, 0);
+    THKStreams archive;
+    ShowRequest request;
+    request.picture = picture;
+    request.password = "secret1";
+    EXPECT_EQ(showPicture(request, archive).message, "\xE9\r\nx");
+
+    const std::string show = "show " + quoted(picture) + " --password-file " + quoted(dir / "pw");
+    EXPECT_EQ(cli(show, "NOENV=1").exitCode, 5);  // the password file is missing
+    writeBytes(dir / "pw", "secret1\n");
+    EXPECT_EQ(cli(show, "NOENV=1").output, "é\nx\n");
+}
+
+TEST_F(CliTest, ExitCodesTellFailuresApart) {
+    writeBytes(messageFile, "hello");
+    ASSERT_EQ(cli("hide " + quoted(picture) + " -o " + quoted(dir / "secret.jpg") + " -m " +
+                  quoted(messageFile) + " --password-env PW").exitCode, 0);
+    ASSERT_EQ(runCommand("wrjpgcom -comment 'Made with a camera' " + quoted(picture) + " > " +
+                         quoted(dir / "camera.jpg")).exitCode, 0);
+    writeBytes(dir / "text.jpg", "not a picture");
+    const std::string secret = quoted(dir / "secret.jpg");
+    struct Case {
+        std::string arguments;
+        std::string environment;
+        int expected;
+    };
+    const Case cases[] = {
+        {"show " + secret + " --password-env PW", "PW=secret1", 0},
+        {"show " + secret + " --password-env PW", "PW=secret2", 4},
+        {"show " + secret + " --password-env PW", "PW=secret12", 4},
+        {"show " + secret + " --password-env PW", "PW=short", 7},
+        {"show " + secret + " --password-env NOPE", "NOENV=1", 2},
+        {"show " + secret, "NOENV=1", 2},  // no terminal to ask on
+        {"show " + quoted(picture), "NOENV=1", 3},  // no comment: no password asked
+        {"info " + quoted(picture), "NOENV=1", 3},
+        {"show " + quoted(dir / "camera.jpg") + " --password-env PW", "PW=secret1", 3},
+        {"info " + quoted(dir / "camera.jpg"), "NOENV=1", 3},
+        {"show " + quoted(dir / "missing.jpg") + " --password-env PW", "PW=secret1", 5},
+        {"info " + quoted(dir / "text.jpg"), "NOENV=1", 6},
+        {"hide " + quoted(dir / "text.jpg") + " -m " + quoted(messageFile) + " --password-env PW",
+         "PW=secret1", 6},
+        {"hide " + quoted(picture) + " -o " + quoted(dir / "no/such/dir/x") + " -m " +
+         quoted(messageFile) + " --password-env PW", "PW=secret1", 5},
+        {"hide " + quoted(picture) + " -m " + quoted(messageFile) + " --password-env PW", "PW=pass22941", 7},
+        {"hide " + quoted(picture) + " -m " + quoted(dir / "missing.txt") + " --password-env PW",
+         "PW=secret1", 5},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cli(c.arguments, c.environment).exitCode, c.expected) << c.environment << " " << c.arguments;
+    }
+}
+
+TEST_F(CliTest, RefusedTextWritesNothing) {
+    const std::string original = readBytes(picture);
+    writeBytes(messageFile, "fine\nbut 中 is not");
+    const std::string command = kCli + " hide " + quoted(picture) + " -m " + quoted(messageFile) +
+                                " --password-env PW 2>&1 >/dev/null";
+    const CommandResult result = runCommand("PW=secret1 " + command);
+    EXPECT_EQ(result.exitCode, 7);
+    EXPECT_NE(result.output.find("U+4E2D '中' at line 2, column 5"), std::string::npos) << result.output;
+    EXPECT_EQ(readBytes(picture), original);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+    // French messages on request.
+    writeBytes(messageFile, "ok");
+    EXPECT_NE(runCommand("PW=short " + kCli + " --lang fr hide " + quoted(picture) + " -m " +
+                         quoted(messageFile) + " --password-env PW 2>&1").output
+                  .find("Votre mot de passe doit avoir au moins 6 caractères"),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace quillmark
