@@ -574,7 +574,10 @@ void TQuillmark::BitBtn1Click()
     setStatus(messageText(MessageId::Coding, languageFlag_));
     try {
         const HideResult result = pipeline_->hide(request);
-        destinationPath_ = Edit3->text().isEmpty() ? QString() : fromPath(result.writtenFile);
+        // Kept absolute, so the report names the file wherever the current folder goes later.
+        destinationPath_ = Edit3->text().isEmpty()
+            ? QString()
+            : QFileInfo(fromPath(result.writtenFile)).absoluteFilePath();
         Memo1->setPlainText(QString::fromStdString(result.comment));
         setStatus(messageText(MessageId::CodingDone, languageFlag_));
         setBusy(true);

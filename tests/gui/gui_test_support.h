@@ -20,6 +20,12 @@
 
 #include "dialog_service.h"
 
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
 namespace quillmark::test {
 
 // Run before the application is made (a test program that needs its own display adds one).
