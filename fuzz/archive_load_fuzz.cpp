@@ -1,0 +1,33 @@
+// LoadFromStream on arbitrary bytes, no key: it either loads or raises ECorruptFile; anything
+// else escapes and is reported. A loaded archive must save and load back to the same body.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+
+#include "corrupt_file_error.h"
+#include "hk_streams.h"
+#include "memory_stream.h"
+
+using namespace quillmark;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    THKStreams archive;
+    MemoryStream source(std::span(data, size));
+    try {
+        archive.LoadFromStream(source);
+    } catch (const ECorruptFile&) {
+        return 0;
+    }
+
+    MemoryStream body;
+    archive.SaveToStreamNor(body);
+    MemoryStream saved;
+    archive.SaveToStream(saved);
+    THKStreams again;
+    again.LoadFromStream(saved);
+    MemoryStream bodyAgain;
+    again.SaveToStreamNor(bodyAgain);
+    if (body.view() != bodyAgain.view()) std::abort();
+    return 0;
+}
