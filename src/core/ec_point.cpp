@@ -1,5 +1,6 @@
 #include "ec_point.h"
 
+#include "ec_fast_point.h"
 #include "ec_gf_tables.h"
 
 namespace quillmark {
@@ -84,7 +85,23 @@ void multiplyBySignedDigits(TecPoint& point, const TvlPoint& k) {
     }
 }
 
-void TecPoint::Multiply(const TvlPoint& k) { multiplyBySignedDigits(*this, k); }
+void TecPoint::Multiply(const TvlPoint& k) {
+    TecPoint base;
+    base.SetBase(true);
+    ecfast::Affine result;
+    if (IsEqual(base)) {
+        result = ecfast::multiplyBase(k);
+    } else {
+        const ecfast::Affine self{ecfast::toFe(x), ecfast::toFe(y), IsInfinity()};
+        result = ecfast::multiply(self, k);
+    }
+    if (result.infinity) {
+        SetBase(false);
+    } else {
+        x = ecfast::toTgf(result.x);
+        y = ecfast::toTgf(result.y);
+    }
+}
 
 int TecPoint::Ybit() const {
     if (x.IsZero()) return 0;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ec_fast_field.h"
 #include "ec_gf_tables.h"
 #include "ec_test_random.h"
 
@@ -115,6 +116,49 @@ TEST(Field, PackUnpackRoundTrip) {
     TvlPoint k;
     constant(0x1234).Pack(k);
     EXPECT_EQ(IntegerToHex(k), "1234");
+}
+
+}  // namespace
+}  // namespace quillmark
+
+namespace quillmark {
+namespace {
+
+TEST(FastField, AgreesWithTheTableArithmetic) {
+    std::mt19937 rng(4);
+    for (int i = 0; i < 200; ++i) {
+        const TgfPoint a = ec_test::randomElement(rng), b = ec_test::randomElement(rng);
+        ecfast::Fe product, square, inverse;
+        ecfast::feMul(product, ecfast::toFe(a), ecfast::toFe(b));
+        ecfast::feSqr(square, ecfast::toFe(a));
+        TgfPoint expectedProduct, expectedSquare, expectedInverse;
+        expectedProduct.Multiply(a, b);
+        expectedSquare.Square(a);
+        ASSERT_TRUE(ecfast::toTgf(product).IsEqual(expectedProduct));
+        ASSERT_TRUE(ecfast::toTgf(square).IsEqual(expectedSquare));
+        ecfast::feMulPortable(product, ecfast::toFe(a), ecfast::toFe(b));
+        ecfast::feSqrPortable(square, ecfast::toFe(a));
+        ASSERT_TRUE(ecfast::toTgf(product).IsEqual(expectedProduct));
+        ASSERT_TRUE(ecfast::toTgf(square).IsEqual(expectedSquare));
+        if (i % 20 == 0) {
+            ecfast::feInv(inverse, ecfast::toFe(a));
+            expectedInverse.Invert(a);
+            ASSERT_TRUE(ecfast::toTgf(inverse).IsEqual(expectedInverse));
+        }
+    }
+    // Extreme coefficients: all bits set.
+    std::array<std::uint32_t, TgfPoint::degree> ones{};
+    ones.fill(0x7FFF);
+    TgfPoint full;
+    full.setCoefficients(ones);
+    ecfast::Fe product;
+    ecfast::feMul(product, ecfast::toFe(full), ecfast::toFe(full));
+    TgfPoint expected;
+    expected.Multiply(full, full);
+    EXPECT_TRUE(ecfast::toTgf(product).IsEqual(expected));
+    ecfast::Fe inverse;
+    ecfast::feInv(inverse, ecfast::Fe{});
+    EXPECT_TRUE(inverse.isZero());
 }
 
 }  // namespace

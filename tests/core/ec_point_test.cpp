@@ -103,6 +103,14 @@ TEST(Point, FastMultiplyMatchesReference) {
         multiplyBySignedDigits(reference, k);
         EXPECT_TRUE(fast.IsEqual(reference)) << IntegerToHex(k);
     }
+    for (int digits : {1, 15, 16, 17, 19}) {
+        TvlPoint k = randomInteger(rng, digits);
+        if (digits == 19) k.setDigit(19, 0x1FFF);  // 3k still fits
+        TecPoint fast = base(), reference = base();
+        fast.Multiply(k);
+        multiplyBySignedDigits(reference, k);
+        EXPECT_TRUE(fast.IsEqual(reference)) << IntegerToHex(k);
+    }
     // A point outside the base point's subgroup: (0, sqrt(b)) has order 2.
     TecPoint two;
     two.Unpack(small(1));

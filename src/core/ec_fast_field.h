@@ -1,0 +1,39 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "ec_field.h"
+
+namespace quillmark::ecfast {
+
+// A GF(2^255) element in the same basis as TgfPoint (coefficient i of t^i, 15 bits each), held in
+// fixed 32-bit slots so that a whole product is one carry-less multiplication of two 544-bit
+// polynomials: the product of two 15-bit coefficients needs 29 bits and never reaches the next
+// slot. Slot 17 is always zero.
+struct Fe {
+    std::array<std::uint32_t, 18> c{};
+
+    bool isZero() const;
+    bool operator==(const Fe& other) const = default;
+};
+
+Fe toFe(const TgfPoint& element);
+TgfPoint toTgf(const Fe& element);
+Fe feConstant(std::uint32_t s);
+
+void feAdd(Fe& r, const Fe& a, const Fe& b);
+// r may alias a or b.
+void feMul(Fe& r, const Fe& a, const Fe& b);
+void feSqr(Fe& r, const Fe& a);
+// The same without carry-less multiplication instructions (used where the processor lacks them).
+void feMulPortable(Fe& r, const Fe& a, const Fe& b);
+void feSqrPortable(Fe& r, const Fe& a);
+// r := a^(2^n).
+void feSqrN(Fe& r, const Fe& a, int n);
+// r := a^-1 (a^(2^255 - 2)); r := 0 when a = 0.
+void feInv(Fe& r, const Fe& a);
+// The half trace: a solution of x^2 + x = beta when Tr(beta) = 0.
+void feHalfTrace(Fe& r, const Fe& beta);
+
+}  // namespace quillmark::ecfast

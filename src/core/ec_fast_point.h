@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ec_fast_field.h"
+#include "ec_long_integer.h"
+
+namespace quillmark::ecfast {
+
+// A curve point in affine coordinates; O has infinity set.
+struct Affine {
+    Fe x, y;
+    bool infinity = true;
+};
+
+// Lopez-Dahab projective coordinates: x = X / Z, y = Y / Z^2; Z = 0 is O.
+struct LdPoint {
+    Fe X, Y, Z;
+};
+
+LdPoint toLd(const Affine& p);
+Affine toAffine(const LdPoint& p);
+Affine negate(const Affine& p);
+// r := 2 p. r may be p.
+void ldDouble(LdPoint& r, const LdPoint& p);
+// r := p + q. r may be p. Exact for every pair of curve points.
+void ldAddAffine(LdPoint& r, const LdPoint& p, const Affine& q);
+
+// k p for any curve point p and k >= 0, by the signed digits of h = 3k taken from the top.
+// Throws ELongIntegerOverflow when 3k needs more than 19 digits.
+Affine multiply(const Affine& p, const TvlPoint& k);
+// k G for the base point G, from a table of signed 4-bit windows built once per process.
+Affine multiplyBase(const TvlPoint& k);
+const Affine& basePoint();
+
+}  // namespace quillmark::ecfast
