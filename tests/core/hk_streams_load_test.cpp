@@ -7,6 +7,7 @@
 
 #include "blowfish.h"
 #include "corrupt_file_error.h"
+#include "lzh.h"
 #include "memory_stream.h"
 
 namespace quillmark {
@@ -140,6 +141,38 @@ TEST_F(LoadFixture, DecipheringFailuresAreCorrupt) {
         EXPECT_EQ(archive.Key, badKey);
         EXPECT_EQ(corruptCalls, 1);
     }
+}
+
+TEST_F(LoadFixture, DamagedCompressedBodyIsCorrupt) {
+    THKStreams writer;
+    MemoryStream message("a message that compresses, a message that compresses");
+    writer.AddStream("MEMO1", &message);
+    MemoryStream out;
+    writer.SaveToStream(out);
+    std::string bytes(out.view());
+    ASSERT_EQ(bytes.substr(0, 2), "& ");
+
+    const std::string cases[] = {
+        "&"s,                                      // nothing after the flags
+        "& \xFF\xFF\xFF\x7F"s,                     // 2 GiB promised by 4 bytes
+        bytes.substr(0, bytes.size() / 2),          // cut short
+        "& \x10\0\0\0"s + bytes.substr(6),          // expands to something else
+    };
+    for (const auto& damaged : cases) {
+        SCOPED_TRACE(testing::PrintToString(damaged));
+        SetUp();
+        corruptCalls = 0;
+        expectCorrupt(damaged);
+    }
+
+    // An expanded body without the check bytes.
+    MemoryStream notAnArchive("hello, hello, hello");
+    MemoryStream packed;
+    LHACompress(notAnArchive, packed);
+    SetUp();
+    corruptCalls = 0;
+    expectCorrupt("& "s + std::string(packed.view()));
+    EXPECT_EQ(held(archive, "KEEP"), "old");
 }
 
 TEST_F(LoadFixture, CheckGoodAndFoundCorrupt) {

@@ -188,6 +188,32 @@ TEST(HKStreamsTest, EncipheredRoundTripSetsKeyAndFlags) {
     EXPECT_EQ(saved(reader), bytes);  // the flags carry over to the next save
 }
 
+TEST(HKStreamsTest, CompressedArchivesRoundTripWithAndWithoutKey) {
+    std::string message;
+    for (int i = 0; i < 200; ++i) message += "A line of the hidden message, number " + std::to_string(i) + "\r\n";
+    for (const bool encrypted : {false, true}) {
+        SCOPED_TRACE(encrypted);
+        THKStreams writer;  // compressed by default
+        writer.Encrypted = encrypted;
+        writer.Key = "password";
+        add(writer, "MEMO1", message);
+        add(writer, "Key.skey", "0123456789ABCDEF");
+        const std::string bytes = saved(writer);
+        EXPECT_EQ(bytes.substr(0, 2), encrypted ? "\x26\x2A" : "\x26\x20");
+        EXPECT_LT(bytes.size(), message.size() / 4);
+
+        THKStreams reader;
+        reader.Compressed = false;
+        reader.Key = "password";
+        load(reader, bytes);
+        EXPECT_EQ(held(reader, "MEMO1"), message);
+        EXPECT_EQ(held(reader, "key.SKEY"), "0123456789ABCDEF");
+        EXPECT_TRUE(reader.Compressed);
+        EXPECT_EQ(reader.Encrypted, encrypted);
+        EXPECT_EQ(saved(reader), bytes);
+    }
+}
+
 TEST(HKStreamsTest, EncryptedWithoutKeySavesPlain) {
     THKStreams archive;
     archive.Compressed = false;
