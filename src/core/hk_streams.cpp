@@ -37,6 +37,20 @@ bool nameLess(std::string_view a, std::string_view b) noexcept {
     return compareStreamNames(a, b) < 0;
 }
 
+// The first entry whose name is not below name.
+template <typename Entries>
+auto lowerBound(Entries& entries, std::string_view name) {
+    return std::lower_bound(entries.begin(), entries.end(), name,
+                            [](const auto& entry, std::string_view n) { return nameLess(entry.name, n); });
+}
+
+// The entry named name, or end.
+template <typename Entries>
+auto findEntry(Entries& entries, std::string_view name) {
+    const auto at = lowerBound(entries, name);
+    return at != entries.end() && compareStreamNames(at->name, name) == 0 ? at : entries.end();
+}
+
 void writeInt32(Stream& dest, std::int32_t value) {
     const auto u = static_cast<std::uint32_t>(value);
     const std::array<std::uint8_t, 4> bytes = {
@@ -66,8 +80,7 @@ void THKStreams::AddStream(std::string_view name, Stream* source) {
     source->seek(0);
     copy.copyFrom(*source);
 
-    const auto at = std::lower_bound(entries_.begin(), entries_.end(), name,
-                                     [](const Entry& e, std::string_view n) { return nameLess(e.name, n); });
+    const auto at = lowerBound(entries_, name);
     if (at != entries_.end() && compareStreamNames(at->name, name) == 0)
         at->data = std::move(copy);
     else
@@ -76,17 +89,13 @@ void THKStreams::AddStream(std::string_view name, Stream* source) {
 
 void THKStreams::GetStream(std::string_view name, Stream* dest) const {
     if (name.empty() || !dest) return;
-    const auto at = std::lower_bound(entries_.begin(), entries_.end(), name,
-                                     [](const Entry& e, std::string_view n) { return nameLess(e.name, n); });
-    if (at != entries_.end() && compareStreamNames(at->name, name) == 0) dest->write(at->data.data());
+    if (const auto at = findEntry(entries_, name); at != entries_.end()) dest->write(at->data.data());
     dest->seek(0);
 }
 
 void THKStreams::RemoveStream(std::string_view name) {
     if (name.empty()) return;
-    const auto at = std::lower_bound(entries_.begin(), entries_.end(), name,
-                                     [](const Entry& e, std::string_view n) { return nameLess(e.name, n); });
-    if (at != entries_.end() && compareStreamNames(at->name, name) == 0) entries_.erase(at);
+    if (const auto at = findEntry(entries_, name); at != entries_.end()) entries_.erase(at);
 }
 
 void THKStreams::ClearStreams() noexcept { entries_.clear(); }
@@ -233,10 +242,9 @@ std::string THKStreams::ReadStr(Stream& source) {
     std::array<std::uint8_t, 2> bytes;
     if (source.read(bytes) != bytes.size()) FoundCorrupt();
     const std::size_t length = bytes[0] | bytes[1] << 8;
-    std::string text(std::min<std::int64_t>(length, std::max<std::int64_t>(remaining(source), 0)), '\0');
-    if (text.size() != length ||
-        source.read({reinterpret_cast<std::uint8_t*>(text.data()), text.size()}) != length)
-        FoundCorrupt();
+    if (static_cast<std::int64_t>(length) > remaining(source)) FoundCorrupt();
+    std::string text(length, '\0');
+    if (source.read({reinterpret_cast<std::uint8_t*>(text.data()), length}) != length) FoundCorrupt();
     return text;
 }
 
