@@ -94,53 +94,142 @@ void sqrPortable(Product& p, const Fe& a) {
 }
 
 #ifdef QUILLMARK_EC_HAVE_PCLMUL
-__attribute__((target("pclmul,sse4.1"))) void mulPclmul(Product& p, const Fe& a, const Fe& b) {
-    __m128i x[words], y[words];
-    for (int i = 0; i < words; ++i) {
-        std::uint64_t u, v;
-        std::memcpy(&u, &a.c[static_cast<std::size_t>(2 * i)], 8);
-        std::memcpy(&v, &b.c[static_cast<std::size_t>(2 * i)], 8);
-        x[i] = _mm_cvtsi64_si128(static_cast<long long>(u));
-        y[i] = _mm_cvtsi64_si128(static_cast<long long>(v));
+#define QUILLMARK_EC_SIMD __attribute__((target("pclmul,ssse3,sse4.1")))
+
+// The same reduction on registers of four slots: v[m] holds slots 4m..4m+3 of the product.
+// With h = slots 17..32 the result is L + h + t^3 h, and the two slots of t^3 h above 16 are
+// folded once more.
+QUILLMARK_EC_SIMD inline void reduceSimd(Fe& r, const __m128i (&v)[words]) {
+    __m128i h[4];
+    for (int m = 0; m < 4; ++m) h[m] = _mm_alignr_epi8(v[m + 5], v[m + 4], 4);
+    const __m128i zero = _mm_setzero_si128();
+    __m128i out[5];
+    for (int m = 0; m < 4; ++m) {
+        const __m128i shifted = _mm_alignr_epi8(h[m], m == 0 ? zero : h[m - 1], 4);  // t^3 h
+        out[m] = _mm_xor_si128(_mm_xor_si128(v[m], h[m]), shifted);
     }
-    // Column sums: column k collects the 128-bit products of words i + j = k.
-    __m128i column[2 * words - 1];
-    for (auto& c : column) c = _mm_setzero_si128();
-    for (int i = 0; i < words; ++i) {
-        for (int j = 0; j < words; ++j) column[i + j] = _mm_xor_si128(column[i + j], _mm_clmulepi64_si128(x[i], y[j], 0x00));
+    const __m128i top = _mm_alignr_epi8(zero, h[3], 4);  // slots 16, 17, 18 of t^3 h
+    const __m128i fold = _mm_srli_si128(top, 4);           // slots 17, 18 moved to 0, 1
+    out[0] = _mm_xor_si128(out[0], _mm_xor_si128(fold, _mm_slli_si128(fold, 12)));
+    out[1] = _mm_xor_si128(out[1], _mm_srli_si128(fold, 4));
+    out[4] = _mm_and_si128(_mm_xor_si128(v[4], top), _mm_set_epi32(0, 0, 0, -1));
+    const __m128i slotMask = _mm_set1_epi32(0x7FFF);
+    for (auto& o : out) {
+        const __m128i high = _mm_srli_epi32(o, 15);  // degree <= 13 per slot
+        o = _mm_and_si128(_mm_xor_si128(_mm_xor_si128(o, high), _mm_slli_epi32(high, 1)), slotMask);
     }
-    p[0] = static_cast<std::uint64_t>(_mm_cvtsi128_si64(column[0]));
-    for (std::size_t k = 1; k < 2 * words - 1; ++k) {
-        p[k] = static_cast<std::uint64_t>(_mm_cvtsi128_si64(column[k])) ^
-               static_cast<std::uint64_t>(_mm_extract_epi64(column[k - 1], 1));
-    }
-    p[2 * words - 1] = static_cast<std::uint64_t>(_mm_extract_epi64(column[2 * words - 2], 1));
+    for (int m = 0; m < 4; ++m) _mm_storeu_si128(reinterpret_cast<__m128i*>(&r.c[static_cast<std::size_t>(4 * m)]), out[m]);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&r.c[16]), out[4]);
 }
 
-__attribute__((target("pclmul,sse4.1"))) void sqrPclmul(Product& p, const Fe& a) {
-    for (std::size_t i = 0; i < words; ++i) {
-        std::uint64_t u;
-        std::memcpy(&u, &a.c[2 * i], 8);
-        const __m128i x = _mm_cvtsi64_si128(static_cast<long long>(u));
-        const __m128i square = _mm_clmulepi64_si128(x, x, 0x00);
-        p[2 * i] = static_cast<std::uint64_t>(_mm_cvtsi128_si64(square));
-        p[2 * i + 1] = static_cast<std::uint64_t>(_mm_extract_epi64(square, 1));
+// Three words times three words with six carry-less products (Karatsuba); out[j] is the 128-bit
+// column at word offset j.
+QUILLMARK_EC_SIMD inline void mul3(__m128i (&out)[5], const __m128i* a, const __m128i* b) {
+    const __m128i d0 = _mm_clmulepi64_si128(a[0], b[0], 0x00);
+    const __m128i d1 = _mm_clmulepi64_si128(a[1], b[1], 0x00);
+    const __m128i d2 = _mm_clmulepi64_si128(a[2], b[2], 0x00);
+    const __m128i d01 = _mm_clmulepi64_si128(_mm_xor_si128(a[0], a[1]), _mm_xor_si128(b[0], b[1]), 0x00);
+    const __m128i d02 = _mm_clmulepi64_si128(_mm_xor_si128(a[0], a[2]), _mm_xor_si128(b[0], b[2]), 0x00);
+    const __m128i d12 = _mm_clmulepi64_si128(_mm_xor_si128(a[1], a[2]), _mm_xor_si128(b[1], b[2]), 0x00);
+    out[0] = d0;
+    out[1] = _mm_xor_si128(d01, _mm_xor_si128(d0, d1));
+    out[2] = _mm_xor_si128(_mm_xor_si128(d02, d0), _mm_xor_si128(d1, d2));
+    out[3] = _mm_xor_si128(d12, _mm_xor_si128(d1, d2));
+    out[4] = d2;
+}
+
+QUILLMARK_EC_SIMD inline void addColumns(__m128i* columns, const __m128i (&part)[5]) {
+    for (int j = 0; j < 5; ++j) columns[j] = _mm_xor_si128(columns[j], part[j]);
+}
+
+// Nine words times nine: Karatsuba on blocks of three words, 36 carry-less products.
+QUILLMARK_EC_SIMD void mulPclmul(Fe& r, const Fe& a, const Fe& b) {
+    __m128i x[words + 6], y[words + 6];  // blocks A0, A1, A2, then A0+A1, A0+A2, A1+A2
+    for (int i = 0; i < words; ++i) {
+        x[i] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&a.c[static_cast<std::size_t>(2 * i)]));
+        y[i] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&b.c[static_cast<std::size_t>(2 * i)]));
     }
+    for (int i = 0; i < 3; ++i) {
+        x[9 + i] = _mm_xor_si128(x[i], x[3 + i]);
+        y[9 + i] = _mm_xor_si128(y[i], y[3 + i]);
+        x[12 + i] = _mm_xor_si128(x[i], x[6 + i]);
+        y[12 + i] = _mm_xor_si128(y[i], y[6 + i]);
+    }
+    __m128i x12[3], y12[3];
+    for (int i = 0; i < 3; ++i) {
+        x12[i] = _mm_xor_si128(x[3 + i], x[6 + i]);
+        y12[i] = _mm_xor_si128(y[3 + i], y[6 + i]);
+    }
+    __m128i d0[5], d1[5], d2[5], d01[5], d02[5], d12[5];
+    mul3(d0, x, y);
+    mul3(d1, x + 3, y + 3);
+    mul3(d2, x + 6, y + 6);
+    mul3(d01, x + 9, y + 9);
+    mul3(d02, x + 12, y + 12);
+    mul3(d12, x12, y12);
+    __m128i columns[2 * words - 1];  // columns[k]: the 128-bit sum at word offset k
+    for (auto& c : columns) c = _mm_setzero_si128();
+    addColumns(columns, d0);
+    addColumns(columns + 3, d01);
+    addColumns(columns + 3, d0);
+    addColumns(columns + 3, d1);
+    addColumns(columns + 6, d02);
+    addColumns(columns + 6, d0);
+    addColumns(columns + 6, d1);
+    addColumns(columns + 6, d2);
+    addColumns(columns + 9, d12);
+    addColumns(columns + 9, d1);
+    addColumns(columns + 9, d2);
+    addColumns(columns + 12, d2);
+    __m128i v[words];
+    for (auto& w : v) w = _mm_setzero_si128();
+    for (int k = 0; k < 2 * words - 1; ++k) {
+        if (k % 2 == 0) {
+            v[k / 2] = _mm_xor_si128(v[k / 2], columns[k]);
+        } else {
+            v[k / 2] = _mm_xor_si128(v[k / 2], _mm_slli_si128(columns[k], 8));
+            v[k / 2 + 1] = _mm_xor_si128(v[k / 2 + 1], _mm_srli_si128(columns[k], 8));
+        }
+    }
+    reduceSimd(r, v);
+}
+
+QUILLMARK_EC_SIMD void sqrPclmul(Fe& r, const Fe& a) {
+    __m128i v[words];
+    for (int i = 0; i < words; ++i) {
+        const __m128i x = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&a.c[static_cast<std::size_t>(2 * i)]));
+        v[i] = _mm_clmulepi64_si128(x, x, 0x00);  // slots 2i, 2i+1 squared land on 4i, 4i+2
+    }
+    reduceSimd(r, v);
 }
 #endif
 
+void mulPortableReduced(Fe& r, const Fe& a, const Fe& b) {
+    Product p;
+    mulPortable(p, a, b);
+    reduce(r, p);
+}
+
+void sqrPortableReduced(Fe& r, const Fe& a) {
+    Product p;
+    sqrPortable(p, a);
+    reduce(r, p);
+}
+
 struct Kernels {
-    void (*mul)(Product&, const Fe&, const Fe&);
-    void (*sqr)(Product&, const Fe&);
+    void (*mul)(Fe&, const Fe&, const Fe&);
+    void (*sqr)(Fe&, const Fe&);
 };
 
 const Kernels& kernels() {
     static const Kernels chosen = [] {
 #ifdef QUILLMARK_EC_HAVE_PCLMUL
         __builtin_cpu_init();
-        if (__builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1")) return Kernels{&mulPclmul, &sqrPclmul};
+        if (__builtin_cpu_supports("pclmul") && __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("sse4.1")) {
+            return Kernels{&mulPclmul, &sqrPclmul};
+        }
 #endif
-        return Kernels{&mulPortable, &sqrPortable};
+        return Kernels{&mulPortableReduced, &sqrPortableReduced};
     }();
     return chosen;
 }
@@ -178,29 +267,13 @@ void feAdd(Fe& r, const Fe& a, const Fe& b) {
     for (std::size_t i = 0; i < r.c.size(); ++i) r.c[i] = a.c[i] ^ b.c[i];
 }
 
-void feMul(Fe& r, const Fe& a, const Fe& b) {
-    Product p;
-    kernels().mul(p, a, b);
-    reduce(r, p);
-}
+void feMul(Fe& r, const Fe& a, const Fe& b) { kernels().mul(r, a, b); }
 
-void feSqr(Fe& r, const Fe& a) {
-    Product p;
-    kernels().sqr(p, a);
-    reduce(r, p);
-}
+void feSqr(Fe& r, const Fe& a) { kernels().sqr(r, a); }
 
-void feMulPortable(Fe& r, const Fe& a, const Fe& b) {
-    Product p{};
-    mulPortable(p, a, b);
-    reduce(r, p);
-}
+void feMulPortable(Fe& r, const Fe& a, const Fe& b) { mulPortableReduced(r, a, b); }
 
-void feSqrPortable(Fe& r, const Fe& a) {
-    Product p{};
-    sqrPortable(p, a);
-    reduce(r, p);
-}
+void feSqrPortable(Fe& r, const Fe& a) { sqrPortableReduced(r, a); }
 
 void feSqrN(Fe& r, const Fe& a, int n) {
     r = a;
