@@ -2,9 +2,9 @@
 // else escapes and is reported. A loaded archive must save and load back to the same body.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <span>
 
+#include "archive_round_trip.h"
 #include "corrupt_file_error.h"
 #include "hk_streams.h"
 #include "memory_stream.h"
@@ -20,14 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    MemoryStream body;
-    archive.SaveToStreamNor(body);
-    MemoryStream saved;
-    archive.SaveToStream(saved);
-    THKStreams again;
-    again.LoadFromStream(saved);
-    MemoryStream bodyAgain;
-    again.SaveToStreamNor(bodyAgain);
-    if (body.view() != bodyAgain.view()) std::abort();
+    checkArchiveRoundTrip(archive, "");
     return 0;
 }

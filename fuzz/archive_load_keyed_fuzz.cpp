@@ -6,10 +6,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <span>
 
 #include "blowfish_stream.h"
+#include "archive_round_trip.h"
 #include "corrupt_file_error.h"
 #include "hk_streams.h"
 #include "memory_stream.h"
@@ -42,15 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    MemoryStream body;
-    archive.SaveToStreamNor(body);
-    MemoryStream saved;
-    archive.SaveToStream(saved);
-    THKStreams again;
-    again.Key = kKey;
-    again.LoadFromStream(saved);
-    MemoryStream bodyAgain;
-    again.SaveToStreamNor(bodyAgain);
-    if (body.view() != bodyAgain.view()) std::abort();
+    checkArchiveRoundTrip(archive, kKey);
     return 0;
 }

@@ -78,6 +78,26 @@ void forEachBlock(std::span<std::uint8_t> buffer, BlockFunction&& function) noex
     }
 }
 
+// Every whole block of buffer in place, with the 16-round loop unrolled.
+template <bool Decipher>
+void ecb(const BlowfishBoxTable& boxes, int rounds, std::span<std::uint8_t> buffer) noexcept {
+    if (rounds == Blowfish::kDefaultRounds) {
+        forEachBlock(buffer, [&boxes](std::uint32_t& l, std::uint32_t& r) {
+            if constexpr (Decipher)
+                decipher<Blowfish::kDefaultRounds>(boxes, l, r);
+            else
+                encipher<Blowfish::kDefaultRounds>(boxes, l, r);
+        });
+    } else {
+        forEachBlock(buffer, [&boxes, rounds](std::uint32_t& l, std::uint32_t& r) {
+            if constexpr (Decipher)
+                decipher<0>(boxes, l, r, rounds);
+            else
+                encipher<0>(boxes, l, r, rounds);
+        });
+    }
+}
+
 int effectiveRounds(std::uint8_t requested) noexcept {
     if (static_cast<std::uint8_t>(requested - 2) > 30) return Blowfish::kDefaultRounds;
     return requested + requested % 2;
@@ -153,27 +173,11 @@ void Blowfish::decryptBlock(std::uint32_t& left, std::uint32_t& right) const noe
 }
 
 void Blowfish::ecbEncrypt(std::span<std::uint8_t> buffer) const noexcept {
-    if (rounds_ == kDefaultRounds) {
-        forEachBlock(buffer, [this](std::uint32_t& l, std::uint32_t& r) {
-            encipher<kDefaultRounds>(boxes_, l, r);
-        });
-    } else {
-        forEachBlock(buffer, [this](std::uint32_t& l, std::uint32_t& r) {
-            encipher<0>(boxes_, l, r, rounds_);
-        });
-    }
+    ecb<false>(boxes_, rounds_, buffer);
 }
 
 void Blowfish::ecbDecrypt(std::span<std::uint8_t> buffer) const noexcept {
-    if (rounds_ == kDefaultRounds) {
-        forEachBlock(buffer, [this](std::uint32_t& l, std::uint32_t& r) {
-            decipher<kDefaultRounds>(boxes_, l, r);
-        });
-    } else {
-        forEachBlock(buffer, [this](std::uint32_t& l, std::uint32_t& r) {
-            decipher<0>(boxes_, l, r, rounds_);
-        });
-    }
+    ecb<true>(boxes_, rounds_, buffer);
 }
 
 void Blowfish::cbcEncrypt(std::span<std::uint8_t> buffer, std::uint32_t& left,
