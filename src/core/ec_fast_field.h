@@ -26,6 +26,8 @@ void feAdd(Fe& r, const Fe& a, const Fe& b);
 // r may alias a or b.
 void feMul(Fe& r, const Fe& a, const Fe& b);
 void feSqr(Fe& r, const Fe& a);
+// r := s a for a small-field constant s (0..7FFF).
+void feMulSmall(Fe& r, const Fe& a, std::uint32_t s);
 // The same without carry-less multiplication instructions (used where the processor lacks them).
 void feMulPortable(Fe& r, const Fe& a, const Fe& b);
 void feSqrPortable(Fe& r, const Fe& a);
@@ -33,6 +35,8 @@ void feSqrPortable(Fe& r, const Fe& a);
 void feSqrN(Fe& r, const Fe& a, int n);
 // r := a^-1 (a^(2^255 - 2)); r := 0 when a = 0.
 void feInv(Fe& r, const Fe& a);
+// Tr(a): in this basis, bit 0 of the constant coefficient.
+inline int feTrace(const Fe& a) { return static_cast<int>(a.c[0] & 1); }
 // The half trace: a solution of x^2 + x = beta when Tr(beta) = 0.
 void feHalfTrace(Fe& r, const Fe& beta);
 

@@ -13,9 +13,15 @@ constexpr int windowBits = 4;
 constexpr int windowCount = 62;      // signed base-16 digits of an integer below n (241 bits)
 constexpr int multiplesPerWindow = 8;
 
-void mulByB(Fe& r, const Fe& a) {
-    static const Fe b = feConstant(curveB);
-    feMul(r, a, b);
+void mulByB(Fe& r, const Fe& a) { feMulSmall(r, a, curveB); }
+
+const Fe& sqrtB() {
+    static const Fe root = [] {
+        Fe r;
+        feSqrN(r, feConstant(curveB), 254);
+        return r;
+    }();
+    return root;
 }
 
 // Affine forms of several points with one inversion.
@@ -172,6 +178,66 @@ void ldAddAffine(LdPoint& r, const LdPoint& p, const Affine& q) {
     r.X = x3;
     r.Y = y3;
     r.Z = z3;
+}
+
+int ybit(const Affine& p) {
+    if (p.infinity || p.x.isZero()) return 0;
+    Fe inverse, ratio;
+    feInv(inverse, p.x);
+    feMul(ratio, p.y, inverse);
+    return feTrace(ratio);
+}
+
+bool calcY(Fe& y, const Fe& x, int bit) {
+    if (x.isZero()) {
+        y = sqrtB();
+        return true;
+    }
+    Fe xSquared, alpha, beta, t;
+    feSqr(xSquared, x);
+    feMul(alpha, xSquared, x);
+    alpha.c[0] ^= curveB;
+    if (alpha.isZero()) {
+        y = Fe{};
+        return true;
+    }
+    feInv(t, xSquared);
+    mulByB(t, t);
+    feAdd(beta, x, t);  // x + b / x^2
+    if (feTrace(beta) == 1) return false;
+    feHalfTrace(t, beta);
+    if (feTrace(t) != bit) t.c[0] ^= 1;
+    feMul(y, x, t);
+    return true;
+}
+
+bool hasOrderN(const Affine& p) {
+    // (x1 : z1) = j p and (x2 : z2) = (j + 1) p along the bits of n; their difference is p.
+    const TvlPoint& n = curveOrder();
+    Fe x1 = feConstant(1), z1, x2 = p.x, z2 = feConstant(1);
+    for (int i = n.NumBits() - 1; i >= 0; --i) {
+        const bool bit = n.TakeBit(i) == 1;
+        Fe& ax = bit ? x1 : x2;  // receives the sum
+        Fe& az = bit ? z1 : z2;
+        Fe& dx = bit ? x2 : x1;  // is doubled
+        Fe& dz = bit ? z2 : z1;
+        Fe t1, t2, sum;
+        feMul(t1, x1, z2);
+        feMul(t2, x2, z1);
+        feAdd(sum, t1, t2);
+        feMul(t1, t1, t2);
+        feSqr(az, sum);
+        feMul(t2, p.x, az);
+        feAdd(ax, t2, t1);     // x = x_p z + (x1 z2)(x2 z1), z = (x1 z2 + x2 z1)^2
+        feSqr(t1, dx);
+        feSqr(t2, dz);
+        feMul(dz, t1, t2);     // z = x^2 z^2
+        feSqr(t1, t1);
+        feSqr(t2, t2);
+        mulByB(t2, t2);
+        feAdd(dx, t1, t2);     // x = x^4 + b z^4
+    }
+    return z1.isZero() && !x1.isZero();
 }
 
 Affine multiply(const Affine& p, const TvlPoint& k) {

@@ -24,6 +24,14 @@ void ldDouble(LdPoint& r, const LdPoint& p);
 // r := p + q. r may be p. Exact for every pair of curve points.
 void ldAddAffine(LdPoint& r, const LdPoint& p, const Affine& q);
 
+// The selector bit of point compression: 0 when x = 0, else bit 0 of the constant word of y / x.
+int ybit(const Affine& p);
+// Sets y to the solution of the curve equation for x whose selector bit is bit; false (y unchanged)
+// when x has no curve point.
+bool calcY(Fe& y, const Fe& x, int bit);
+// n p = O, for a point p of the curve other than O and (0, sqrt b); an x-only ladder.
+bool hasOrderN(const Affine& p);
+
 // k p for any curve point p and k >= 0, by the signed digits of h = 3k taken from the top.
 // Throws ELongIntegerOverflow when 3k needs more than 19 digits.
 Affine multiply(const Affine& p, const TvlPoint& k);

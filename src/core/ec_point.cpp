@@ -103,21 +103,32 @@ void TecPoint::Multiply(const TvlPoint& k) {
     }
 }
 
-int TecPoint::Ybit() const {
-    if (x.IsZero()) return 0;
+int TecPoint::Ybit() const { return ecfast::ybit(ecfast::Affine{ecfast::toFe(x), ecfast::toFe(y), IsInfinity()}); }
+
+bool TecPoint::CalcY(int bit) {
+    ecfast::Fe newY;
+    if (!ecfast::calcY(newY, ecfast::toFe(x), bit)) return false;
+    y = ecfast::toTgf(newY);
+    return true;
+}
+
+int ybitReference(const TecPoint& point) {
+    if (point.x.IsZero()) return 0;
     TgfPoint inverse, ratio;
-    inverse.Invert(x);
-    ratio.Multiply(y, inverse);
+    inverse.Invert(point.x);
+    ratio.Multiply(point.y, inverse);
     return ratio.Ybit();
 }
 
-bool TecPoint::CalcY(int bit) {
+bool calcYReference(TecPoint& point, int bit) {
+    TgfPoint& x = point.x;
+    TgfPoint& y = point.y;
     if (x.IsZero()) {
-        y.SquareRoot(curveB);
+        y.SquareRoot(TecPoint::curveB);
         return true;
     }
     TgfPoint b, xSquared, alpha, beta, t;
-    b.SetSmall(curveB);
+    b.SetSmall(TecPoint::curveB);
     xSquared.Square(x);
     alpha.Multiply(xSquared, x);
     alpha.Add(alpha, b);
@@ -126,7 +137,7 @@ bool TecPoint::CalcY(int bit) {
         return true;
     }
     t.Assign(xSquared);
-    t.SmallDiv(curveB);
+    t.SmallDiv(TecPoint::curveB);
     beta.Invert(t);
     beta.Add(beta, x);
     if (beta.Trace() == 1) return false;

@@ -42,5 +42,8 @@ public:
 // The reference scalar multiplication: the signed-digit method with h = 3k, low bits first, on
 // affine points. Slow; kept to check the fast one.
 void multiplyBySignedDigits(TecPoint& point, const TvlPoint& k);
+// Reference forms of Ybit and CalcY on the table arithmetic, to check the fast ones.
+int ybitReference(const TecPoint& point);
+bool calcYReference(TecPoint& point, int bit);
 
 }  // namespace quillmark

@@ -1,5 +1,6 @@
 #include "ec_primitives.h"
 
+#include "ec_fast_point.h"
 #include "ec_gf_tables.h"
 
 namespace quillmark {
@@ -120,9 +121,10 @@ TecPoint unpackSubgroupPoint(const TvlPoint& packedPoint) {
     TecPoint p;
     p.x.Unpack(shifted);
     if (!p.CalcY(packedPoint.TakeBit(0))) throw EInvalidKey("the key is not a point of the curve");
-    TecPoint check = p;
-    check.Multiply(curveOrder());
-    if (!check.IsInfinity()) throw EInvalidKey("the key is not a point of the base point's subgroup");
+    // (0, sqrt b) has order 2.
+    if (p.x.IsZero() || !ecfast::hasOrderN(ecfast::Affine{ecfast::toFe(p.x), ecfast::toFe(p.y), false})) {
+        throw EInvalidKey("the key is not a point of the base point's subgroup");
+    }
     return p;
 }
 
@@ -132,7 +134,11 @@ EncodedSecret EncodeSecret(const TECCrypt& W, const TvlPoint& k) {
     EncodedSecret result;
     TecPoint recipient = unpackSubgroupPoint(W);
     result.exchanged = packed(multipleOfBase(k));
-    recipient.Multiply(k);
+    // W has order n, so k W = (k mod n) W.
+    TvlPoint reduced;
+    reduced.Assign(k);
+    reduced.Remainder(curveOrder());
+    recipient.Multiply(reduced);
     result.session = packedX(recipient);
     return result;
 }

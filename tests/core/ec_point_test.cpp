@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ec_fast_point.h"
 #include "ec_test_random.h"
 
 namespace quillmark {
@@ -167,6 +168,53 @@ TEST(Point, PackAndUnpack) {
     EXPECT_TRUE(one.IsOnCurve());
     EXPECT_TRUE(one.IsEqual(negate(zero)));
     EXPECT_TRUE(zero.IsEqual(base()) || one.IsEqual(base()));
+}
+
+}  // namespace
+}  // namespace quillmark
+
+namespace quillmark {
+namespace {
+
+TEST(Point, FastCompressionMatchesReference) {
+    std::mt19937 rng(8);
+    for (int i = 0; i < 8; ++i) {
+        TecPoint p;
+        p.x = ec_test::randomElement(rng);
+        for (int bit : {0, 1}) {
+            TecPoint fast = p, reference = p;
+            const bool found = fast.CalcY(bit);
+            ASSERT_EQ(found, calcYReference(reference, bit));
+            EXPECT_TRUE(fast.IsEqual(reference));
+            if (found) {
+                EXPECT_EQ(fast.Ybit(), ybitReference(fast));
+            }
+        }
+    }
+    TecPoint zeroX, reference;
+    zeroX.CalcY(1);
+    calcYReference(reference, 1);
+    EXPECT_TRUE(zeroX.IsEqual(reference));
+}
+
+TEST(Point, SubgroupLadderAgreesWithMultiplication) {
+    std::mt19937 rng(9);
+    int inside = 0, outside = 0;
+    for (std::int32_t x = 2; inside + outside < 6; ++x) {
+        TecPoint p;
+        p.x.SetSmall(x);
+        if (!p.CalcY(0)) continue;
+        TecPoint check = p;
+        check.Multiply(curveOrder());
+        const bool expected = check.IsInfinity();
+        EXPECT_EQ(ecfast::hasOrderN({ecfast::toFe(p.x), ecfast::toFe(p.y), false}), expected);
+        ++(expected ? inside : outside);
+        // And a multiple of G, inside by construction.
+        TecPoint q = base();
+        q.Multiply(randomInteger(rng, 15));
+        EXPECT_TRUE(ecfast::hasOrderN({ecfast::toFe(q.x), ecfast::toFe(q.y), false}));
+        ++inside;
+    }
 }
 
 }  // namespace
