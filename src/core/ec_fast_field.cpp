@@ -271,21 +271,6 @@ void feMul(Fe& r, const Fe& a, const Fe& b) { kernels().mul(r, a, b); }
 
 void feSqr(Fe& r, const Fe& a) { kernels().sqr(r, a); }
 
-void feMulSmall(Fe& r, const Fe& a, std::uint32_t s) {
-    // Carry-less product of each 15-bit slot with s: at most 29 bits, within the slot.
-    for (std::size_t i = 0; i < words; ++i) {
-        std::uint64_t w;
-        std::memcpy(&w, &a.c[2 * i], sizeof w);
-        std::uint64_t product = 0;
-        for (unsigned bit = 0; bit < 15; ++bit) {
-            if ((s >> bit) & 1) product ^= w << bit;
-        }
-        const std::uint64_t h = (product >> 15) & 0x00003FFF00003FFFull;
-        product = (product ^ h ^ (h << 1)) & 0x00007FFF00007FFFull;
-        std::memcpy(&r.c[2 * i], &product, sizeof product);
-    }
-}
-
 void feMulPortable(Fe& r, const Fe& a, const Fe& b) { mulPortableReduced(r, a, b); }
 
 void feSqrPortable(Fe& r, const Fe& a) { sqrPortableReduced(r, a); }

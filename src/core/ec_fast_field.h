@@ -26,8 +26,22 @@ void feAdd(Fe& r, const Fe& a, const Fe& b);
 // r may alias a or b.
 void feMul(Fe& r, const Fe& a, const Fe& b);
 void feSqr(Fe& r, const Fe& a);
-// r := s a for a small-field constant s (0..7FFF).
-void feMulSmall(Fe& r, const Fe& a, std::uint32_t s);
+// r := s a for a small-field constant s known at compile time: a few shifts per pair of slots.
+template <std::uint32_t s>
+inline void feMulConstant(Fe& r, const Fe& a) {
+    static_assert(s < 0x8000);
+    for (std::size_t i = 0; i < r.c.size(); i += 2) {
+        const std::uint64_t w = a.c[i] | (static_cast<std::uint64_t>(a.c[i + 1]) << 32);
+        std::uint64_t product = 0;
+        for (unsigned bit = 0; bit < 15; ++bit) {
+            if ((s >> bit) & 1) product ^= w << bit;
+        }
+        const std::uint64_t h = (product >> 15) & 0x00003FFF00003FFFull;  // at most 29 bits per slot
+        product = (product ^ h ^ (h << 1)) & 0x00007FFF00007FFFull;
+        r.c[i] = static_cast<std::uint32_t>(product);
+        r.c[i + 1] = static_cast<std::uint32_t>(product >> 32);
+    }
+}
 // The same without carry-less multiplication instructions (used where the processor lacks them).
 void feMulPortable(Fe& r, const Fe& a, const Fe& b);
 void feSqrPortable(Fe& r, const Fe& a);

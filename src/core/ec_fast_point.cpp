@@ -13,7 +13,7 @@ constexpr int windowBits = 4;
 constexpr int windowCount = 62;      // signed base-16 digits of an integer below n (241 bits)
 constexpr int multiplesPerWindow = 8;
 
-void mulByB(Fe& r, const Fe& a) { feMulSmall(r, a, curveB); }
+void mulByB(Fe& r, const Fe& a) { feMulConstant<curveB>(r, a); }
 
 const Fe& sqrtB() {
     static const Fe root = [] {

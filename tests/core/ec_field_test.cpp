@@ -140,6 +140,10 @@ TEST(FastField, AgreesWithTheTableArithmetic) {
         ecfast::feSqrPortable(square, ecfast::toFe(a));
         ASSERT_TRUE(ecfast::toTgf(product).IsEqual(expectedProduct));
         ASSERT_TRUE(ecfast::toTgf(square).IsEqual(expectedSquare));
+        ecfast::Fe scaled, expectedScaled;
+        ecfast::feMulConstant<161>(scaled, ecfast::toFe(a));
+        ecfast::feMul(expectedScaled, ecfast::toFe(a), ecfast::feConstant(161));
+        ASSERT_EQ(scaled, expectedScaled);
         if (i % 20 == 0) {
             ecfast::feInv(inverse, ecfast::toFe(a));
             expectedInverse.Invert(a);
