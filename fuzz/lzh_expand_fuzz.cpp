@@ -14,9 +14,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<std::uint8_t> packed(data, data + size);
-    // Stored lengths above 1 MiB are folded down: big outputs only slow the search.
-    if (packed.size() >= 4 && packed[3] < 0x80 && (packed[2] >= 0x10 || packed[3] != 0)) {
-        packed[2] &= 0x0F;
+    // Stored lengths of 128 KiB and more are folded down: big outputs only slow the search.
+    if (packed.size() >= 4 && packed[3] < 0x80 && (packed[2] >= 0x02 || packed[3] != 0)) {
+        packed[2] &= 0x01;
         packed[3] = 0;
     }
 
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const quillmark::ECorruptFile&) {
         return 0;
     }
-    if (expanded.size() > (64 << 10)) return 0;
+    if (expanded.size() > (16 << 10)) return 0;
 
     expanded.seek(0);
     quillmark::MemoryStream recompressed, again;

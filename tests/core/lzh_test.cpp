@@ -105,6 +105,69 @@ TEST(LzhTest, RoundTripsAcrossSizesAndKinds) {
     }
 }
 
+// Digests of the compressed bytes, recorded from the straightforward implementation of the trie,
+// so that speed work on the encoder cannot change a single output byte unnoticed.
+std::uint64_t fnv1a(std::span<const std::uint8_t> bytes) {
+    std::uint64_t hash = 1469598103934665603ull;
+    for (const std::uint8_t byte : bytes) hash = (hash ^ byte) * 1099511628211ull;
+    return hash;
+}
+
+Bytes recordsData() {
+    Bytes records;
+    for (unsigned i = 0; i < 30000; ++i) {
+        const Bytes head = bytesOf("record-");
+        records.insert(records.end(), head.begin(), head.end());
+        records.push_back(static_cast<std::uint8_t>(i));
+        records.push_back(static_cast<std::uint8_t>((i * 7) >> 8 & 3));
+        records.push_back('\n');
+    }
+    return records;
+}
+
+TEST(LzhTest, CompressedBytesMatchRecordedDigests) {
+    struct Case {
+        TestDataKind kind;
+        std::size_t size;
+        std::size_t packedSize;
+        std::uint64_t digest;
+    };
+    const Case cases[] = {
+        {TestDataKind::Text, 100, 79, 0x28406749776BC8F8ull},
+        {TestDataKind::Text, 8500, 2113, 0x22B930CD0094B93Full},
+        {TestDataKind::Text, 16700, 3894, 0x1F9B4CC8D0225B4Dull},
+        {TestDataKind::Text, 20000, 4606, 0x7F403B6735342432ull},
+        {TestDataKind::Text, 70000, 15202, 0x5555A80DFCC3EF76ull},
+        {TestDataKind::Text, 300000, 63642, 0x1AB3C997E1ED97AFull},
+        {TestDataKind::Random, 100, 145, 0x23CFB53F63C848CAull},
+        {TestDataKind::Random, 8500, 8552, 0x4F48F9F8AF2DA475ull},
+        {TestDataKind::Random, 16700, 16797, 0x2C89AD1C1880F1AAull},
+        {TestDataKind::Random, 20000, 20100, 0xB0779659B4689223ull},
+        {TestDataKind::Random, 70000, 70242, 0xF25787B40A083043ull},
+        {TestDataKind::Random, 300000, 301007, 0xBE62B42E979D5C05ull},
+        {TestDataKind::Runs, 100, 13, 0x2DBDE0B7BA56A39Cull},
+        {TestDataKind::Runs, 8500, 111, 0xF9DA2E7339148D06ull},
+        {TestDataKind::Runs, 16700, 202, 0xE39D73524A05F47Dull},
+        {TestDataKind::Runs, 20000, 243, 0xA25302AB7E790BD5ull},
+        {TestDataKind::Runs, 70000, 715, 0x6E0BADEC69104506ull},
+        {TestDataKind::Runs, 300000, 2859, 0x0099F45506CEA9C1ull},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(testing::Message() << testDataKindName(test.kind) << " " << test.size);
+        const Bytes packed = compress(makeTestData(test.kind, test.size, 99));
+        EXPECT_EQ(packed.size(), test.packedSize);
+        EXPECT_EQ(fnv1a(packed), test.digest);
+    }
+    Bytes deBruijn = makeDeBruijnPairs();
+    deBruijn.resize(40000);
+    const Bytes packedDeBruijn = compress(deBruijn);
+    EXPECT_EQ(packedDeBruijn.size(), 36343u);
+    EXPECT_EQ(fnv1a(packedDeBruijn), 0xFB74DA812CD6E484ull);
+    const Bytes packedRecords = compress(recordsData());
+    EXPECT_EQ(packedRecords.size(), 53615u);
+    EXPECT_EQ(fnv1a(packedRecords), 0x72D74C0C190C0D4Dull);
+}
+
 TEST(LzhTest, BlockIsSentMidDataWhenTheItemBufferFills) {
     // No two-byte string repeats, so every item is a literal: groups of a flag byte and 8
     // literals, and the group that would start at index 16362 starts a new block instead.
