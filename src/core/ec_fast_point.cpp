@@ -257,6 +257,8 @@ Affine multiply(const Affine& p, const TvlPoint& k) {
 }
 
 Affine multiplyBase(const TvlPoint& k) {
+    TvlPoint h;
+    h.ShortMultiply(k, 3);  // the same bound on k as the general multiplication
     TvlPoint reduced;
     reduced.Assign(k);
     reduced.Normalise();

@@ -35,7 +35,8 @@ bool hasOrderN(const Affine& p);
 // k p for any curve point p and k >= 0, by the signed digits of h = 3k taken from the top.
 // Throws ELongIntegerOverflow when 3k needs more than 19 digits.
 Affine multiply(const Affine& p, const TvlPoint& k);
-// k G for the base point G, from a table of signed 4-bit windows built once per process.
+// k G for the base point G, from a table of signed 4-bit windows built once per process (thread-
+// safe, immutable afterwards). Same bound on k as multiply.
 Affine multiplyBase(const TvlPoint& k);
 const Affine& basePoint();
 

@@ -18,7 +18,7 @@ public:
     void Add(const TecPoint& q);
     void Sub(const TecPoint& q);
     void Double();
-    // self := k * self, k >= 0.
+    // self := k * self, k >= 0. Throws ELongIntegerOverflow when 3k needs more than 19 digits.
     void Multiply(const TvlPoint& k);
     int Ybit() const;
     // Sets y from x for the solution whose selector bit is bit; false when x has no point.

@@ -219,3 +219,19 @@ TEST(Point, SubgroupLadderAgreesWithMultiplication) {
 
 }  // namespace
 }  // namespace quillmark
+
+namespace quillmark {
+namespace {
+
+TEST(Point, MultiplierTooLargeForTheSignedDigitsIsReported) {
+    const TvlPoint huge = HexToInteger(std::string(76, 'F'));
+    TecPoint g = base(), p = base();
+    p.Double();
+    EXPECT_THROW(g.Multiply(huge), ELongIntegerOverflow);
+    EXPECT_THROW(p.Multiply(huge), ELongIntegerOverflow);
+    TecPoint reference = base();
+    EXPECT_THROW(multiplyBySignedDigits(reference, huge), ELongIntegerOverflow);
+}
+
+}  // namespace
+}  // namespace quillmark
