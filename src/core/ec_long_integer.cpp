@@ -129,6 +129,7 @@ void TvlPoint::Subtract(const TvlPoint& v) {
 }
 
 void TvlPoint::ShortLshift(int k) {
+    if (k < 1 || k > digitBits) throw std::invalid_argument("ShortLshift takes 1..16 bits");
     int len = words_[0];
     if (len == 0) return;
     if ((words_[static_cast<std::size_t>(len)] >> (digitBits - k)) != 0 && len < maxDigits) {
@@ -144,6 +145,7 @@ void TvlPoint::ShortLshift(int k) {
 }
 
 void TvlPoint::ShortRshift(int k) {
+    if (k < 1 || k >= digitBits) throw std::invalid_argument("ShortRshift takes 1..15 bits");
     const std::size_t len = static_cast<std::size_t>(words_[0]);
     if (len == 0) return;
     for (std::size_t i = 1; i < len; ++i) {
@@ -154,6 +156,7 @@ void TvlPoint::ShortRshift(int k) {
 }
 
 void TvlPoint::ShortMultiply(const TvlPoint& v, std::int32_t s) {
+    if (s < 0 || s > digitMask) throw std::invalid_argument("ShortMultiply takes a factor of 0..FFFF");
     if (s == 0) {
         Clear();
         return;
