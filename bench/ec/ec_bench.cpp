@@ -5,6 +5,7 @@
 #include <openssl/evp.h>
 #include <openssl/obj_mac.h>
 
+#include <array>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -57,6 +58,18 @@ void BM_Decrypt(benchmark::State& state) {
     if (curve.KeySession != expected) state.SkipWithError("Decrypt disagrees with Encrypt");
 }
 BENCHMARK(BM_Decrypt)->Unit(benchmark::kMicrosecond);
+
+void BM_SignAndVerify(benchmark::State& state) {
+    TEllipticCurve curve = receiverWithKeys();
+    std::array<std::uint8_t, TEllipticCurve::digestSize> digest{};
+    digest[3] = 7;
+    for (auto _ : state) {
+        curve.Sign(digest);
+        curve.Verify(digest);
+    }
+    if (!curve.Valid) state.SkipWithError("Verify rejected the signature");
+}
+BENCHMARK(BM_SignAndVerify)->Unit(benchmark::kMicrosecond);
 
 void BM_ScalarMultiplyReference(benchmark::State& state) {
     quillmark::TvlPoint k;

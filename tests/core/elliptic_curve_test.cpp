@@ -115,6 +115,9 @@ TEST(EllipticCurve, Base64Texts) {
     EXPECT_EQ(HexToBase64("616263"), "MK7X");
     EXPECT_EQ(HexToBase64("6162"), "MK6+");
     EXPECT_EQ(HexToBase64("61"), "ME");
+    EXPECT_EQ(Base64ToHex("MK7X"), "616263");
+    EXPECT_EQ(Base64ToHex("MK6+"), "616200");
+    EXPECT_EQ(Base64ToHex("ME"), "61");
     // The Base64 key reads back as the same integer: the same session value from both sides.
     base64.ExchangedValue = HexToBase64(std::string(emptyPublic));
     base64.KeySecret = HexToBase64(std::string(passwordSecret));
