@@ -211,12 +211,16 @@ bool calcY(Fe& y, const Fe& x, int bit) {
     return true;
 }
 
-bool hasOrderN(const Affine& p) {
-    // (x1 : z1) = j p and (x2 : z2) = (j + 1) p along the bits of n; their difference is p.
-    const TvlPoint& n = curveOrder();
-    Fe x1 = feConstant(1), z1, x2 = p.x, z2 = feConstant(1);
-    for (int i = n.NumBits() - 1; i >= 0; --i) {
-        const bool bit = n.TakeBit(i) == 1;
+// The x-only ladder of Lopez and Dahab: afterwards (x1 : z1) = k p and (x2 : z2) = (k + 1) p,
+// whose difference is always p; x is the x coordinate of p, non-zero. The formulas stay exact
+// when a step meets O: (X : 0) is O, and the sum of O and a point q with q - O = p gives x(p).
+void ladder(const Fe& x, const TvlPoint& k, Fe& x1, Fe& z1, Fe& x2, Fe& z2) {
+    x1 = feConstant(1);
+    z1 = Fe{};
+    x2 = x;
+    z2 = feConstant(1);
+    for (int i = k.NumBits() - 1; i >= 0; --i) {
+        const bool bit = k.TakeBit(i) == 1;
         Fe& ax = bit ? x1 : x2;  // receives the sum
         Fe& az = bit ? z1 : z2;
         Fe& dx = bit ? x2 : x1;  // is doubled
@@ -227,7 +231,7 @@ bool hasOrderN(const Affine& p) {
         feAdd(sum, t1, t2);
         feMul(t1, t1, t2);
         feSqr(az, sum);
-        feMul(t2, p.x, az);
+        feMul(t2, x, az);
         feAdd(ax, t2, t1);     // x = x_p z + (x1 z2)(x2 z1), z = (x1 z2 + x2 z1)^2
         feSqr(t1, dx);
         feSqr(t2, dz);
@@ -237,23 +241,47 @@ bool hasOrderN(const Affine& p) {
         mulByB(t2, t2);
         feAdd(dx, t1, t2);     // x = x^4 + b z^4
     }
+}
+
+bool hasOrderN(const Affine& p) {
+    Fe x1, z1, x2, z2;
+    ladder(p.x, curveOrder(), x1, z1, x2, z2);
     return z1.isZero() && !x1.isZero();
 }
 
 Affine multiply(const Affine& p, const TvlPoint& k) {
     TvlPoint h;
-    h.ShortMultiply(k, 3);
-    const int z = h.NumBits();
-    const Affine minusP = negate(p);
-    LdPoint q;
-    for (int i = z - 1; i >= 1; --i) {
-        ldDouble(q, q);
-        const int hi = h.TakeBit(i);
-        const int ki = k.TakeBit(i);
-        if (hi == 1 && ki == 0) ldAddAffine(q, q, p);
-        if (hi == 0 && ki == 1) ldAddAffine(q, q, minusP);
-    }
-    return toAffine(q);
+    h.ShortMultiply(k, 3);  // the bound of the signed-digit method
+    if (p.infinity || k.IsZero()) return Affine{};
+    if (p.x.isZero()) return k.TakeBit(0) == 1 ? p : Affine{};  // (0, sqrt b) has order 2
+    Fe x1, z1, x2, z2;
+    ladder(p.x, k, x1, z1, x2, z2);
+    if (z1.isZero()) return Affine{};    // k p = O
+    if (z2.isZero()) return negate(p);   // (k + 1) p = O
+    // y from both ladder points (Lopez-Dahab):
+    // y3 = (x + x3) ((x1 + x z1)(x2 + x z2) + (x^2 + y) z1 z2) / (x z1 z2) + y.
+    Fe xz1, xz2, z1z2, t, inverse, a, b;
+    feMul(xz1, p.x, z1);
+    feMul(xz2, p.x, z2);
+    feMul(z1z2, z1, z2);
+    feMul(t, p.x, z1z2);
+    feInv(inverse, t);
+    feAdd(a, x1, xz1);
+    feAdd(b, x2, xz2);
+    feMul(a, a, b);
+    feSqr(b, p.x);
+    feAdd(b, b, p.y);
+    feMul(b, b, z1z2);
+    feAdd(a, a, b);
+    Affine r;
+    r.infinity = false;
+    feMul(r.x, x1, xz2);
+    feMul(r.x, r.x, inverse);  // x1 / z1
+    feAdd(b, p.x, r.x);
+    feMul(a, a, b);
+    feMul(a, a, inverse);
+    feAdd(r.y, a, p.y);
+    return r;
 }
 
 Affine multiplyBase(const TvlPoint& k) {

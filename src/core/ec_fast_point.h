@@ -32,8 +32,8 @@ bool calcY(Fe& y, const Fe& x, int bit);
 // n p = O, for a point p of the curve other than O and (0, sqrt b); an x-only ladder.
 bool hasOrderN(const Affine& p);
 
-// k p for any curve point p and k >= 0, by the signed digits of h = 3k taken from the top.
-// Throws ELongIntegerOverflow when 3k needs more than 19 digits.
+// k p for any curve point p and k >= 0, by the x-only ladder and the recovery of y. Throws
+// ELongIntegerOverflow when 3k needs more than 19 digits, the bound of the signed-digit method.
 Affine multiply(const Affine& p, const TvlPoint& k);
 // k G for the base point G, from a table of signed 4-bit windows built once per process (thread-
 // safe, immutable afterwards). Same bound on k as multiply.

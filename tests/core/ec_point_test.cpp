@@ -112,6 +112,22 @@ TEST(Point, FastMultiplyMatchesReference) {
         multiplyBySignedDigits(reference, k);
         EXPECT_TRUE(fast.IsEqual(reference)) << IntegerToHex(k);
     }
+    // Points of small order (n times a point outside the subgroup): the multiplier meets O.
+    for (std::int32_t x = 2, found = 0; found < 3; ++x) {
+        TecPoint q;
+        q.x.SetSmall(x);
+        if (!q.CalcY(x % 2)) continue;
+        multiplyBySignedDigits(q, curveOrder());
+        if (q.IsInfinity()) continue;
+        ++found;
+        for (const TvlPoint& k : {small(1), small(2), small(3), small(4), small(5), small(6), small(12),
+                                  small(541), small(1082), small(32460), randomInteger(rng, 2), randomInteger(rng, 17)}) {
+            TecPoint fast = q, reference = q;
+            fast.Multiply(k);
+            multiplyBySignedDigits(reference, k);
+            EXPECT_TRUE(fast.IsEqual(reference)) << x << " times " << IntegerToHex(k);
+        }
+    }
     // A point outside the base point's subgroup: (0, sqrt(b)) has order 2.
     TecPoint two;
     two.Unpack(small(1));
