@@ -1,15 +1,13 @@
 #include "interface_font.h"
 
-#include <QFontDatabase>
-
 namespace quillmark {
 
 QString interfaceFontFamily()
 {
-    static const QString family = QFontDatabase::hasFamily(QStringLiteral("Arial"))
-        ? QStringLiteral("Arial")
-        : QStringLiteral("Liberation Sans");
-    return family;
+    // Resolved when a font is first used: Arial where it is installed, else the substitute
+    // below (asking the font database now would make it list every font at start-up).
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    return QStringLiteral("Arial");
 }
 
 QFont interfaceFont(int pixelSize, bool bold)

@@ -5,7 +5,7 @@
 
 namespace quillmark {
 
-// "Arial" where it is installed, else the metric-compatible "Liberation Sans".
+// "Arial", which falls back on the metric-compatible "Liberation Sans" where Arial is missing.
 QString interfaceFontFamily();
 
 // The interface font at a pixel height.

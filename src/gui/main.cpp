@@ -2,6 +2,7 @@
 #include <QStringList>
 
 #include "exit_after_show.h"
+#include "interface_font.h"
 #include "quillmark_window.h"
 
 int main(int argc, char* argv[])
@@ -9,6 +10,8 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmark"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quillmark"));
+    // Menus and dialogs share the window's font.
+    QApplication::setFont(quillmark::interfaceFont(13));
 
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();

@@ -16,7 +16,6 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -26,6 +25,7 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include "button_glyphs.h"
 #include "dialog_service.h"
 #include "interface_font.h"
 #include "jpeg_preview.h"
@@ -82,37 +82,6 @@ QGroupBox* groupBox(QWidget* parent, const char* name, const char* caption, int 
                     int width, int height)
 {
     return place(new QGroupBox(QString::fromUtf8(caption), parent), name, left, top, width, height);
-}
-
-QIcon flagIcon(std::initializer_list<QColor> stripes, bool vertical)
-{
-    QPixmap pixmap(17, 12);
-    QPainter painter(&pixmap);
-    const int count = static_cast<int>(stripes.size());
-    int index = 0;
-    for (const QColor& color : stripes) {
-        const QRect band = vertical
-            ? QRect(17 * index / count, 0, 17 * (index + 1) / count - 17 * index / count, 12)
-            : QRect(0, 12 * index / count, 17, 12 * (index + 1) / count - 12 * index / count);
-        painter.fillRect(band, color);
-        ++index;
-    }
-    return QIcon(pixmap);
-}
-
-QIcon englishFlagIcon()
-{
-    QPixmap pixmap(17, 12);
-    pixmap.fill(QColor(0x01, 0x21, 0x69));
-    QPainter painter(&pixmap);
-    painter.setPen(QPen(Qt::white, 3));
-    painter.drawLine(0, 0, 17, 12);
-    painter.drawLine(0, 12, 17, 0);
-    painter.fillRect(6, 0, 5, 12, Qt::white);
-    painter.fillRect(0, 4, 17, 4, Qt::white);
-    painter.fillRect(7, 0, 3, 12, QColor(0xC8, 0x10, 0x2E));
-    painter.fillRect(0, 5, 17, 2, QColor(0xC8, 0x10, 0x2E));
-    return QIcon(pixmap);
 }
 
 }  // namespace
@@ -221,10 +190,10 @@ void TQuillmark::buildControls(QWidget* client)
     const QFont buttonFont = interfaceFont(16, true);
     BitBtn1 = place(new QPushButton(QStringLiteral("HIDE"), Panel1), "BitBtn1", 64, 2, 89, 36);
     BitBtn1->setFont(buttonFont);
-    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    BitBtn1->setIcon(closedPadlockGlyph());
     BitBtn2 = place(new QPushButton(QStringLiteral("SHOW"), Panel1), "BitBtn2", 304, 2, 91, 36);
     BitBtn2->setFont(buttonFont);
-    BitBtn2->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    BitBtn2->setIcon(openPadlockGlyph());
 
     VrHyperLink1 = place(new TVrHyperLink(client), "VrHyperLink1", 0, 377, 465, 20);
     VrHyperLink1->setCursor(Qt::PointingHandCursor);
@@ -248,10 +217,10 @@ void TQuillmark::buildControls(QWidget* client)
 
     BitBtn3 = place(new QToolButton(client), "BitBtn3", 426, 402, 17, 12);
     BitBtn3->setToolTip(QString::fromUtf8("Français"));
-    BitBtn3->setIcon(flagIcon({QColor(0x00, 0x23, 0x95), Qt::white, QColor(0xED, 0x29, 0x39)}, true));
+    BitBtn3->setIcon(frenchFlagGlyph());
     BitBtn4 = place(new QToolButton(client), "BitBtn4", 446, 402, 17, 12);
     BitBtn4->setToolTip(QStringLiteral("English"));
-    BitBtn4->setIcon(englishFlagIcon());
+    BitBtn4->setIcon(englishFlagGlyph());
     for (QToolButton* flag : {BitBtn3, BitBtn4}) {
         flag->setIconSize(QSize(17, 12));
         flag->setAutoRaise(true);

@@ -2,12 +2,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLocalSocket>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace quillmark {
@@ -27,6 +30,30 @@ QString lockDirectory()
 
 }  // namespace
 
+// An exclusive lock on a file, held while the object lives.
+class TVrRunOnce::FileLock {
+public:
+    static std::unique_ptr<FileLock> tryAcquire(const QString& path)
+    {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            return nullptr;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            return nullptr;
+        }
+        return std::make_unique<FileLock>(fd);
+    }
+    explicit FileLock(int fd) : fd_(fd) {}
+    ~FileLock() { ::close(fd_); }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    int fd_;
+};
+
 TVrRunOnce::TVrRunOnce(QObject* parent) : QObject(parent) {}
 
 TVrRunOnce::~TVrRunOnce() = default;
@@ -43,9 +70,9 @@ bool TVrRunOnce::loaded(QWidget* window)
     const QString base = lockDirectory() + QLatin1Char('/') + instanceName(title);
     const QString name = base + QStringLiteral(".socket");
 
-    lock_ = std::make_unique<QLockFile>(base + QStringLiteral(".lock"));
-    lock_->setStaleLockTime(0);  // only a lock whose process is gone is stale
-    if (lock_->tryLock(0)) {
+    // A lock that cannot be taken at all counts as another instance.
+    lock_ = FileLock::tryAcquire(base + QStringLiteral(".lock"));
+    if (lock_) {
         // A socket left by an instance that crashed is ours to replace: we hold the lock.
         QLocalServer::removeServer(name);
         server_ = std::make_unique<QLocalServer>();

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include <QLocalServer>
-#include <QLockFile>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -11,8 +10,9 @@
 
 namespace quillmark {
 
-// Keeps the program to one running instance per user. The first instance holds a lock file and
-// listens on a local socket, both named after the application title; a later start finds the
+// Keeps the program to one running instance per user. The first instance holds a lock on a file
+// (released by the system when the process ends, however it ends) and listens on a local socket,
+// both named after the application title; a later start finds the
 // lock held, asks the running instance (through the socket) to restore and raise its window,
 // and asks its own application to end.
 class TVrRunOnce : public QObject {
@@ -46,7 +46,8 @@ private:
     void restoreWindow();
     bool askRunningInstanceToRestore(const QString& name);
 
-    std::unique_ptr<QLockFile> lock_;
+    class FileLock;
+    std::unique_ptr<FileLock> lock_;
     std::unique_ptr<QLocalServer> server_;
     QPointer<QWidget> window_;
     bool terminationRequested_ = false;

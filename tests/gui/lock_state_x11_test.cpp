@@ -1,11 +1,8 @@
 // Reads Caps Lock through XKB on a private X server; skipped where Xvfb is missing.
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QThread>
 
 #include "gui_test_support.h"
 #include "key_state.h"
@@ -28,39 +25,35 @@ public:
         server_.waitForFinished(5000);
     }
 
+    // Xvfb picks a free display itself and writes its number to our end of the pipe.
     void start()
     {
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         if (xvfb.isEmpty()) {
             return;
         }
-        for (int number = 90 + static_cast<int>(QCoreApplication::applicationPid() % 50);
-             number < 200; ++number) {
-            if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))) {
-                continue;
-            }
-            server_.start(xvfb, {QStringLiteral(":%1").arg(number), QStringLiteral("-nolisten"),
-                                 QStringLiteral("tcp")});
-            if (!server_.waitForStarted(5000)) {
+        server_.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                             QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 10000 && !server_.canReadLine()) {
+            if (!server_.waitForReadyRead(500) && server_.state() != QProcess::Running) {
                 return;
             }
-            const QByteArray name = QByteArray(":") + QByteArray::number(number);
-            QElapsedTimer clock;
-            clock.start();
-            while (clock.elapsed() < 10000 && server_.state() == QProcess::Running) {
-                if (Display* display = XOpenDisplay(name.constData())) {
-                    XCloseDisplay(display);
-                    qputenv("DISPLAY", name);
-                    qputenv("QT_QPA_PLATFORM", "xcb");
-                    available = true;
-                    return;
-                }
-                QThread::msleep(50);
-            }
-            server_.kill();
-            server_.waitForFinished();
+        }
+        const QByteArray number = server_.readLine().trimmed();
+        if (number.isEmpty()) {
+            return;
+        }
+        const QByteArray name = ":" + number;
+        if (Display* display = XOpenDisplay(name.constData())) {
+            XCloseDisplay(display);
+            qputenv("DISPLAY", name);
+            qputenv("QT_QPA_PLATFORM", "xcb");
+            available = true;
         }
     }
+
     bool available = false;
 
 private:

@@ -1,4 +1,3 @@
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -53,12 +52,11 @@ TEST(RunOnce, ASecondProgramStartedWhileOneRunsRaisesItAndEndsSilently)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     second.setProcessEnvironment(environment);
-    QElapsedTimer clock;
-    clock.start();
     second.start(QStringLiteral(QUILLMARK_EXECUTABLE), {});
     ASSERT_TRUE(second.waitForStarted(5000));
     ASSERT_TRUE(restored.wait(10000)) << second.readAllStandardError().toStdString();
-    ASSERT_TRUE(second.waitForFinished(10000));
+    // It may have ended while the event loop waited for the restore request.
+    ASSERT_TRUE(second.state() == QProcess::NotRunning || second.waitForFinished(10000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_FALSE(window.isMinimized());
