@@ -32,7 +32,7 @@ private:
 UniqueFd openForReading(const std::filesystem::path& path);
 
 // Replaces a file atomically: the new content goes to a uniquely named file beside the target,
-// which commit() flushes to disk and renames over the target. Until then the target is untouched;
+// which commit() renames over the target (after flushing it to disk when a target exists). Until then the target is untouched;
 // destroying the writer without a commit removes the temporary file. A replaced target keeps its
 // permission bits. Errors throw std::system_error naming the file.
 class AtomicFileWriter {

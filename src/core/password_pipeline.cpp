@@ -83,7 +83,8 @@ std::filesystem::path destinationPath(std::string_view destinationName) {
 }
 
 std::string passwordLengthDigits(std::size_t passwordLength) {
-    return (passwordLength < 10 ? "0" : "") + std::to_string(passwordLength);
+    if (passwordLength < 10) return {'0', static_cast<char>('0' + passwordLength)};
+    return std::to_string(passwordLength);
 }
 
 std::string buildPasswordPayload(std::string_view message, std::string_view password,
