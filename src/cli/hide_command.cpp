@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -36,6 +38,7 @@ std::string readAll(std::istream& in, const std::string& name) {
 std::string readMessage(const std::optional<std::string>& file) {
     std::string text;
     if (!file || *file == "-") {
+        if (::isatty(STDIN_FILENO)) std::cerr << "Type the message, then Ctrl-D on a line of its own:\n";
         text = readAll(std::cin, "standard input");
     } else {
         std::ifstream in(*file, std::ios::binary);
