@@ -35,6 +35,8 @@ TEST(TPRNG, PrivateKeysFromPassPhrases) {
         {"", "A8DFD25D983FF08521174FC91B7BE9627239B5B72B0F3FA0A7908C6046BD"},
         {"Quillmark test", "0CE61F896EA18A5435550054B3912EBCED46FB72B833180CDE644B77A935"},
         {"password", "C73E093204738B19B58D41B1825B1B26E45ECD548C4733388C5028D4C170"},
+        // The fifteenth output has zero low bits: the key has 14 digits, no leading zero group.
+        {"phrase 70549", "8F0B75304AA39151122548D5179EFC806880F01AD4B6F72200287A64"},
     };
     for (const auto& [phrase, key] : cases) {
         EXPECT_EQ(IntegerToHex(MakePrivateKey(phrase)), key) << phrase;
