@@ -130,8 +130,12 @@ QImage decodeJpegPreview(std::span<const std::uint8_t> data, QSize target)
 QImage decodeJpegPreview(const QString& path, QSize target)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly) || file.size() <= 0) {
         return {};
+    }
+    // Mapped rather than read: a large photo is not copied before decoding.
+    if (const uchar* mapped = file.map(0, file.size())) {
+        return decodeJpegPreview(std::span(mapped, static_cast<std::size_t>(file.size())), target);
     }
     const QByteArray bytes = file.readAll();
     return decodeJpegPreview(
