@@ -4,10 +4,15 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <QGroupBox>
+#include <QLineEdit>
+
 #include "gui_test_support.h"
 #include "key_state.h"
 #include "lock_state_source.h"
+#include "quillmark_window.h"
 
+#ifdef QUILLMARK_HAVE_X11
 // Last: Xlib defines macros (None, Bool, Status) that clash with other headers.
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -93,5 +98,23 @@ TEST(XkbLockState, ReadsTheCapsLockIndicatorOfTheServer)
     EXPECT_FALSE(keys.CapsLock());
 }
 
+TEST(XkbLockState, ThePasswordCaptionFollowsTheServersCapsLock)
+{
+    if (!server().available) {
+        GTEST_SKIP() << "no X server (Xvfb) available";
+    }
+    test::ScratchHome home;
+    WindowOptions options;
+    options.singleInstance = false;
+    TQuillmark window(std::make_shared<test::RecordingDialogs>(), {}, options);
+    setCapsLock(true);
+    window.Edit1->setText(QStringLiteral("ab"));
+    EXPECT_EQ(window.GroupBox2->title(), QStringLiteral("Password [MAJ] ~ 2/80 characters"));
+    setCapsLock(false);
+    window.KeyState1CapsLock();
+    EXPECT_EQ(window.GroupBox2->title(), QStringLiteral("Password"));
+}
+
 }  // namespace
 }  // namespace quillmark
+#endif  // QUILLMARK_HAVE_X11
