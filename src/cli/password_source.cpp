@@ -40,7 +40,7 @@ public:
         active_ = ::tcsetattr(tty_, TCSAFLUSH, &quiet) == 0;
     }
     ~EchoOff() {
-        if (active_) ::tcsetattr(tty_, TCSAFLUSH, &saved_);
+        if (active_) ::tcsetattr(tty_, TCSANOW, &saved_);
     }
     EchoOff(const EchoOff&) = delete;
     EchoOff& operator=(const EchoOff&) = delete;
@@ -52,8 +52,9 @@ private:
 };
 
 std::string prompt(int tty, const char* text) {
-    std::cerr << text << std::flush;
+    // Echo goes off before the prompt shows, so nothing typed after it is echoed or discarded.
     const EchoOff echoOff(tty);
+    std::cerr << text << std::flush;
     std::string line;
     char c = 0;
     while (true) {
