@@ -99,25 +99,23 @@ void AtomicFileWriter::copyFrom(int source, std::int64_t offset) {
     if (::fstat(source, &info) != 0) fail("Cannot read the source of", errno);
     const std::int64_t end = info.st_size;
     off_t from = static_cast<off_t>(offset);
+    // In the kernel while it can; where it cannot (other file systems, special files), by hand.
     while (from < end) {
         const ssize_t copied = ::copy_file_range(source, &from, file_.get(), nullptr,
                                                  static_cast<std::size_t>(end - from), 0);
         if (copied > 0) continue;
-        if (copied == 0) break;  // the source shrank
-        if (errno == EINTR) continue;
-        if (!retryableWithPlainCopy(errno)) fail("Cannot write", errno);
-        std::vector<std::uint8_t> buffer(1 << 20);
-        while (from < end) {
-            const ssize_t got = ::pread(source, buffer.data(), buffer.size(), from);
-            if (got < 0) {
-                if (errno == EINTR) continue;
-                fail("Cannot read the source of", errno);
-            }
-            if (got == 0) break;
-            write(std::span(buffer).first(static_cast<std::size_t>(got)));
-            from += got;
-        }
+        if (copied < 0 && errno == EINTR) continue;
+        if (copied < 0 && !retryableWithPlainCopy(errno)) fail("Cannot write", errno);
         break;
+    }
+    std::vector<std::uint8_t> buffer(from < end ? 1 << 20 : 0);
+    while (from < end) {
+        const ssize_t got = ::pread(source, buffer.data(), buffer.size(), from);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) fail("Cannot read the source of", errno);
+        if (got == 0) fail("The source shrank while being copied to", EIO);
+        write(std::span(buffer).first(static_cast<std::size_t>(got)));
+        from += got;
     }
 }
 

@@ -44,6 +44,24 @@ TEST(AtomicFileWriter, CopiesFromAnOffsetOfAnotherFile) {
     EXPECT_EQ(readBytes(dir / "copy"), "head" + source.substr(1000));
 }
 
+TEST(AtomicFileWriter, CopiesAcrossFileSystems) {
+    const std::filesystem::path shm = "/dev/shm";
+    if (!std::filesystem::is_directory(shm)) GTEST_SKIP() << "no /dev/shm to copy from";
+    ScratchDirectory dir{"atomic"};
+    const std::filesystem::path source = shm / ("quillmark-atomic-" + std::to_string(::getpid()));
+    std::string bytes(3 * 1024 * 1024 + 5, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i % 251);
+    writeBytes(source, bytes);
+    {
+        const UniqueFd in = openForReading(source);
+        AtomicFileWriter out(dir / "copy");
+        out.copyFrom(in.get(), 7);
+        out.commit();
+    }
+    std::filesystem::remove(source);
+    EXPECT_EQ(readBytes(dir / "copy"), bytes.substr(7));
+}
+
 TEST(AtomicFileWriter, MissingFolderIsAnErrorNamingTheTarget) {
     ScratchDirectory dir{"atomic"};
     try {
