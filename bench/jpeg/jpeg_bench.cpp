@@ -28,30 +28,25 @@ void shell(const std::string& command) {
     if (std::system(command.c_str()) != 0) throw std::runtime_error("failed: " + command);
 }
 
-// A real picture of noise, which compresses badly: about 50 MB at quality 100.
+// A real picture of noise, which compresses badly, made once and kept between runs.
+fs::path noisePicture(const std::string& name, const std::string& size, int quality) {
+    fs::create_directories(kDir);
+    const fs::path p = kDir / name;
+    if (!fs::exists(p)) {
+        shell("/usr/bin/convert -size " + size + " xc: +noise Random ppm:- | cjpeg -quality " +
+              std::to_string(quality) + " > " + p.string());
+    }
+    return p;
+}
+
+// About 50 MB.
 const fs::path& largePicture() {
-    static const fs::path path = [] {
-        fs::create_directories(kDir);
-        const fs::path p = kDir / "large.jpg";
-        if (!fs::exists(p)) {
-            shell("/usr/bin/convert -size 6000x4300 xc: +noise Random ppm:- | cjpeg -quality 100 > " +
-                  p.string());
-        }
-        return p;
-    }();
+    static const fs::path path = noisePicture("large.jpg", "6000x4300", 100);
     return path;
 }
 
 const fs::path& smallPicture() {
-    static const fs::path path = [] {
-        fs::create_directories(kDir);
-        const fs::path p = kDir / "small.jpg";
-        if (!fs::exists(p)) {
-            shell("/usr/bin/convert -size 320x200 xc: +noise Random ppm:- | cjpeg -quality 90 > " +
-                  p.string());
-        }
-        return p;
-    }();
+    static const fs::path path = noisePicture("small.jpg", "320x200", 90);
     return path;
 }
 

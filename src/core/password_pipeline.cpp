@@ -2,6 +2,9 @@
 
 #include <cctype>
 #include <exception>
+#include <optional>
+#include <stdexcept>
+#include <vector>
 
 #include "blowfish_stream.h"
 #include "hex_text.h"
