@@ -191,6 +191,30 @@ TEST_F(HideShowTest, AFailedHideKeepsTheMessageAndAllowsAnotherTry)
     EXPECT_EQ(window->hiddenFlag(), 1);
 }
 
+TEST_F(HideShowTest, AFailedShowNamesItsCauseAndKeepsTheTypedText)
+{
+    QFile file(picture);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("plain text, not a picture");
+    file.close();
+    open(picture);
+    chooseSymmetric();
+    type(window->Edit1, QStringLiteral("secret"));
+    type(window->Memo1, QStringLiteral("draft"));
+    QTest::mouseClick(window->BitBtn2, Qt::LeftButton);
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(errors().front(), QStringLiteral("This file is not a JPEG picture: ") + picture);
+    EXPECT_EQ(window->Memo1->toPlainText(), QStringLiteral("draft"));
+    EXPECT_TRUE(status().isEmpty());
+    EXPECT_TRUE(window->BitBtn2->isEnabled());
+
+    // A picture without a comment has no message, whatever the password.
+    writePicture(picture);
+    QTest::mouseClick(window->BitBtn2, Qt::LeftButton);
+    EXPECT_EQ(errors().back(), QStringLiteral("There no message in this picture"));
+    EXPECT_EQ(window->Memo1->toPlainText(), QStringLiteral("draft"));
+}
+
 TEST_F(HideShowTest, FrenchReportUsesItsOwnWords)
 {
     window->setLanguageFlag(kFrench);
