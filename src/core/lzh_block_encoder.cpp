@@ -6,24 +6,14 @@
 
 namespace quillmark::lzh {
 
-void BlockEncoder::putItem(unsigned symbol, unsigned position) {
-    if ((flagMask_ >>= 1) == 0) {
-        flagMask_ = 0x80;
-        if (itemIndex_ >= kItemBufferLimit) {
-            sendBlock();
-            itemIndex_ = 0;
-        }
-        flagIndex_ = itemIndex_++;
-        items_[flagIndex_] = 0;
+void BlockEncoder::startGroup() {
+    flagMask_ = 0x80;
+    if (itemIndex_ >= kItemBufferLimit) {
+        sendBlock();
+        itemIndex_ = 0;
     }
-    items_[itemIndex_++] = static_cast<std::uint8_t>(symbol);
-    ++literalLengthFrequencies_[symbol];
-    if (symbol >= 256) {
-        items_[flagIndex_] |= static_cast<std::uint8_t>(flagMask_);
-        items_[itemIndex_++] = static_cast<std::uint8_t>(position >> 8);
-        items_[itemIndex_++] = static_cast<std::uint8_t>(position);
-        ++positionFrequencies_[positionClass(position)];
-    }
+    flagIndex_ = itemIndex_++;
+    items_[flagIndex_] = 0;
 }
 
 void BlockEncoder::sendBlock() {

@@ -1,12 +1,18 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "lzh_bit_writer.h"
 #include "lzh_constants.h"
 
 namespace quillmark::lzh {
+
+// The bit length of p: its position class (0-13).
+inline unsigned positionClass(unsigned position) {
+    return static_cast<unsigned>(std::bit_width(position));
+}
 
 // Collects literals and matches in the 16384-byte item buffer and sends them as blocks, each
 // with its own Huffman code tables.
@@ -32,7 +38,19 @@ private:
     static constexpr unsigned kPositionFrequencies = 2 * kPositionSymbols - 1;
     static constexpr unsigned kCodeLengthFrequencies = 2 * kCodeLengthSymbols - 1;
 
-    void putItem(unsigned symbol, unsigned position);
+    void putItem(unsigned symbol, unsigned position) {
+        if ((flagMask_ >>= 1) == 0) startGroup();
+        items_[itemIndex_++] = static_cast<std::uint8_t>(symbol);
+        ++literalLengthFrequencies_[symbol];
+        if (symbol >= 256) {
+            items_[flagIndex_] |= static_cast<std::uint8_t>(flagMask_);
+            items_[itemIndex_++] = static_cast<std::uint8_t>(position >> 8);
+            items_[itemIndex_++] = static_cast<std::uint8_t>(position);
+            ++positionFrequencies_[positionClass(position)];
+        }
+    }
+    // Reserves the flag byte of the next 8 items, sending the block first when the buffer is full.
+    void startGroup();
     void sendBlock();
     void countCodeLengthFrequencies(unsigned usedLengths);
     void writeCodeLengthLengths(unsigned entries, unsigned countBits, unsigned specialIndex);
@@ -60,14 +78,5 @@ private:
     std::array<std::uint16_t, kCodeLengthSymbols> codeLengthCodes_{};
 };
 
-// The bit length of p: its position class (0-13).
-inline unsigned positionClass(unsigned position) {
-    unsigned bits = 0;
-    while (position != 0) {
-        position >>= 1;
-        ++bits;
-    }
-    return bits;
-}
 
 }  // namespace quillmark::lzh

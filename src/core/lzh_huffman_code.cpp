@@ -2,17 +2,17 @@
 
 #include <array>
 #include <cassert>
-#include <vector>
 
 #include "lzh_constants.h"
 
 namespace quillmark::lzh {
 namespace {
 
+constexpr unsigned kMaxSymbols = kLiteralLengthSymbols;
+
 class HeapBuilder {
 public:
-    HeapBuilder(std::span<std::uint32_t> frequencies, unsigned n)
-        : freq_(frequencies), heap_(n + 1), left_(2 * n), right_(2 * n) {}
+    explicit HeapBuilder(std::span<std::uint32_t> frequencies) : freq_(frequencies) {}
 
     // 1-based min-heap of node numbers keyed by frequency.
     void push(unsigned node) { heap_[++size_] = node; }
@@ -46,8 +46,9 @@ public:
     }
 
     std::span<std::uint32_t> freq_;
-    std::vector<unsigned> heap_;
-    std::vector<unsigned> left_, right_;
+    std::array<unsigned, kMaxSymbols + 1> heap_{};
+    std::array<unsigned, 2 * kMaxSymbols> left_{};
+    std::array<unsigned, 2 * kMaxSymbols> right_{};
     unsigned size_ = 0;
 };
 
@@ -55,8 +56,8 @@ public:
 
 unsigned buildHuffmanCode(std::span<std::uint32_t> frequencies, unsigned n,
                           std::span<std::uint8_t> lengths, std::span<std::uint16_t> codes) {
-    assert(frequencies.size() >= 2 * n - 1 && lengths.size() >= n && codes.size() >= n);
-    HeapBuilder heap(frequencies, n);
+    assert(n <= kMaxSymbols && frequencies.size() >= 2 * n - 1 && lengths.size() >= n && codes.size() >= n);
+    HeapBuilder heap(frequencies);
     for (unsigned i = 0; i < n; ++i) {
         lengths[i] = 0;
         if (frequencies[i] != 0) heap.push(i);
@@ -69,16 +70,16 @@ unsigned buildHuffmanCode(std::span<std::uint32_t> frequencies, unsigned n,
     heap.heapify();
 
     // Symbols in the order they leave the heap: least frequent first.
-    std::vector<unsigned> leafOrder;
-    leafOrder.reserve(n);
+    std::array<unsigned, kMaxSymbols> leafOrder{};
+    unsigned leafCount = 0;
     unsigned nextNode = n;
     unsigned root = 0;
     do {
         const unsigned i = heap.top();
-        if (i < n) leafOrder.push_back(i);
+        if (i < n) leafOrder[leafCount++] = i;
         heap.popTop();
         const unsigned j = heap.top();
-        if (j < n) leafOrder.push_back(j);
+        if (j < n) leafOrder[leafCount++] = j;
         root = nextNode++;
         frequencies[root] = frequencies[i] + frequencies[j];
         heap.replaceTop(root);
@@ -89,7 +90,7 @@ unsigned buildHuffmanCode(std::span<std::uint32_t> frequencies, unsigned n,
     // Count the leaves per depth, depths beyond 16 counted as 16. Children are numbered below
     // their parent, so a walk down from the root visits parents first.
     std::array<unsigned, kMaxCodeLength + 1> countPerLength{};
-    std::vector<unsigned> depth(2 * n, 0);
+    std::array<unsigned, 2 * kMaxSymbols> depth{};
     for (unsigned node = root; node >= n; --node) {
         for (const unsigned child : {heap.left_[node], heap.right_[node]}) {
             depth[child] = depth[node] + 1;

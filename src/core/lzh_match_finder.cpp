@@ -1,21 +1,45 @@
 #include "lzh_match_finder.h"
 
+#include <bit>
 #include <cstring>
 #include <span>
 
 #include "lzh_stream_io.h"
 
 namespace quillmark::lzh {
+namespace {
+
+// Length of the common prefix of a and b from length up to limit.
+unsigned commonLength(const std::uint8_t* a, const std::uint8_t* b, unsigned length, unsigned limit) {
+    while (length + 8 <= limit) {
+        std::uint64_t wordA;
+        std::uint64_t wordB;
+        std::memcpy(&wordA, a + length, 8);
+        std::memcpy(&wordB, b + length, 8);
+        if (const std::uint64_t diff = wordA ^ wordB; diff != 0) {
+            if constexpr (std::endian::native == std::endian::little) {
+                return length + static_cast<unsigned>(std::countr_zero(diff)) / 8;
+            } else {
+                return length + static_cast<unsigned>(std::countl_zero(diff)) / 8;
+            }
+        }
+        length += 8;
+    }
+    while (length < limit && a[length] == b[length]) ++length;
+    return length;
+}
+
+}  // namespace
 
 MatchFinder::MatchFinder(Stream& source) : source_(source) {
     for (unsigned i = kRootBase; i < kRootEnd; ++i) {
         level_[i] = 1;
         position_[i] = 0;
     }
-    for (unsigned i = kLeafBase; i < kNodeCount; ++i) parent_[i] = 0;
-    for (unsigned i = 1; i < kDictionarySize - 1; ++i) next_[i] = static_cast<std::uint16_t>(i + 1);
-    next_[kDictionarySize - 1] = 0;
-    for (unsigned i = kBucketBase; i <= kLastBucket; ++i) next_[i] = 0;
+    for (unsigned i = kLeafBase; i < kNodeCount; ++i) parent(i) = 0;
+    for (unsigned i = 1; i < kDictionarySize - 1; ++i) next(i) = static_cast<std::uint16_t>(i + 1);
+    next(kDictionarySize - 1) = 0;
+    buckets_.fill(0);
 
     remaining_ = static_cast<unsigned>(
         readUpTo(source_, std::span(text_).subspan(kDictionarySize, kDictionarySize + kMaxMatch)));
@@ -39,34 +63,34 @@ void MatchFinder::advance() {
 }
 
 unsigned MatchFinder::child(unsigned q, unsigned c) {
-    unsigned r = next_[hash(q, c)];
-    parent_[0] = static_cast<std::uint16_t>(q);  // sentinel
-    while (parent_[r] != q) r = next_[r];
+    unsigned r = next(hash(q, c));
+    links_[0].parent = static_cast<std::uint16_t>(q);  // sentinel
+    while (links_[r].parent != q) r = links_[r].next;
     return r;
 }
 
 void MatchFinder::makeChild(unsigned q, unsigned c, unsigned r) {
     const unsigned h = hash(q, c);
-    const unsigned t = next_[h];
-    next_[h] = static_cast<std::uint16_t>(r);
-    next_[r] = static_cast<std::uint16_t>(t);
-    previous_[t] = static_cast<std::uint16_t>(r);
-    previous_[r] = static_cast<std::uint16_t>(h);
-    parent_[r] = static_cast<std::uint16_t>(q);
+    const unsigned t = next(h);
+    next(h) = static_cast<std::uint16_t>(r);
+    next(r) = static_cast<std::uint16_t>(t);
+    previous(t) = static_cast<std::uint16_t>(r);
+    previous(r) = static_cast<std::uint16_t>(h);
+    parent(r) = static_cast<std::uint16_t>(q);
     ++childCount_[q];
 }
 
 void MatchFinder::split(unsigned old) {
     const unsigned node = freeNode_;
-    freeNode_ = next_[node];
+    freeNode_ = next(node);
     childCount_[node] = 0;
-    unsigned t = previous_[old];
-    previous_[node] = static_cast<std::uint16_t>(t);
-    next_[t] = static_cast<std::uint16_t>(node);
-    t = next_[old];
-    next_[node] = static_cast<std::uint16_t>(t);
-    previous_[t] = static_cast<std::uint16_t>(node);
-    parent_[node] = parent_[old];
+    unsigned t = previous(old);
+    previous(node) = static_cast<std::uint16_t>(t);
+    next(t) = static_cast<std::uint16_t>(node);
+    t = next(old);
+    next(node) = static_cast<std::uint16_t>(t);
+    previous(t) = static_cast<std::uint16_t>(node);
+    parent(node) = parent(old);
     level_[node] = static_cast<std::uint8_t>(matchLength_);
     position_[node] = static_cast<std::uint16_t>(pos_);
     makeChild(node, text_[matchPosition_ + matchLength_], old);
@@ -80,15 +104,15 @@ void MatchFinder::insertPosition() {
         // The previous position's match, one byte shorter, still holds here: start from its leaf.
         --matchLength_;
         r = (matchPosition_ + 1) | kLeafBase;
-        while ((q = parent_[r]) == 0) r = next_[r];
+        while ((q = parent(r)) == 0) r = next(r);
         while (level_[q] >= matchLength_) {
             r = q;
-            q = parent_[q];
+            q = parent(q);
         }
         unsigned t = q;
         while (position_[t] & kPendingFlag) {
             position_[t] = static_cast<std::uint16_t>(pos_);
-            t = parent_[t];
+            t = parent(t);
         }
         if (t < kDictionarySize) position_[t] = static_cast<std::uint16_t>(pos_ | kPendingFlag);
     } else {
@@ -112,59 +136,56 @@ void MatchFinder::insertPosition() {
             matchPosition_ = position_[r] & ~kPendingFlag;
         }
         if (matchPosition_ >= pos_) matchPosition_ -= kDictionarySize;
-        const std::uint8_t* here = &text_[pos_ + matchLength_];
-        const std::uint8_t* there = &text_[matchPosition_ + matchLength_];
-        while (matchLength_ < limit) {
-            if (*here != *there) {
+        if (matchLength_ < limit) {
+            matchLength_ = commonLength(&text_[pos_], &text_[matchPosition_], matchLength_, limit);
+            if (matchLength_ < limit) {
                 split(r);
                 return;
             }
-            ++matchLength_;
-            ++here;
-            ++there;
         }
         if (matchLength_ >= kMaxMatch) break;
         position_[r] = static_cast<std::uint16_t>(pos_);
         q = r;
-        r = child(q, *here);
+        const unsigned c = text_[pos_ + matchLength_];
+        r = child(q, c);
         if (r == 0) {
-            makeChild(q, *here, pos_);
+            makeChild(q, c, pos_);
             return;
         }
         ++matchLength_;
     }
     // A full-length match: the new leaf takes the old one's place, and the old leaf points to it.
-    unsigned t = previous_[r];
-    previous_[pos_] = static_cast<std::uint16_t>(t);
-    next_[t] = static_cast<std::uint16_t>(pos_);
-    t = next_[r];
-    next_[pos_] = static_cast<std::uint16_t>(t);
-    previous_[t] = static_cast<std::uint16_t>(pos_);
-    parent_[pos_] = static_cast<std::uint16_t>(q);
-    parent_[r] = 0;
-    next_[r] = static_cast<std::uint16_t>(pos_);
+    unsigned t = previous(r);
+    previous(pos_) = static_cast<std::uint16_t>(t);
+    next(t) = static_cast<std::uint16_t>(pos_);
+    t = next(r);
+    next(pos_) = static_cast<std::uint16_t>(t);
+    previous(t) = static_cast<std::uint16_t>(pos_);
+    parent(pos_) = static_cast<std::uint16_t>(q);
+    parent(r) = 0;
+    next(r) = static_cast<std::uint16_t>(pos_);
 }
 
 void MatchFinder::deletePosition() {
-    if (parent_[pos_] == 0) return;
-    unsigned r = previous_[pos_];
-    unsigned s = next_[pos_];
-    next_[r] = static_cast<std::uint16_t>(s);
-    previous_[s] = static_cast<std::uint16_t>(r);
-    r = parent_[pos_];
-    parent_[pos_] = 0;
+    if (parent(pos_) == 0) return;
+    unsigned r = previous(pos_);
+    unsigned s = next(pos_);
+    next(r) = static_cast<std::uint16_t>(s);
+    previous(s) = static_cast<std::uint16_t>(r);
+    r = parent(pos_);
+    parent(pos_) = 0;
     if (r >= kDictionarySize || --childCount_[r] > 1) return;
 
     // r has one child left and goes: pass the newest position below it up the pending ancestors.
     unsigned t = unwrap(position_[r] & ~kPendingFlag);
     s = t;
-    unsigned q = parent_[r];
+    unsigned q = parent(r);
     unsigned u;
     while ((u = position_[q]) & kPendingFlag) {
         u = unwrap(u & ~kPendingFlag);
         if (u > s) s = u;
         position_[q] = static_cast<std::uint16_t>(s | kDictionarySize);
-        q = parent_[q];
+        q = parent(q);
     }
     if (q < kDictionarySize) {
         u = unwrap(u);
@@ -172,19 +193,19 @@ void MatchFinder::deletePosition() {
         position_[q] = static_cast<std::uint16_t>(s | kDictionarySize | kPendingFlag);
     }
     s = child(r, text_[t + level_[r]]);
-    t = previous_[s];
-    u = next_[s];
-    next_[t] = static_cast<std::uint16_t>(u);
-    previous_[u] = static_cast<std::uint16_t>(t);
-    t = previous_[r];
-    next_[t] = static_cast<std::uint16_t>(s);
-    previous_[s] = static_cast<std::uint16_t>(t);
-    t = next_[r];
-    previous_[t] = static_cast<std::uint16_t>(s);
-    next_[s] = static_cast<std::uint16_t>(t);
-    parent_[s] = parent_[r];
-    parent_[r] = 0;
-    next_[r] = static_cast<std::uint16_t>(freeNode_);
+    t = previous(s);
+    u = next(s);
+    next(t) = static_cast<std::uint16_t>(u);
+    previous(u) = static_cast<std::uint16_t>(t);
+    t = previous(r);
+    next(t) = static_cast<std::uint16_t>(s);
+    previous(s) = static_cast<std::uint16_t>(t);
+    t = next(r);
+    previous(t) = static_cast<std::uint16_t>(s);
+    next(s) = static_cast<std::uint16_t>(t);
+    parent(s) = parent(r);
+    parent(r) = 0;
+    next(r) = static_cast<std::uint16_t>(freeNode_);
     freeNode_ = r;
 }
 

@@ -13,9 +13,11 @@ namespace quillmark::lzh {
 // reports the position recorded at the node where the search ends, which fixes the encoder's
 // output bytes.
 //
-// Node numbers: 1-8191 inner nodes (a free list chained through next_), 8192-16383 leaves, one
-// per text position, of which 8192-8447 are also the roots for the 256 first bytes. The children
-// of node q are chained per bucket hash(q, c); next_ entries from 16384 on are bucket heads.
+// Node numbers: 1-8191 inner nodes (a free list chained through next), 8192-16383 leaves, one
+// per text position, of which 8192-8447 are also the roots for the 256 first bytes. The child of
+// node q by byte c is found in the sibling chain of bucket hash(q, c); a chain's head is linked
+// as number 16384 + bucket. Buckets only speed up the look-up: for a given q every c has its own
+// bucket, so the chains' layout never changes a match.
 class MatchFinder {
 public:
     // Loads the first 8448 bytes of source and inserts the first position.
@@ -41,11 +43,28 @@ private:
     static constexpr unsigned kLeafBase = kDictionarySize;
     static constexpr unsigned kNodeCount = 2 * kDictionarySize;
     static constexpr unsigned kRootEnd = kRootBase + 256;
-    static constexpr unsigned kBucketBase = 2 * kDictionarySize;
-    static constexpr unsigned kLastBucket = 3 * kDictionarySize + (kDictionarySize / 512 + 1) * 255;
+    static constexpr unsigned kBucketBits = 15;  // bucket link numbers must stay below 65536
+    static constexpr unsigned kBucketCount = 1u << kBucketBits;
     static constexpr std::uint16_t kPendingFlag = 0x8000;
+    static_assert(kNodeCount + kBucketCount <= 0x10000, "links are 16-bit");
 
-    static unsigned hash(unsigned q, unsigned c) { return q + (c << (kDictionaryBits - 9)) + kBucketBase; }
+    // Chain link number of the bucket for the child of q by c.
+    static unsigned hash(unsigned q, unsigned c) {
+        return kNodeCount + ((((q * 0x9E3779B1u) >> (32 - kBucketBits)) + c) & (kBucketCount - 1));
+    }
+
+    // The links of one node, together so that a chain walk touches one place per node.
+    struct Links {
+        std::uint16_t parent;
+        std::uint16_t next;
+        std::uint16_t previous;
+        std::uint16_t unused;
+    };
+
+    // next of a node or of a bucket (numbers from kNodeCount on).
+    std::uint16_t& next(unsigned link) { return link < kNodeCount ? links_[link].next : buckets_[link - kNodeCount]; }
+    std::uint16_t& parent(unsigned node) { return links_[node].parent; }
+    std::uint16_t& previous(unsigned node) { return links_[node].previous; }
 
     unsigned child(unsigned q, unsigned c);
     void makeChild(unsigned q, unsigned c, unsigned r);
@@ -60,9 +79,8 @@ private:
     std::array<std::uint8_t, kRootEnd> level_{};
     std::array<std::uint8_t, kRootEnd> childCount_{};
     std::array<std::uint16_t, kRootEnd> position_{};
-    std::array<std::uint16_t, kNodeCount> parent_{};
-    std::array<std::uint16_t, kNodeCount> previous_{};
-    std::array<std::uint16_t, kLastBucket + 1> next_{};
+    std::array<Links, kNodeCount> links_{};
+    std::array<std::uint16_t, kBucketCount> buckets_{};
     unsigned pos_ = kDictionarySize;
     unsigned remaining_ = 0;
     unsigned matchLength_ = 0;
