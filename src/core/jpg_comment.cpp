@@ -117,7 +117,6 @@ void TJPGComment::WriteCommentTo(const std::filesystem::path& dest) const {
         out.write(header);
         out.copyFrom(rest.get(), remainder);
         out.commit();
-        return 0;
     });
 }
 
