@@ -33,11 +33,12 @@ bool TKeyState::eventFilter(QObject* watched, QEvent* event)
         // window is its first stop.
         const auto* key = static_cast<QKeyEvent*>(event);
         if (!key->isAutoRepeat()) {
+            const std::uint32_t modifiers = key->nativeModifiers();
             switch (key->key()) {
-            case Qt::Key_CapsLock: keyPressed(LockKey::CapsLock); break;
-            case Qt::Key_Insert: keyPressed(LockKey::Insert); break;
-            case Qt::Key_NumLock: keyPressed(LockKey::NumLock); break;
-            case Qt::Key_ScrollLock: keyPressed(LockKey::ScrollLock); break;
+            case Qt::Key_CapsLock: keyPressed(LockKey::CapsLock, modifiers); break;
+            case Qt::Key_Insert: keyPressed(LockKey::Insert, modifiers); break;
+            case Qt::Key_NumLock: keyPressed(LockKey::NumLock, modifiers); break;
+            case Qt::Key_ScrollLock: keyPressed(LockKey::ScrollLock, modifiers); break;
             default: break;
             }
         }
@@ -45,15 +46,16 @@ bool TKeyState::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-void TKeyState::keyPressed(LockKey key)
+void TKeyState::keyPressed(LockKey key, std::uint32_t nativeModifiers)
 {
-    source_->keyPressed(key);
+    source_->keyPressed(key, nativeModifiers);
     switch (key) {
     case LockKey::CapsLock: emit OnCapsLock(); break;
     case LockKey::Insert: emit OnInsert(); break;
     case LockKey::NumLock: emit OnNumLock(); break;
     case LockKey::ScrollLock: emit OnScrollLock(); break;
     }
+    source_->keyHandled(key);
 }
 
 }  // namespace quillmark

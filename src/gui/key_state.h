@@ -36,7 +36,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void keyPressed(LockKey key);
+    void keyPressed(LockKey key, std::uint32_t nativeModifiers);
 
     std::unique_ptr<LockStateSource> source_;
 };

@@ -1,5 +1,7 @@
 #include "lock_state_source.h"
 
+#include <optional>
+
 #include <QGuiApplication>
 
 #ifdef QUILLMARK_HAVE_X11
@@ -14,7 +16,7 @@ bool KeyEventLockStateSource::isOn(LockKey key) const
     return on_[static_cast<int>(key)];
 }
 
-void KeyEventLockStateSource::keyPressed(LockKey key)
+void KeyEventLockStateSource::keyPressed(LockKey key, std::uint32_t)
 {
     on_[static_cast<int>(key)] = !on_[static_cast<int>(key)];
 }
@@ -28,15 +30,37 @@ struct DisplayCloser {
 
 // Reads Caps, Num and Scroll Lock from the server's indicator state, whose bits 0, 1 and 2 are
 // those three indicators in XKB's standard keymaps; Insert has no indicator and follows presses.
+//
+// While the listeners of a Caps Lock press run, the server cannot say what the press did: XKB
+// sets the lock on the press but clears it only on the release. The event's own modifier state
+// (from before the press) tells: the press turns the lock to the opposite.
 class XkbLockStateSource final : public KeyEventLockStateSource {
 public:
     explicit XkbLockStateSource(std::unique_ptr<Display, DisplayCloser> display)
         : display_(std::move(display)) {}
 
+    void keyPressed(LockKey key, std::uint32_t nativeModifiers) override
+    {
+        KeyEventLockStateSource::keyPressed(key, nativeModifiers);
+        if (key == LockKey::CapsLock) {
+            capsAfterPress_ = (nativeModifiers & LockMask) == 0;
+        }
+    }
+
+    void keyHandled(LockKey key) override
+    {
+        if (key == LockKey::CapsLock) {
+            capsAfterPress_.reset();
+        }
+    }
+
     bool isOn(LockKey key) const override
     {
         if (key == LockKey::Insert) {
             return KeyEventLockStateSource::isOn(key);
+        }
+        if (key == LockKey::CapsLock && capsAfterPress_) {
+            return *capsAfterPress_;
         }
         unsigned state = 0;
         if (XkbGetIndicatorState(display_.get(), XkbUseCoreKbd, &state) != Success) {
@@ -53,6 +77,7 @@ public:
 
 private:
     std::unique_ptr<Display, DisplayCloser> display_;
+    std::optional<bool> capsAfterPress_;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 namespace quillmark {
@@ -11,8 +12,11 @@ class LockStateSource {
 public:
     virtual ~LockStateSource() = default;
     virtual bool isOn(LockKey key) const = 0;
-    // Told of every lock key pressed in the application, before its listeners run.
-    virtual void keyPressed(LockKey) {}
+    // Told of every lock key pressed in the application before its listeners run, with the
+    // platform's modifier state as the key event carries it (before the press).
+    virtual void keyPressed(LockKey, std::uint32_t /*nativeModifiers*/) {}
+    // Told once the listeners of that press have run.
+    virtual void keyHandled(LockKey) {}
 };
 
 // Follows the key presses the application sees: each press toggles its key; all start off.
@@ -20,7 +24,7 @@ public:
 class KeyEventLockStateSource : public LockStateSource {
 public:
     bool isOn(LockKey key) const override;
-    void keyPressed(LockKey key) override;
+    void keyPressed(LockKey key, std::uint32_t nativeModifiers) override;
 
 private:
     bool on_[4] = {};

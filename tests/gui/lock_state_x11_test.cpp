@@ -5,7 +5,9 @@
 #include <QStandardPaths>
 
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QTest>
 
 #include "gui_test_support.h"
 #include "key_state.h"
@@ -16,6 +18,7 @@
 // Last: Xlib defines macros (None, Bool, Status) that clash with other headers.
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#undef KeyPress  // Qt's event type of that name is used below
 
 namespace quillmark {
 namespace {
@@ -96,6 +99,31 @@ TEST(XkbLockState, ReadsTheCapsLockIndicatorOfTheServer)
     EXPECT_TRUE(keys.CapsLock());
     setCapsLock(false);
     EXPECT_FALSE(keys.CapsLock());
+}
+
+// XKB sets Caps Lock on the press that turns it on, but clears it only on the release of the
+// press that turns it off: during either press the server reports it on. The handler must see
+// the state the press leads to.
+TEST(XkbLockState, InsideTheHandlerCapsLockIsTheStateThePressLeadsTo)
+{
+    if (!server().available) {
+        GTEST_SKIP() << "no X server (Xvfb) available";
+    }
+    QWidget window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    TKeyState keys;
+    std::vector<bool> seen;
+    QObject::connect(&keys, &TKeyState::OnCapsLock, [&] { seen.push_back(keys.CapsLock()); });
+
+    setCapsLock(true);
+    for (const std::uint32_t before : {0u, static_cast<std::uint32_t>(LockMask)}) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_CapsLock, Qt::NoModifier, 66, 0xffe5, before);
+        QApplication::sendEvent(window.windowHandle(), &press);
+    }
+    EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(keys.CapsLock());  // the server again, once the handlers ran
+    setCapsLock(false);
 }
 
 TEST(XkbLockState, ThePasswordCaptionFollowsTheServersCapsLock)
