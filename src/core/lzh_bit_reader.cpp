@@ -11,7 +11,7 @@ BitReader::BitReader(Stream& source, std::int64_t compressedCount)
     refill();
 }
 
-void BitReader::refill() {
+void BitReader::refillByBytes() {
     while (lookAheadBits_ <= 56) {
         lookAhead_ |= static_cast<std::uint64_t>(nextByte()) << (56 - lookAheadBits_);
         lookAheadBits_ += 8;

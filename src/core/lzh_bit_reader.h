@@ -39,7 +39,21 @@ public:
     }
 
 private:
-    void refill();
+    // Tops the look-ahead up to at least 57 bits. Bits beyond the count are either zeros or the
+    // stream's own next bits, so OR-ing a whole word in and counting only whole bytes is exact.
+    void refill() {
+        if (chunkEnd_ - chunkPos_ >= 8) {
+            std::uint64_t word = 0;
+            for (int i = 0; i < 8; ++i) word = (word << 8) | chunk_[chunkPos_ + i];
+            lookAhead_ |= word >> lookAheadBits_;
+            const unsigned bytes = (63 - lookAheadBits_) / 8;
+            chunkPos_ += bytes;
+            lookAheadBits_ += 8 * bytes;
+        } else {
+            refillByBytes();
+        }
+    }
+    void refillByBytes();
     std::uint8_t nextByte();
 
     Stream& source_;

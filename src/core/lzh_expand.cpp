@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 
@@ -24,31 +26,39 @@ public:
     // Decodes count (1..8192) bytes into the window's start.
     std::span<const std::uint8_t> decode(unsigned count) {
         unsigned r = 0;
-        if (copyLeft_ > 0 && copy(r, count)) return std::span(window_).first(count);
-        for (;;) {
+        if (copyLeft_ > 0) r = copy(0, copySource_, copyLeft_, count);
+        while (r < count) {
             const unsigned symbol = symbols_.nextLiteralLength();
             if (symbol < 256) {
-                window_[r] = static_cast<std::uint8_t>(symbol);
-                if (++r == count) break;
+                window_[r++] = static_cast<std::uint8_t>(symbol);
             } else {
-                copyLeft_ = symbol - kLengthSymbolOffset;
-                copySource_ = (r - symbols_.nextPosition() - 1) & kDictionaryMask;
-                if (copy(r, count)) break;
+                const unsigned length = symbol - kLengthSymbolOffset;
+                const unsigned source = (r - symbols_.nextPosition() - 1) & kDictionaryMask;
+                r = copy(r, source, length, count);
             }
         }
         return std::span(window_).first(count);
     }
 
 private:
-    // Copies the pending match; true when the chunk is full.
-    bool copy(unsigned& r, unsigned count) {
-        while (copyLeft_ > 0) {
-            window_[r] = window_[copySource_];
-            copySource_ = (copySource_ + 1) & kDictionaryMask;
-            --copyLeft_;
-            if (++r == count) return true;
+    // Copies length bytes from source to r, stopping at count with the rest left pending;
+    // returns the new r.
+    unsigned copy(unsigned r, unsigned source, unsigned length, unsigned count) {
+        const unsigned now = std::min(length, count - r);
+        std::uint8_t* const window = window_.data();
+        unsigned i = 0;
+        if (source < r && r - source >= 8) {
+            // At least 8 behind and no wrap: whole words never read bytes this copy writes.
+            for (; i + 8 <= now; i += 8) {
+                std::uint64_t word;
+                std::memcpy(&word, window + source + i, 8);
+                std::memcpy(window + r + i, &word, 8);
+            }
         }
-        return false;
+        for (; i < now; ++i) window[r + i] = window[(source + i) & kDictionaryMask];
+        copyLeft_ = length - now;
+        copySource_ = (source + now) & kDictionaryMask;
+        return r + now;
     }
 
     SymbolDecoder symbols_;
