@@ -39,6 +39,15 @@ TEST(LzhTest, CompressesAbcToKnownBytes) {
     EXPECT_EQ(expand(packed), bytesOf("abc"));
 }
 
+TEST(LzhTest, ZeroRunOfExactly19CodeLengthsIsWrittenAsCodes0And1Then15) {
+    // "au": literal/length lengths 1 for 'a' (97) and 'u' (117), 19 zeros between them.
+    // Code-length code: 0 and 1 get 3 bits (110, 111), 2 gets 10, 3 (length 1) gets 0.
+    // 0002 | 00100 011 011 010 00 001 | 001110110, 10 001001101, 0, 110 111 1111, 0 | 0000 0000 | 0 1
+    const Bytes packed = compress(bytesOf("au"));
+    EXPECT_EQ(encodeHex(packed), "020000000002236827689ADFC008");
+    EXPECT_EQ(expand(packed), bytesOf("au"));
+}
+
 TEST(LzhTest, EmptySourceIsLengthAndOneEmptyBlock) {
     const Bytes packed = compress({});
     EXPECT_EQ(packed, Bytes(11, 0));
