@@ -14,21 +14,21 @@ class HeapBuilder {
 public:
     explicit HeapBuilder(std::span<std::uint32_t> frequencies) : freq_(frequencies) {}
 
-    // 1-based min-heap of node numbers keyed by frequency.
-    void push(unsigned node) { heap_[++size_] = node; }
+    // 1-based min-heap of node numbers keyed by frequency; entries carry their frequency.
+    void push(unsigned node) { heap_[++size_] = {freq_[node], node}; }
     unsigned size() const { return size_; }
-    unsigned top() const { return heap_[1]; }
+    unsigned top() const { return heap_[1].node; }
 
     void heapify() {
         for (unsigned i = size_ / 2; i >= 1; --i) siftDown(i);
     }
 
     void siftDown(unsigned i) {
-        const unsigned k = heap_[i];
+        const Entry k = heap_[i];
         unsigned j;
         while ((j = 2 * i) <= size_) {
-            if (j < size_ && freq_[heap_[j]] > freq_[heap_[j + 1]]) ++j;
-            if (freq_[k] <= freq_[heap_[j]]) break;
+            if (j < size_ && heap_[j].freq > heap_[j + 1].freq) ++j;
+            if (k.freq <= heap_[j].freq) break;
             heap_[i] = heap_[j];
             i = j;
         }
@@ -41,14 +41,21 @@ public:
         siftDown(1);
     }
     void replaceTop(unsigned node) {
-        heap_[1] = node;
+        heap_[1] = {freq_[node], node};
         siftDown(1);
     }
 
-    std::span<std::uint32_t> freq_;
-    std::array<unsigned, kMaxSymbols + 1> heap_{};
     std::array<unsigned, 2 * kMaxSymbols> left_{};
     std::array<unsigned, 2 * kMaxSymbols> right_{};
+
+private:
+    struct Entry {
+        std::uint32_t freq;
+        unsigned node;
+    };
+
+    std::span<std::uint32_t> freq_;
+    std::array<Entry, kMaxSymbols + 1> heap_{};
     unsigned size_ = 0;
 };
 
