@@ -1,23 +1,22 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 
-#include "lzh_constants.h"
+#include "lzh_chunk_reader.h"
 #include "lzh_errors.h"
-#include "stream.h"
 
 namespace quillmark::lzh {
 
-// Reads the compressed bit stream most significant bit first, fetching the source in 8192-byte
-// chunks. Bits past the compressed data read as zeros in the look-ahead, but consuming any of
-// them means the data is cut short or damaged: the encoder's output always ends within its own
-// bytes, so that throws ECorruptFile instead of decoding on into zeros.
+// Reads the compressed bit stream most significant bit first. Bits past the compressed data
+// read as zeros in the look-ahead, but consuming any of them means the data is cut short or
+// damaged: the encoder's output always ends within its own bytes, so that throws ECorruptFile
+// instead of decoding on into zeros.
+//
+// A small value: the decoder's hot loop works on a local copy, which the compiler can keep in
+// registers, and stores it back when done.
 class BitReader {
 public:
-    BitReader(Stream& source, std::int64_t compressedCount);
-    BitReader(const BitReader&) = delete;
-    BitReader& operator=(const BitReader&) = delete;
+    BitReader(ChunkReader& chunks, std::int64_t compressedCount);
 
     // The next 16 bits, not consumed.
     std::uint32_t peek16() const { return static_cast<std::uint32_t>(lookAhead_ >> 48); }
@@ -42,28 +41,28 @@ private:
     // Tops the look-ahead up to at least 57 bits. Bits beyond the count are either zeros or the
     // stream's own next bits, so OR-ing a whole word in and counting only whole bytes is exact.
     void refill() {
-        if (chunkEnd_ - chunkPos_ >= 8) {
+        if (end_ - next_ >= 8) {
             std::uint64_t word = 0;
-            for (int i = 0; i < 8; ++i) word = (word << 8) | chunk_[chunkPos_ + i];
+            for (int i = 0; i < 8; ++i) word = (word << 8) | next_[i];
             lookAhead_ |= word >> lookAheadBits_;
             const unsigned bytes = (63 - lookAheadBits_) / 8;
-            chunkPos_ += bytes;
+            next_ += bytes;
             lookAheadBits_ += 8 * bytes;
         } else {
-            refillByBytes();
+            // Through a copy, so that this object's address never escapes the hot loop.
+            BitReader copy = *this;
+            copy.refillByBytes();
+            *this = copy;
         }
     }
     void refillByBytes();
-    std::uint8_t nextByte();
 
-    Stream& source_;
-    std::int64_t sourceLeft_;     // compressed bytes not yet read from the source
-    std::int64_t dataBitsLeft_;   // compressed bits not yet consumed
-    std::array<std::uint8_t, kChunkSize> chunk_{};
-    std::size_t chunkPos_ = 0;
-    std::size_t chunkEnd_ = 0;
+    ChunkReader* chunks_;
+    const std::uint8_t* next_ = nullptr;
+    const std::uint8_t* end_ = nullptr;
     std::uint64_t lookAhead_ = 0;  // next bits, left-aligned
     unsigned lookAheadBits_ = 0;
+    std::int64_t dataBitsLeft_;    // compressed bits not yet consumed
 };
 
 }  // namespace quillmark::lzh

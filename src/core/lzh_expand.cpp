@@ -7,6 +7,7 @@
 
 #include "lzh.h"
 #include "lzh_bit_reader.h"
+#include "lzh_chunk_reader.h"
 #include "lzh_constants.h"
 #include "lzh_errors.h"
 #include "lzh_expanded_limit.h"
@@ -21,22 +22,27 @@ using namespace lzh;
 // The 8192-byte window, which is also the output chunk, and a match cut at a chunk's end.
 class WindowDecoder {
 public:
-    explicit WindowDecoder(BitReader& bits) : symbols_(bits) {}
+    WindowDecoder(Stream& source, std::int64_t compressedCount)
+        : chunks_(source, compressedCount), bits_(chunks_, compressedCount) {}
+    WindowDecoder(const WindowDecoder&) = delete;
+    WindowDecoder& operator=(const WindowDecoder&) = delete;
 
     // Decodes count (1..8192) bytes into the window's start.
     std::span<const std::uint8_t> decode(unsigned count) {
         unsigned r = 0;
         if (copyLeft_ > 0) r = copy(0, copySource_, copyLeft_, count);
+        BitReader bits = bits_;
         while (r < count) {
-            const unsigned symbol = symbols_.nextLiteralLength();
+            const unsigned symbol = symbols_.nextLiteralLength(bits);
             if (symbol < 256) {
                 window_[r++] = static_cast<std::uint8_t>(symbol);
             } else {
                 const unsigned length = symbol - kLengthSymbolOffset;
-                const unsigned source = (r - symbols_.nextPosition() - 1) & kDictionaryMask;
+                const unsigned source = (r - symbols_.nextPosition(bits) - 1) & kDictionaryMask;
                 r = copy(r, source, length, count);
             }
         }
+        bits_ = bits;
         return std::span(window_).first(count);
     }
 
@@ -61,6 +67,8 @@ private:
         return r + now;
     }
 
+    ChunkReader chunks_;
+    BitReader bits_;
     SymbolDecoder symbols_;
     std::array<std::uint8_t, kDictionarySize> window_{};
     unsigned copyLeft_ = 0;
@@ -75,8 +83,7 @@ void LHAExpand(Stream& source, Stream& dest) {
     const std::int64_t compressedCount = available - 4;
     if (remaining > lzh::maxExpandedLength(compressedCount)) lzh::throwCorruptCompressedData();
 
-    auto bits = std::make_unique<BitReader>(source, compressedCount);
-    auto window = std::make_unique<WindowDecoder>(*bits);
+    auto window = std::make_unique<WindowDecoder>(source, compressedCount);
     while (remaining > 0) {
         const auto count = static_cast<unsigned>(std::min<std::int32_t>(remaining, kChunkSize));
         dest.write(window->decode(count));
