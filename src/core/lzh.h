@@ -8,7 +8,8 @@ namespace quillmark {
 // Compresses source from its position to its end, writing at dest's position.
 void LHACompress(Stream& source, Stream& dest);
 // Expands a stream made by LHACompress; throws ECorruptFile("Compressed file is corrupt") on an
-// invalid stream.
+// invalid stream: a bad code table, fewer than 4 bytes, a stored length beyond what the data can
+// stand for, or data that ends before the stored length is produced.
 void LHAExpand(Stream& source, Stream& dest);
 
 }  // namespace quillmark
