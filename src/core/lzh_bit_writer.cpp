@@ -7,11 +7,11 @@ namespace quillmark::lzh {
 void BitWriter::finish() {
     // Seven zero bits complete any partial byte; the bits left over are never written.
     putBits(7, 0);
-    while (pendingCount_ >= 8) {
-        pendingCount_ -= 8;
-        buffer_[used_++] = static_cast<std::uint8_t>(pending_ >> pendingCount_);  // room: used_ % 4 == 0
+    while (pending_.count >= 8) {
+        pending_.count -= 8;
+        buffer_[used_++] = static_cast<std::uint8_t>(pending_.bits >> pending_.count);  // room: used_ % 4 == 0
     }
-    pendingCount_ = 0;
+    pending_.count = 0;
     flushBuffer();
 }
 

@@ -17,15 +17,27 @@ public:
     BitWriter(const BitWriter&) = delete;
     BitWriter& operator=(const BitWriter&) = delete;
 
+    // Bits not yet written out: the low count bits of bits.
+    struct Pending {
+        std::uint64_t bits = 0;
+        unsigned count = 0;
+    };
+
     // Appends the low count bits of value (count <= 16; value has no bits above them).
-    void putBits(unsigned count, std::uint32_t value) {
-        pending_ = (pending_ << count) | value;
-        pendingCount_ += count;
-        if (pendingCount_ >= 32) {
-            pendingCount_ -= 32;
-            emitWord(static_cast<std::uint32_t>(pending_ >> pendingCount_));
+    void putBits(unsigned count, std::uint32_t value) { putBits(pending_, count, value); }
+
+    // The same on a copy of the pending bits that a hot loop keeps in registers: take it with
+    // pending(), hand it back with setPending() before any other call.
+    void putBits(Pending& pending, unsigned count, std::uint32_t value) {
+        pending.bits = (pending.bits << count) | value;
+        pending.count += count;
+        if (pending.count >= 32) {
+            pending.count -= 32;
+            emitWord(static_cast<std::uint32_t>(pending.bits >> pending.count));
         }
     }
+    Pending pending() const { return pending_; }
+    void setPending(Pending pending) { pending_ = pending; }
 
     // Completes the last partial byte with zero bits and writes out everything buffered.
     void finish();
@@ -45,8 +57,7 @@ private:
     Stream& dest_;
     std::array<std::uint8_t, kChunkSize> buffer_{};
     std::size_t used_ = 0;
-    std::uint64_t pending_ = 0;  // only the low pendingCount_ bits are still to be written
-    unsigned pendingCount_ = 0;
+    Pending pending_;
 };
 
 }  // namespace quillmark::lzh

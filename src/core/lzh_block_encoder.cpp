@@ -48,6 +48,14 @@ void BlockEncoder::sendBlock() {
         bits_.putBits(kPositionCountBits, positionRoot);
     }
 
+    writeItems(itemCount);
+    literalLengthFrequencies_.fill(0);
+    positionFrequencies_.fill(0);
+}
+
+void BlockEncoder::writeItems(unsigned itemCount) {
+    BitWriter::Pending pending = bits_.pending();
+    const auto put = [&](unsigned count, std::uint32_t value) { bits_.putBits(pending, count, value); };
     unsigned index = 0;
     unsigned flags = 0;
     for (unsigned i = 0; i < itemCount; ++i) {
@@ -56,25 +64,22 @@ void BlockEncoder::sendBlock() {
         } else {
             flags <<= 1;
         }
-        if (flags & 0x80) {
-            writeLiteralLength(items_[index++] + 256u);
-            const unsigned position = (items_[index] << 8) | items_[index + 1];
-            index += 2;
-            writePosition(position);
-        } else {
-            writeLiteralLength(items_[index++]);
+        if ((flags & 0x80) == 0) {
+            const unsigned symbol = items_[index++];
+            put(literalLengthLengths_[symbol], literalLengthCodes_[symbol]);
+            continue;
+        }
+        const unsigned symbol = items_[index++] + 256u;
+        put(literalLengthLengths_[symbol], literalLengthCodes_[symbol]);
+        const unsigned position = (items_[index] << 8) | items_[index + 1];
+        index += 2;
+        const unsigned positionClassValue = positionClass(position);
+        put(codeLengthLengths_[positionClassValue], codeLengthCodes_[positionClassValue]);
+        if (positionClassValue > 1) {
+            put(positionClassValue - 1, position & (0xFFFFu >> (17 - positionClassValue)));
         }
     }
-    literalLengthFrequencies_.fill(0);
-    positionFrequencies_.fill(0);
-}
-
-void BlockEncoder::writePosition(unsigned position) {
-    const unsigned positionClassValue = positionClass(position);
-    writeCodeLength(positionClassValue);
-    if (positionClassValue > 1) {
-        bits_.putBits(positionClassValue - 1, position & (0xFFFFu >> (17 - positionClassValue)));
-    }
+    bits_.setPending(pending);
 }
 
 unsigned BlockEncoder::usedLiteralLengths() const {

@@ -55,11 +55,9 @@ private:
     void countCodeLengthFrequencies(unsigned usedLengths);
     void writeCodeLengthLengths(unsigned entries, unsigned countBits, unsigned specialIndex);
     void writeLiteralLengthLengths(unsigned usedLengths);
-    void writeLiteralLength(unsigned symbol) {
-        bits_.putBits(literalLengthLengths_[symbol], literalLengthCodes_[symbol]);
-    }
     void writeCodeLength(unsigned symbol) { bits_.putBits(codeLengthLengths_[symbol], codeLengthCodes_[symbol]); }
-    void writePosition(unsigned position);
+    // The block's items with the codes just built.
+    void writeItems(unsigned itemCount);
     unsigned usedLiteralLengths() const;
 
     BitWriter& bits_;
