@@ -85,7 +85,8 @@ public:
     fs::path photo() const { return root_ / "photo24.jpg"; }
 
 private:
-    // 6000 x 4000 pixels of smooth gradients with fine noise, compressed by cjpeg at quality 90.
+    // 6000 x 4000 pixels of smooth gradients with a camera's faint sensor noise, compressed by
+    // cjpeg at quality 90: about the entropy of an ordinary photo.
     void makePhoto() const
     {
         const int width = 6000;
@@ -98,7 +99,7 @@ private:
             std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3);
             for (int y = 0; y < height; ++y) {
                 for (int x = 0; x < width; ++x) {
-                    const int n = static_cast<int>(noise() % 24);
+                    const int n = static_cast<int>(noise() % 5);
                     row[3 * x] = static_cast<unsigned char>((x * 255 / width + n) & 0xFF);
                     row[3 * x + 1] = static_cast<unsigned char>((y * 255 / height + n) & 0xFF);
                     row[3 * x + 2] = static_cast<unsigned char>(((x + y) / 40 % 256 + n) & 0xFF);
