@@ -21,9 +21,9 @@ const std::vector<std::uint8_t>& mebibyte() {
     return data;
 }
 
-void BM_TSHA_SHA1_1MiB(benchmark::State& state) {
+void BM_TSHA_1MiB(benchmark::State& state, quillmark::THashType type) {
     const auto& data = mebibyte();
-    quillmark::TSHA sha(quillmark::THashType::htSHA1);
+    quillmark::TSHA sha(type);
     for (auto _ : state) {
         sha.Init();
         sha.HashBuffer(data);
@@ -33,21 +33,8 @@ void BM_TSHA_SHA1_1MiB(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(data.size()));
 }
-BENCHMARK(BM_TSHA_SHA1_1MiB);
-
-void BM_TSHA_SHA0_1MiB(benchmark::State& state) {
-    const auto& data = mebibyte();
-    quillmark::TSHA sha(quillmark::THashType::htSHA);
-    for (auto _ : state) {
-        sha.Init();
-        sha.HashBuffer(data);
-        sha.Finish();
-        benchmark::DoNotOptimize(sha.digest());
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(data.size()));
-}
-BENCHMARK(BM_TSHA_SHA0_1MiB);
+BENCHMARK_CAPTURE(BM_TSHA_1MiB, SHA1, quillmark::THashType::htSHA1);
+BENCHMARK_CAPTURE(BM_TSHA_1MiB, SHA0, quillmark::THashType::htSHA);
 
 void BM_OpenSSL_SHA1_1MiB(benchmark::State& state) {
     const auto& data = mebibyte();
