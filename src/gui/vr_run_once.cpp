@@ -4,19 +4,28 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QLocalSocket>
 #include <QMessageBox>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <cerrno>
+#include <functional>
+#include <string_view>
+
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <unistd.h>
+
+#include "unix_socket.h"
 
 namespace quillmark {
 namespace {
 
-constexpr char kRestoreRequest[] = "restore\n";
+constexpr std::string_view kRestoreRequest = "restore\n";
+// A request line longer than this is no request: the connection is dropped.
+constexpr qsizetype kLongestLine = 64;
 constexpr int kConnectTimeoutMs = 2000;
 
 QString lockDirectory()
@@ -54,6 +63,88 @@ private:
     int fd_;
 };
 
+// Listens on the instance's socket and calls `onRestore` for each restore request a later start
+// sends.
+class TVrRunOnce::RequestListener : public QObject {
+public:
+    RequestListener(QByteArray path, UniqueFd socket, std::function<void()> onRestore)
+        : path_(std::move(path)),
+          socket_(std::move(socket)),
+          notifier_(socket_.get(), QSocketNotifier::Read),
+          onRestore_(std::move(onRestore))
+    {
+        connect(&notifier_, &QSocketNotifier::activated, this, [this] { acceptPending(); });
+    }
+    ~RequestListener() override { ::unlink(path_.constData()); }
+    RequestListener(const RequestListener&) = delete;
+    RequestListener& operator=(const RequestListener&) = delete;
+
+private:
+    // One accepted connection, read line by line until its peer closes it.
+    class Connection : public QObject {
+    public:
+        Connection(UniqueFd socket, RequestListener* listener)
+            : QObject(listener), socket_(std::move(socket)), notifier_(socket_.get(), QSocketNotifier::Read)
+        {
+            connect(&notifier_, &QSocketNotifier::activated, this, [this, listener] { readFrom(*listener); });
+        }
+
+    private:
+        void readFrom(RequestListener& listener)
+        {
+            char chunk[256];
+            for (;;) {
+                const ssize_t count = ::recv(socket_.get(), chunk, sizeof(chunk), 0);
+                if (count < 0 && errno == EINTR) {
+                    continue;
+                }
+                if (count < 0 && errno == EAGAIN) {
+                    return;
+                }
+                if (count <= 0) {
+                    close();
+                    return;
+                }
+                pending_.append(chunk, count);
+                qsizetype end = 0;
+                while ((end = pending_.indexOf('\n')) >= 0) {
+                    const QByteArray line = pending_.left(end + 1);
+                    pending_.remove(0, end + 1);
+                    if (line == QByteArrayView(kRestoreRequest.data(), kRestoreRequest.size())) {
+                        listener.onRestore_();
+                    }
+                }
+                if (pending_.size() > kLongestLine) {
+                    close();
+                    return;
+                }
+            }
+        }
+
+        void close()
+        {
+            notifier_.setEnabled(false);
+            deleteLater();
+        }
+
+        UniqueFd socket_;
+        QSocketNotifier notifier_;
+        QByteArray pending_;
+    };
+
+    void acceptPending()
+    {
+        while (UniqueFd accepted = acceptLocalConnection(socket_.get())) {
+            new Connection(std::move(accepted), this);  // owned by this listener
+        }
+    }
+
+    QByteArray path_;
+    UniqueFd socket_;
+    QSocketNotifier notifier_;
+    std::function<void()> onRestore_;
+};
+
 TVrRunOnce::TVrRunOnce(QObject* parent) : QObject(parent) {}
 
 TVrRunOnce::~TVrRunOnce() = default;
@@ -74,20 +165,10 @@ bool TVrRunOnce::loaded(QWidget* window)
     lock_ = FileLock::tryAcquire(base + QStringLiteral(".lock"));
     if (lock_) {
         // A socket left by an instance that crashed is ours to replace: we hold the lock.
-        QLocalServer::removeServer(name);
-        server_ = std::make_unique<QLocalServer>();
-        server_->setSocketOptions(QLocalServer::UserAccessOption);
-        connect(server_.get(), &QLocalServer::newConnection, this, [this] {
-            while (QLocalSocket* socket = server_->nextPendingConnection()) {
-                connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                    if (socket->canReadLine() && socket->readLine() == kRestoreRequest) {
-                        restoreWindow();
-                    }
-                });
-                connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-        server_->listen(name);
+        const QByteArray path = QFile::encodeName(name);
+        if (UniqueFd socket = listenOnLocalSocket(path)) {
+            listener_ = std::make_unique<RequestListener>(path, std::move(socket), [this] { restoreWindow(); });
+        }
         return false;
     }
 
@@ -110,15 +191,7 @@ bool TVrRunOnce::loaded(QWidget* window)
 
 bool TVrRunOnce::askRunningInstanceToRestore(const QString& name)
 {
-    QLocalSocket socket;
-    socket.connectToServer(name);
-    if (!socket.waitForConnected(kConnectTimeoutMs)) {
-        return false;
-    }
-    socket.write(kRestoreRequest);
-    const bool written = socket.waitForBytesWritten(kConnectTimeoutMs);
-    socket.disconnectFromServer();
-    return written;
+    return sendToLocalSocket(QFile::encodeName(name), kRestoreRequest, kConnectTimeoutMs);
 }
 
 void TVrRunOnce::restoreWindow()

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include <QLocalServer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -47,8 +46,9 @@ private:
     bool askRunningInstanceToRestore(const QString& name);
 
     class FileLock;
+    class RequestListener;
     std::unique_ptr<FileLock> lock_;
-    std::unique_ptr<QLocalServer> server_;
+    std::unique_ptr<RequestListener> listener_;
     QPointer<QWidget> window_;
     bool terminationRequested_ = false;
 };
