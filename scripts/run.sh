@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
-# Builds quillmark-cli and runs it.
-#   bash scripts/run.sh [demo]        hide a message in the sample picture and show it back
+# Builds Quillmark and runs it.
+#   bash scripts/run.sh               start the window (the demo below when there is no display)
+#   bash scripts/run.sh demo          hide a message in the sample picture and show it back
 #   bash scripts/run.sh cli ARGS...   run quillmark-cli with ARGS (hide, show, info, --help)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
 
 build="$root/build/run"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLMARK_TESTS=OFF \
-  -DQUILLMARK_GUI=OFF > /dev/null
-cmake --build "$build" --target quillmark-cli -j "$(nproc)" > /dev/null
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLMARK_TESTS=OFF > /dev/null
+cmake --build "$build" --target quillmark-cli quillmark -j "$(nproc)" > /dev/null
 # Paths given to "cli" stay relative to the caller's folder.
 cli="$build/src/cli/quillmark-cli"
+window="$build/src/gui/quillmark"
 
 demo() {
   local sample="$root/data/sample.jpg"
@@ -50,8 +51,20 @@ Rendez-vous au vieux moulin à midi — bring 5 €."
   echo "  bash scripts/run.sh cli --help"
 }
 
-case "${1:-demo}" in
+start_window() {
+  if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    echo "No display to show the window on; running the command-line demo instead." >&2
+    echo "(On a desktop, 'bash scripts/run.sh' starts the window.)" >&2
+    echo
+    demo
+    return
+  fi
+  exec "$window" "$@"
+}
+
+case "${1:-window}" in
+  window) shift || true; start_window "$@" ;;
   demo) demo ;;
   cli) shift; exec "$cli" "$@" ;;
-  *) echo "usage: bash scripts/run.sh [demo | cli ARGS...]" >&2; exit 2 ;;
+  *) echo "usage: bash scripts/run.sh [window | demo | cli ARGS...]" >&2; exit 2 ;;
 esac
