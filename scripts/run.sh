@@ -8,7 +8,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
 
 build="$root/build/run"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLMARK_TESTS=OFF > /dev/null
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLMARK_TESTS=OFF \
+  -DQUILLMARK_GUI=ON > /dev/null
 cmake --build "$build" --target quillmark-cli quillmark -j "$(nproc)" > /dev/null
 # Paths given to "cli" stay relative to the caller's folder.
 cli="$build/src/cli/quillmark-cli"
