@@ -14,45 +14,14 @@
 #include <vector>
 
 #include "blowfish_stream.h"
+#include "codec_inputs.h"
 #include "memory_stream.h"
 
 namespace quillmark {
 namespace {
 
-constexpr std::size_t kInputSize = 1 << 20;
+using bench::input;
 constexpr std::string_view kKey = "correct horse battery";
-
-std::vector<std::uint8_t> englishLikeText() {
-    static constexpr std::array<std::string_view, 24> words = {
-        "the", "of", "and", "to", "in", "a", "message", "is", "that", "picture", "for", "it",
-        "with", "as", "was", "on", "hidden", "be", "at", "by", "this", "comment", "from", "secret"};
-    std::mt19937 random(1);
-    std::vector<std::uint8_t> text;
-    text.reserve(kInputSize + 16);
-    while (text.size() < kInputSize) {
-        const auto word = words[random() % words.size()];
-        text.insert(text.end(), word.begin(), word.end());
-        const auto pick = random() % 16;
-        if (pick == 0) text.insert(text.end(), {'.', '\r', '\n'});
-        else if (pick == 1) text.insert(text.end(), {',', ' '});
-        else text.push_back(' ');
-    }
-    text.resize(kInputSize);
-    return text;
-}
-
-std::vector<std::uint8_t> randomBytes() {
-    std::mt19937 random(2);
-    std::vector<std::uint8_t> bytes(kInputSize);
-    for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
-    return bytes;
-}
-
-const std::vector<std::uint8_t>& input(int kind) {
-    static const auto text = englishLikeText();
-    static const auto random = randomBytes();
-    return kind == 0 ? text : random;
-}
 
 std::vector<std::uint8_t> enciphered(int kind) {
     MemoryStream stream(input(kind));
