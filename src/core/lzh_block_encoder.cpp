@@ -88,13 +88,13 @@ unsigned BlockEncoder::usedLiteralLengths() const {
     return used;
 }
 
-void BlockEncoder::countCodeLengthFrequencies(unsigned usedLengths) {
-    codeLengthFrequencies_.fill(0);
+template <typename Visit>
+void BlockEncoder::forEachCodeLengthSymbol(unsigned usedLengths, Visit&& visit) const {
     unsigned i = 0;
     while (i < usedLengths) {
         const unsigned length = literalLengthLengths_[i++];
         if (length != 0) {
-            ++codeLengthFrequencies_[length + 2];
+            visit(length + 2, 0u, 0u);
             continue;
         }
         unsigned zeros = 1;
@@ -103,16 +103,23 @@ void BlockEncoder::countCodeLengthFrequencies(unsigned usedLengths) {
             ++zeros;
         }
         if (zeros <= 2) {
-            codeLengthFrequencies_[0] += zeros;
+            for (unsigned k = 0; k < zeros; ++k) visit(0u, 0u, 0u);
         } else if (zeros <= 18) {
-            ++codeLengthFrequencies_[1];
+            visit(1u, 4u, zeros - 3);
         } else if (zeros == 19) {
-            ++codeLengthFrequencies_[0];
-            ++codeLengthFrequencies_[1];
+            visit(0u, 0u, 0u);
+            visit(1u, 4u, 15u);
         } else {
-            ++codeLengthFrequencies_[2];
+            visit(2u, kLiteralLengthCountBits, zeros - 20);
         }
     }
+}
+
+void BlockEncoder::countCodeLengthFrequencies(unsigned usedLengths) {
+    codeLengthFrequencies_.fill(0);
+    forEachCodeLengthSymbol(usedLengths, [this](unsigned symbol, unsigned, unsigned) {
+        ++codeLengthFrequencies_[symbol];
+    });
 }
 
 // 0-6 in 3 bits, 7 and more as length - 4 one-bits and a zero-bit; after entry specialIndex - 1,
@@ -138,32 +145,10 @@ void BlockEncoder::writeCodeLengthLengths(unsigned entries, unsigned countBits, 
 
 void BlockEncoder::writeLiteralLengthLengths(unsigned usedLengths) {
     bits_.putBits(kLiteralLengthCountBits, usedLengths);
-    unsigned i = 0;
-    while (i < usedLengths) {
-        const unsigned length = literalLengthLengths_[i++];
-        if (length != 0) {
-            writeCodeLength(length + 2);
-            continue;
-        }
-        unsigned zeros = 1;
-        while (i < usedLengths && literalLengthLengths_[i] == 0) {
-            ++i;
-            ++zeros;
-        }
-        if (zeros <= 2) {
-            for (unsigned k = 0; k < zeros; ++k) writeCodeLength(0);
-        } else if (zeros <= 18) {
-            writeCodeLength(1);
-            bits_.putBits(4, zeros - 3);
-        } else if (zeros == 19) {
-            writeCodeLength(0);
-            writeCodeLength(1);
-            bits_.putBits(4, 15);
-        } else {
-            writeCodeLength(2);
-            bits_.putBits(kLiteralLengthCountBits, zeros - 20);
-        }
-    }
+    forEachCodeLengthSymbol(usedLengths, [this](unsigned symbol, unsigned extraBits, unsigned extra) {
+        writeCodeLength(symbol);
+        if (extraBits != 0) bits_.putBits(extraBits, extra);
+    });
 }
 
 }  // namespace quillmark::lzh

@@ -52,6 +52,10 @@ private:
     // Reserves the flag byte of the next 8 items, sending the block first when the buffer is full.
     void startGroup();
     void sendBlock();
+    // Calls visit(symbol, extraBits, extraValue) for each code-length symbol that sends the first
+    // usedLengths literal/length code lengths, zero runs folded into symbols 0, 1 and 2.
+    template <typename Visit>
+    void forEachCodeLengthSymbol(unsigned usedLengths, Visit&& visit) const;
     void countCodeLengthFrequencies(unsigned usedLengths);
     void writeCodeLengthLengths(unsigned entries, unsigned countBits, unsigned specialIndex);
     void writeLiteralLengthLengths(unsigned usedLengths);
