@@ -84,13 +84,7 @@ void MatchFinder::split(unsigned old) {
     const unsigned node = freeNode_;
     freeNode_ = next(node);
     childCount_[node] = 0;
-    unsigned t = previous(old);
-    previous(node) = static_cast<std::uint16_t>(t);
-    next(t) = static_cast<std::uint16_t>(node);
-    t = next(old);
-    next(node) = static_cast<std::uint16_t>(t);
-    previous(t) = static_cast<std::uint16_t>(node);
-    parent(node) = parent(old);
+    takePlace(old, node);
     level_[node] = static_cast<std::uint8_t>(matchLength_);
     position_[node] = static_cast<std::uint16_t>(pos_);
     makeChild(node, text_[matchPosition_ + matchLength_], old);
@@ -155,30 +149,21 @@ void MatchFinder::insertPosition() {
         ++matchLength_;
     }
     // A full-length match: the new leaf takes the old one's place, and the old leaf points to it.
-    unsigned t = previous(r);
-    previous(pos_) = static_cast<std::uint16_t>(t);
-    next(t) = static_cast<std::uint16_t>(pos_);
-    t = next(r);
-    next(pos_) = static_cast<std::uint16_t>(t);
-    previous(t) = static_cast<std::uint16_t>(pos_);
-    parent(pos_) = static_cast<std::uint16_t>(q);
+    takePlace(r, pos_);  // r's parent is q
     parent(r) = 0;
     next(r) = static_cast<std::uint16_t>(pos_);
 }
 
 void MatchFinder::deletePosition() {
     if (parent(pos_) == 0) return;
-    unsigned r = previous(pos_);
-    unsigned s = next(pos_);
-    next(r) = static_cast<std::uint16_t>(s);
-    previous(s) = static_cast<std::uint16_t>(r);
-    r = parent(pos_);
+    unlink(pos_);
+    const unsigned r = parent(pos_);
     parent(pos_) = 0;
     if (r >= kDictionarySize || --childCount_[r] > 1) return;
 
     // r has one child left and goes: pass the newest position below it up the pending ancestors.
-    unsigned t = unwrap(position_[r] & ~kPendingFlag);
-    s = t;
+    const unsigned t = unwrap(position_[r] & ~kPendingFlag);
+    unsigned s = t;
     unsigned q = parent(r);
     unsigned u;
     while ((u = position_[q]) & kPendingFlag) {
@@ -192,18 +177,9 @@ void MatchFinder::deletePosition() {
         if (u > s) s = u;
         position_[q] = static_cast<std::uint16_t>(s | kDictionarySize | kPendingFlag);
     }
-    s = child(r, text_[t + level_[r]]);
-    t = previous(s);
-    u = next(s);
-    next(t) = static_cast<std::uint16_t>(u);
-    previous(u) = static_cast<std::uint16_t>(t);
-    t = previous(r);
-    next(t) = static_cast<std::uint16_t>(s);
-    previous(s) = static_cast<std::uint16_t>(t);
-    t = next(r);
-    previous(t) = static_cast<std::uint16_t>(s);
-    next(s) = static_cast<std::uint16_t>(t);
-    parent(s) = parent(r);
+    const unsigned onlyChild = child(r, text_[t + level_[r]]);
+    unlink(onlyChild);
+    takePlace(r, onlyChild);
     parent(r) = 0;
     next(r) = static_cast<std::uint16_t>(freeNode_);
     freeNode_ = r;

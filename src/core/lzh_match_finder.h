@@ -66,6 +66,24 @@ private:
     std::uint16_t& parent(unsigned node) { return links_[node].parent; }
     std::uint16_t& previous(unsigned node) { return links_[node].previous; }
 
+    // Removes node from its sibling chain.
+    void unlink(unsigned node) {
+        const unsigned before = previous(node);
+        const unsigned after = next(node);
+        next(before) = static_cast<std::uint16_t>(after);
+        previous(after) = static_cast<std::uint16_t>(before);
+    }
+    // node takes old's place in old's sibling chain, under old's parent.
+    void takePlace(unsigned old, unsigned node) {
+        const unsigned before = previous(old);
+        const unsigned after = next(old);
+        previous(node) = static_cast<std::uint16_t>(before);
+        next(before) = static_cast<std::uint16_t>(node);
+        next(node) = static_cast<std::uint16_t>(after);
+        previous(after) = static_cast<std::uint16_t>(node);
+        parent(node) = parent(old);
+    }
+
     unsigned child(unsigned q, unsigned c);
     void makeChild(unsigned q, unsigned c, unsigned r);
     void split(unsigned old);
