@@ -3,8 +3,8 @@
 #include "arguments.h"
 #include "commands.h"
 #include "exit_codes.h"
-#include "jpg_comment.h"
-#include "password_pipeline.h"
+#include "jpeg/jpg_comment.h"
+#include "message/password_pipeline.h"
 
 namespace quillmark::cli {
 namespace {

@@ -8,7 +8,7 @@
 #include "arguments.h"
 #include "commands.h"
 #include "exit_codes.h"
-#include "messages.h"
+#include "texts/messages.h"
 
 using namespace quillmark;
 using namespace quillmark::cli;

@@ -9,7 +9,7 @@
 #include <iostream>
 #include <system_error>
 
-#include "atomic_file.h"
+#include "io/atomic_file.h"
 
 namespace quillmark::cli {
 namespace {

@@ -3,11 +3,11 @@
 #include "arguments.h"
 #include "commands.h"
 #include "exit_codes.h"
-#include "hk_streams.h"
-#include "jpg_comment.h"
-#include "password_pipeline.h"
+#include "archive/hk_streams.h"
+#include "jpeg/jpg_comment.h"
+#include "message/password_pipeline.h"
 #include "password_source.h"
-#include "text_encoding.h"
+#include "io/text_encoding.h"
 
 namespace quillmark::cli {
 namespace {

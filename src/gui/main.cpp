@@ -1,9 +1,9 @@
 #include <QApplication>
 #include <QStringList>
 
-#include "exit_after_show.h"
-#include "interface_font.h"
-#include "quillmark_window.h"
+#include "windows/exit_after_show.h"
+#include "widgets/interface_font.h"
+#include "windows/quillmark_window.h"
 
 int main(int argc, char* argv[])
 {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "jpeg_fixtures.h"
-#include "hk_streams.h"
-#include "jpg_comment.h"
-#include "password_pipeline.h"
+#include "archive/hk_streams.h"
+#include "jpeg/jpg_comment.h"
+#include "message/password_pipeline.h"
 
 namespace quillmark {
 namespace {

@@ -19,7 +19,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include "dialog_service.h"
+#include "windows/dialog_service.h"
 
 // Readable QString values in failure messages.
 inline void PrintTo(const QString& text, std::ostream* out)

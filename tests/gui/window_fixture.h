@@ -21,9 +21,9 @@
 #include <QToolButton>
 
 #include "gui_test_support.h"
-#include "limited_text_edit.h"
-#include "lock_state_source.h"
-#include "quillmark_window.h"
+#include "widgets/limited_text_edit.h"
+#include "platform/lock_state_source.h"
+#include "windows/quillmark_window.h"
 
 namespace quillmark::test {
 

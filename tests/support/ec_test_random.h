@@ -2,8 +2,8 @@
 
 #include <random>
 
-#include "ec_field.h"
-#include "ec_long_integer.h"
+#include "crypto/field.h"
+#include "crypto/long_integer.h"
 
 namespace quillmark::ec_test {
 

@@ -1,0 +1,183 @@
+// Hiding into a 50 MB JPEG against cp of the same file, and show/info at two picture sizes
+// (reading only the headers, so their time should not grow with the picture).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "archive/hk_streams.h"
+#include "jpeg/jpg_comment.h"
+#include "message/password_pipeline.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace quillmark;
+
+const fs::path kDir = fs::temp_directory_path() / "quillmark-jpeg-bench";
+
+void shell(const std::string& command) {
+    if (std::system(command.c_str()) != 0) throw std::runtime_error("failed: " + command);
+}
+
+// A real picture of noise, which compresses badly, made once and kept between runs.
+fs::path noisePicture(const std::string& name, const std::string& size, int quality) {
+    fs::create_directories(kDir);
+    const fs::path p = kDir / name;
+    if (!fs::exists(p)) {
+        shell("/usr/bin/convert -size " + size + " xc: +noise Random ppm:- | cjpeg -quality " +
+              std::to_string(quality) + " > " + p.string());
+    }
+    return p;
+}
+
+// About 50 MB.
+const fs::path& largePicture() {
+    static const fs::path path = noisePicture("large.jpg", "6000x4300", 100);
+    return path;
+}
+
+const fs::path& smallPicture() {
+    static const fs::path path = noisePicture("small.jpg", "320x200", 90);
+    return path;
+}
+
+// The picture with a hidden message, for show and info.
+const fs::path& withMessage(const fs::path& picture) {
+    static std::vector<std::pair<fs::path, fs::path>> made;
+    for (const auto& [from, to] : made) {
+        if (from == picture) return to;
+    }
+    const fs::path out = kDir / ("message-" + picture.filename().string());
+    THKStreams archive;
+    HideRequest request;
+    request.picture = picture;
+    request.message = "A message of ordinary length, to be shown back.";
+    request.password = "secret1";
+    request.destinationName = out.string();
+    hidePicture(request, archive);
+    made.emplace_back(picture, out);
+    return made.back().second;
+}
+
+void run(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::string password = "PW=secret1";
+    std::vector<char*> envp = {password.data(), nullptr};
+    posix_spawn_file_actions_t quiet;
+    ::posix_spawn_file_actions_init(&quiet);
+    ::posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    ::posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int spawned = ::posix_spawnp(&child, argv[0], &quiet, nullptr, argv.data(), envp.data());
+    ::posix_spawn_file_actions_destroy(&quiet);
+    if (spawned != 0) throw std::runtime_error("cannot run " + args[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(args[0] + " failed");
+}
+
+const fs::path& pictureFor(const benchmark::State& state) {
+    return state.range(0) == 0 ? smallPicture() : largePicture();
+}
+
+void setLabel(benchmark::State& state, const fs::path& picture) {
+    state.SetLabel(std::to_string(fs::file_size(picture) / 1000) + " kB");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(picture)));
+}
+
+// Each iteration writes a new file, as hiding into a fresh destination does.
+void removeBetweenIterations(benchmark::State& state, const fs::path& file) {
+    state.PauseTiming();
+    fs::remove(file);
+    state.ResumeTiming();
+}
+
+void BM_Cp(benchmark::State& state) {
+    const fs::path& picture = largePicture();
+    const fs::path dest = kDir / "cp.jpg";
+    for (auto _ : state) {
+        removeBetweenIterations(state, dest);
+        run({"cp", picture.string(), dest.string()});
+    }
+    setLabel(state, picture);
+}
+
+void BM_CpAndSync(benchmark::State& state) {
+    const fs::path& picture = largePicture();
+    const std::string dest = (kDir / "cp.jpg").string();
+    for (auto _ : state) run({"sh", "-c", "cp " + picture.string() + " " + dest + " && sync " + dest});
+    setLabel(state, picture);
+}
+
+// state.range(0): 0 hides into a new destination, 1 over an existing one (flushed to disk
+// before it replaces the old file; compare with BM_CpAndSync).
+void BM_HideCli(benchmark::State& state) {
+    const fs::path& picture = largePicture();
+    const fs::path message = kDir / "message.txt";
+    const fs::path dest = kDir / "hidden.jpg";
+    shell("echo 'A message of ordinary length.' > " + message.string());
+    for (auto _ : state) {
+        if (state.range(0) == 0) removeBetweenIterations(state, dest);
+        run({QUILLMARK_CLI, "hide", picture.string(), "-o", dest.string(), "-m", message.string(),
+             "--password-env", "PW"});
+    }
+    setLabel(state, picture);
+}
+
+void BM_HideInProcess(benchmark::State& state) {
+    const fs::path& picture = largePicture();
+    THKStreams archive;
+    HideRequest request;
+    request.picture = picture;
+    request.message = "A message of ordinary length.";
+    request.password = "secret1";
+    request.destinationName = (kDir / "hidden.jpg").string();
+    for (auto _ : state) {
+        removeBetweenIterations(state, request.destinationName);
+        benchmark::DoNotOptimize(hidePicture(request, archive));
+    }
+    setLabel(state, picture);
+}
+
+void BM_ShowCli(benchmark::State& state) {
+    const fs::path& picture = withMessage(pictureFor(state));
+    for (auto _ : state) run({QUILLMARK_CLI, "show", picture.string(), "--password-env", "PW"});
+    state.SetLabel(std::to_string(fs::file_size(picture) / 1000) + " kB");
+}
+
+void BM_InfoCli(benchmark::State& state) {
+    const fs::path& picture = withMessage(pictureFor(state));
+    for (auto _ : state) run({QUILLMARK_CLI, "info", picture.string()});
+    state.SetLabel(std::to_string(fs::file_size(picture) / 1000) + " kB");
+}
+
+void BM_ShowInProcess(benchmark::State& state) {
+    const fs::path& picture = withMessage(pictureFor(state));
+    THKStreams archive;
+    ShowRequest request;
+    request.picture = picture;
+    request.password = "secret1";
+    for (auto _ : state) benchmark::DoNotOptimize(showPicture(request, archive));
+    state.SetLabel(std::to_string(fs::file_size(picture) / 1000) + " kB");
+}
+
+BENCHMARK(BM_Cp)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CpAndSync)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HideCli)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HideInProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ShowCli)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_InfoCli)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_ShowInProcess)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,25 @@
+// LoadFromStream on arbitrary bytes, no key: it either loads or raises ECorruptFile; anything
+// else escapes and is reported. A loaded archive must save and load back to the same body.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "archive_round_trip.h"
+#include "io/corrupt_file_error.h"
+#include "archive/hk_streams.h"
+#include "io/memory_stream.h"
+
+using namespace quillmark;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    THKStreams archive;
+    MemoryStream source(std::span(data, size));
+    try {
+        archive.LoadFromStream(source);
+    } catch (const ECorruptFile&) {
+        return 0;
+    }
+
+    checkArchiveRoundTrip(archive, "");
+    return 0;
+}

@@ -1,0 +1,47 @@
+// LoadFromStream with a key. The first input byte picks what the rest is:
+//   even: a serialised archive, loaded as it is (mostly deciphered noise);
+//   odd:  a compression flag byte and a plain (or compressed) body, which the harness
+//         enciphers under the key first, so expansion and parsing see the fuzzer's bytes.
+// Loading either succeeds or raises ECorruptFile; a loaded archive must round-trip.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "cipher/blowfish_stream.h"
+#include "archive_round_trip.h"
+#include "io/corrupt_file_error.h"
+#include "archive/hk_streams.h"
+#include "io/memory_stream.h"
+
+using namespace quillmark;
+
+namespace {
+constexpr const char* kKey = "fuzz key";
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1) return 0;
+    const auto input = std::span(data, size).subspan(1);
+    MemoryStream source;
+    if (data[0] % 2 == 0 || input.empty()) {
+        source.write(input);
+    } else {
+        MemoryStream body(input.subspan(1));
+        EncryptStream(body, kKey);
+        const std::array<std::uint8_t, 2> flags = {input[0], 0x2A};
+        source.write(flags);
+        source.write(body.data());
+    }
+
+    THKStreams archive;
+    archive.Key = kKey;
+    try {
+        archive.LoadFromStream(source);
+    } catch (const ECorruptFile&) {
+        return 0;
+    }
+
+    checkArchiveRoundTrip(archive, kKey);
+    return 0;
+}

@@ -1,0 +1,68 @@
+// ReadComment and WriteCommentTo on arbitrary files. A write that succeeds must read back the
+// comment it wrote, and a second write of the result must give the same bytes.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+
+#include "jpeg/jpg_comment.h"
+#include "texts/messages.h"
+
+namespace {
+
+const std::filesystem::path& scratch() {
+    static const std::filesystem::path dir = [] {
+        auto path = std::filesystem::temp_directory_path() / ("jpg-comment-fuzz-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path);
+        return path;
+    }();
+    return dir;
+}
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using quillmark::TJPGComment;
+    const auto source = scratch() / "in.jpg";
+    const auto dest = scratch() / "out.jpg";
+    const auto again = scratch() / "again.jpg";
+    {
+        std::ofstream out(source, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    TJPGComment jpeg;
+    jpeg.FileName = source;
+    try {
+        jpeg.ReadComment();
+    } catch (const quillmark::EUserError&) {
+        return 0;  // not a JPEG, or cut short: the writer refuses it the same way
+    }
+    // The comment to write: empty, the old one, or a fixed payload, chosen by the size.
+    const std::string comments[] = {"", jpeg.Comment, "262A00FF"};
+    jpeg.Comment = comments[size % 3];
+    try {
+        jpeg.WriteCommentTo(dest);
+    } catch (const quillmark::EUserError& error) {
+        if (error.id() != quillmark::MessageId::JpegNoFrameHeader &&
+            error.id() != quillmark::MessageId::MessageTooLong) __builtin_trap();
+        return 0;
+    }
+    TJPGComment check;
+    check.FileName = dest;
+    check.ReadComment();
+    if (check.Comment != jpeg.Comment) __builtin_trap();
+    check.Comment = jpeg.Comment;
+    check.WriteCommentTo(again);
+    if (readFile(again) != readFile(dest)) __builtin_trap();
+    return 0;
+}

@@ -1,0 +1,273 @@
+#include "archive/hk_streams.h"
+
+#include <algorithm>
+#include <array>
+#include <exception>
+#include <limits>
+#include <stdexcept>
+
+#include "io/atomic_file.h"
+#include "cipher/blowfish_stream.h"
+#include "io/corrupt_file_error.h"
+#include "io/file_stream.h"
+#include "lzh/lzh.h"
+
+namespace quillmark {
+
+namespace {
+
+constexpr std::uint8_t kCompressedByte[2] = {0x20, 0x26};  // ' ', '&'
+constexpr std::uint8_t kEncryptedByte[2] = {0x20, 0x2A};   // ' ', '*'
+constexpr std::array<std::uint8_t, 8> kGoodbytes = {1, 2, 3, 4, 5, 6, 7, 8};
+constexpr std::size_t kLongestName = 0xFFFF;
+
+std::uint8_t foldCase(std::uint8_t c) noexcept {
+    if (c >= 'A' && c <= 'Z') return static_cast<std::uint8_t>(c + 0x20);
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<std::uint8_t>(c + 0x20);  // À-Þ
+    switch (c) {
+        case 0x8A: return 0x9A;  // Š
+        case 0x8C: return 0x9C;  // Œ
+        case 0x8E: return 0x9E;  // Ž
+        case 0x9F: return 0xFF;  // Ÿ
+        default: return c;
+    }
+}
+
+bool nameLess(std::string_view a, std::string_view b) noexcept {
+    return compareStreamNames(a, b) < 0;
+}
+
+// The first entry whose name is not below name.
+template <typename Entries>
+auto lowerBound(Entries& entries, std::string_view name) {
+    return std::lower_bound(entries.begin(), entries.end(), name,
+                            [](const auto& entry, std::string_view n) { return nameLess(entry.name, n); });
+}
+
+// The entry named name, or end.
+template <typename Entries>
+auto findEntry(Entries& entries, std::string_view name) {
+    const auto at = lowerBound(entries, name);
+    return at != entries.end() && compareStreamNames(at->name, name) == 0 ? at : entries.end();
+}
+
+void writeInt32(Stream& dest, std::int32_t value) {
+    const auto u = static_cast<std::uint32_t>(value);
+    const std::array<std::uint8_t, 4> bytes = {
+        static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8),
+        static_cast<std::uint8_t>(u >> 16), static_cast<std::uint8_t>(u >> 24)};
+    dest.write(bytes);
+}
+
+std::int64_t remaining(const Stream& source) { return source.size() - source.position(); }
+
+}  // namespace
+
+int compareStreamNames(std::string_view a, std::string_view b) noexcept {
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const int x = foldCase(static_cast<std::uint8_t>(a[i]));
+        const int y = foldCase(static_cast<std::uint8_t>(b[i]));
+        if (x != y) return x - y;
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+void THKStreams::AddStream(std::string_view name, Stream* source) {
+    if (name.empty() || !source) return;
+    if (name.size() > kLongestName) throw std::length_error("Stream name longer than 65535 bytes");
+    MemoryStream copy;
+    source->seek(0);
+    copy.copyFrom(*source);
+
+    const auto at = lowerBound(entries_, name);
+    if (at != entries_.end() && compareStreamNames(at->name, name) == 0)
+        at->data = std::move(copy);
+    else
+        entries_.insert(at, Entry{std::string(name), std::move(copy)});
+}
+
+void THKStreams::GetStream(std::string_view name, Stream* dest) const {
+    if (name.empty() || !dest) return;
+    if (const auto at = findEntry(entries_, name); at != entries_.end()) dest->write(at->data.data());
+    dest->seek(0);
+}
+
+void THKStreams::RemoveStream(std::string_view name) {
+    if (name.empty()) return;
+    if (const auto at = findEntry(entries_, name); at != entries_.end()) entries_.erase(at);
+}
+
+void THKStreams::ClearStreams() noexcept { entries_.clear(); }
+
+std::vector<std::string> THKStreams::StreamNames() const {
+    std::vector<std::string> names;
+    names.reserve(entries_.size());
+    for (const auto& entry : entries_) names.push_back(entry.name);
+    return names;
+}
+
+void THKStreams::SaveToStreamNor(Stream& dest) const {
+    constexpr auto kLargest = std::numeric_limits<std::int32_t>::max();
+    if (entries_.size() > static_cast<std::size_t>(kLargest))
+        throw std::length_error("Too many streams for an archive");
+    dest.write(kGoodbytes);
+    writeInt32(dest, static_cast<std::int32_t>(entries_.size()));
+    for (const auto& entry : entries_) {
+        if (entry.data.size() > kLargest)
+            throw std::length_error("Stream \"" + entry.name + "\" is too large for an archive");
+        WriteStr(entry.name, dest);
+        writeInt32(dest, static_cast<std::int32_t>(entry.data.size()));
+        dest.write(entry.data.data());
+    }
+}
+
+void THKStreams::SaveToStream(Stream& dest) const {
+    MemoryStream plain;
+    SaveToStreamNor(plain);
+    plain.seek(0);
+
+    MemoryStream body;
+    if (Compressed)
+        LHACompress(plain, body);
+    else
+        body = std::move(plain);
+    const bool encipher = Encrypted && !Key.empty();
+    if (encipher) EncryptStream(body, Key);
+
+    const std::array<std::uint8_t, 2> flags = {kCompressedByte[Compressed], kEncryptedByte[encipher]};
+    dest.write(flags);
+    dest.write(body.data());
+}
+
+void THKStreams::LoadFromStream(Stream& source) {
+    std::string workingKey = Key;
+    source.seek(0);
+    const std::int64_t size = source.size();
+    if (size < 2) FoundCorrupt();
+    std::array<std::uint8_t, 2> flags;
+    source.readExact(flags);
+    const bool compressed = flags[0] == kCompressedByte[true];
+    const bool encrypted = flags[1] == kEncryptedByte[true];
+    MemoryStream body;
+    body.copyFrom(source, size - 2);
+    body.seek(0);
+
+    if (encrypted) {
+        if (OnAskForKey) workingKey = OnAskForKey(*this);
+        try {
+            DecryptStream(body, workingKey);
+        } catch (const std::exception&) {
+            FoundCorrupt();
+        }
+    }
+
+    MemoryStream plain;
+    if (compressed) {
+        body.seek(0);
+        try {
+            LHAExpand(body, plain);
+        } catch (const std::exception&) {
+            FoundCorrupt();
+        }
+    } else {
+        plain = std::move(body);
+    }
+    LoadFromStreamNor(plain);
+
+    Key = std::move(workingKey);
+    Compressed = compressed;
+    Encrypted = encrypted;
+}
+
+void THKStreams::LoadFromStreamNor(Stream& source) {
+    CheckGood(source);
+    ClearStreams();
+    entries_ = readEntries(source);
+}
+
+THKStreams::EntryList THKStreams::readEntries(Stream& source) {
+    source.seek(kGoodbytes.size());
+    const std::int32_t count = readInt32(source);
+    if (count < 0) FoundCorrupt();
+
+    // Every entry takes at least 6 bytes, so a count beyond the bytes present fails on reading
+    // rather than on reserving.
+    EntryList entries;
+    for (std::int32_t i = 0; i < count; ++i) {
+        std::string name = ReadStr(source);
+        const std::int32_t size = readInt32(source);
+        if (size < 0 || size > remaining(source)) FoundCorrupt();
+        MemoryStream data;
+        if (size > 0) data.copyFrom(source, size);
+        entries.push_back(Entry{std::move(name), std::move(data)});
+    }
+
+    // Sort, then keep one entry per name: the first name met with the last data met.
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return nameLess(a.name, b.name); });
+    EntryList unique;
+    for (auto& entry : entries) {
+        if (!unique.empty() && compareStreamNames(unique.back().name, entry.name) == 0)
+            unique.back().data = std::move(entry.data);
+        else
+            unique.push_back(std::move(entry));
+    }
+    return unique;
+}
+
+void THKStreams::SaveToFile(const std::filesystem::path& path) const {
+    MemoryStream serialised;
+    SaveToStream(serialised);
+    AtomicFileWriter file(path);
+    file.write(serialised.data());
+    file.commit();
+}
+
+void THKStreams::LoadFromFile(const std::filesystem::path& path) {
+    FileStream file(path, FileStream::Mode::Read);
+    LoadFromStream(file);
+}
+
+void THKStreams::WriteStr(std::string_view text, Stream& dest) {
+    if (text.size() > kLongestName) throw std::length_error("Stream name longer than 65535 bytes");
+    const auto length = static_cast<std::uint16_t>(text.size());
+    const std::array<std::uint8_t, 2> bytes = {static_cast<std::uint8_t>(length),
+                                               static_cast<std::uint8_t>(length >> 8)};
+    dest.write(bytes);
+    dest.write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+}
+
+std::string THKStreams::ReadStr(Stream& source) {
+    std::array<std::uint8_t, 2> bytes;
+    if (source.read(bytes) != bytes.size()) FoundCorrupt();
+    const std::size_t length = bytes[0] | bytes[1] << 8;
+    if (static_cast<std::int64_t>(length) > remaining(source)) FoundCorrupt();
+    std::string text(length, '\0');
+    if (source.read({reinterpret_cast<std::uint8_t*>(text.data()), length}) != length) FoundCorrupt();
+    return text;
+}
+
+std::int32_t THKStreams::readInt32(Stream& source) {
+    std::array<std::uint8_t, 4> bytes;
+    if (source.read(bytes) != bytes.size()) FoundCorrupt();
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes[0]) |
+                                     static_cast<std::uint32_t>(bytes[1]) << 8 |
+                                     static_cast<std::uint32_t>(bytes[2]) << 16 |
+                                     static_cast<std::uint32_t>(bytes[3]) << 24);
+}
+
+bool THKStreams::CheckGood(Stream& stream) {
+    stream.seek(0);
+    std::array<std::uint8_t, kGoodbytes.size()> bytes{};
+    const std::size_t got = stream.read(bytes);
+    if (got != bytes.size() || bytes != kGoodbytes) FoundCorrupt();
+    return true;
+}
+
+void THKStreams::FoundCorrupt() {
+    if (OnCorrupt) OnCorrupt(*this);
+    throw ECorruptFile("File is corrupt.");
+}
+
+}  // namespace quillmark

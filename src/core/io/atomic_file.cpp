@@ -1,0 +1,136 @@
+#include "io/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <random>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace quillmark {
+namespace {
+
+[[noreturn]] void throwError(int error, const std::string& what) {
+    throw std::system_error(error, std::generic_category(), what);
+}
+
+// A name beside target that no other writer uses: ".~<name>.<random>".
+std::filesystem::path temporaryNameFor(const std::filesystem::path& target, std::mt19937_64& random) {
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string name = ".~" + target.filename().string().substr(0, 200) + ".";
+    for (int i = 0; i < 8; ++i) name += letters[random() % (sizeof letters - 1)];
+    return target.parent_path() / name;
+}
+
+bool retryableWithPlainCopy(int error) {
+    return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP ||
+           error == EBADF || error == EPERM;
+}
+
+}  // namespace
+
+UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = other.release();
+    }
+    return *this;
+}
+
+UniqueFd::~UniqueFd() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void UniqueFd::close(const std::filesystem::path& path) {
+    if (fd_ < 0) return;
+    if (::close(release()) != 0) throwError(errno, "Cannot close " + path.string());
+}
+
+UniqueFd openForReading(const std::filesystem::path& path) {
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd) throwError(errno, "Cannot open " + path.string());
+    return fd;
+}
+
+AtomicFileWriter::AtomicFileWriter(std::filesystem::path target) : target_(std::move(target)) {
+    if (target_.filename().empty()) throwError(EISDIR, "Cannot create " + target_.string());
+    std::mt19937_64 random(std::random_device{}());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary_ = temporaryNameFor(target_, random);
+        file_ = UniqueFd(::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (file_) return;
+        if (errno != EEXIST) break;
+    }
+    const int error = errno;
+    temporary_.clear();
+    throwError(error, "Cannot create a file beside " + target_.string());
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    if (committed_ || temporary_.empty()) return;
+    file_ = UniqueFd();
+    ::unlink(temporary_.c_str());
+}
+
+void AtomicFileWriter::fail(const char* what, int error) const {
+    throwError(error, std::string(what) + " " + target_.string());
+}
+
+void AtomicFileWriter::write(std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(file_.get(), bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            fail("Cannot write", errno);
+        }
+        bytes = bytes.subspan(static_cast<std::size_t>(written));
+    }
+}
+
+void AtomicFileWriter::write(std::string_view bytes) {
+    write(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
+void AtomicFileWriter::copyFrom(int source, std::int64_t offset) {
+    struct stat info {};
+    if (::fstat(source, &info) != 0) fail("Cannot read the source of", errno);
+    const std::int64_t end = info.st_size;
+    off_t from = static_cast<off_t>(offset);
+    // In the kernel while it can; where it cannot (other file systems, special files), by hand.
+    while (from < end) {
+        const ssize_t copied = ::copy_file_range(source, &from, file_.get(), nullptr,
+                                                 static_cast<std::size_t>(end - from), 0);
+        if (copied > 0) continue;
+        if (copied < 0 && errno == EINTR) continue;
+        if (copied < 0 && !retryableWithPlainCopy(errno)) fail("Cannot write", errno);
+        break;
+    }
+    std::vector<std::uint8_t> buffer(from < end ? 1 << 20 : 0);
+    while (from < end) {
+        const ssize_t got = ::pread(source, buffer.data(), buffer.size(), from);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) fail("Cannot read the source of", errno);
+        if (got == 0) fail("The source shrank while being copied to", EIO);
+        write(std::span(buffer).first(static_cast<std::size_t>(got)));
+        from += got;
+    }
+}
+
+void AtomicFileWriter::commit() {
+    struct stat existing {};
+    if (::stat(target_.c_str(), &existing) == 0) {
+        (void)::fchown(file_.get(), existing.st_uid, existing.st_gid);  // only root may; best effort
+        if (::fchmod(file_.get(), existing.st_mode & 07777) != 0) fail("Cannot set the mode of", errno);
+        // The old content goes with the rename: the new one must be on disk first, so that a
+        // crash leaves one of the two. A new file replaces nothing and needs no such wait.
+        if (::fsync(file_.get()) != 0) fail("Cannot write", errno);
+    }
+    file_.close(temporary_);
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) fail("Cannot replace", errno);
+    committed_ = true;
+}
+
+}  // namespace quillmark

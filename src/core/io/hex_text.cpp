@@ -1,0 +1,43 @@
+#include "io/hex_text.h"
+
+namespace quillmark {
+namespace {
+
+int digitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+}  // namespace
+
+std::string encodeHex(std::span<const std::uint8_t> bytes) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string text(bytes.size() * 2, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        text[2 * i] = digits[bytes[i] >> 4];
+        text[2 * i + 1] = digits[bytes[i] & 15];
+    }
+    return text;
+}
+
+std::string encodeHex(std::string_view bytes) {
+    return encodeHex(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
+HexDecoded decodeHex(std::string_view text) {
+    HexDecoded result;
+    result.textLength = text.size();
+    result.bytes.reserve(text.size() / 2);
+    for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
+        const int high = digitValue(text[i]);
+        const int low = digitValue(text[i + 1]);
+        if (high < 0 || low < 0) break;
+        result.bytes.push_back(static_cast<std::uint8_t>(high << 4 | low));
+        result.consumed = i + 2;
+    }
+    return result;
+}
+
+}  // namespace quillmark

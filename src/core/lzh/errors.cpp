@@ -1,0 +1,9 @@
+#include "lzh/errors.h"
+
+#include "io/corrupt_file_error.h"
+
+namespace quillmark::lzh {
+
+void throwCorruptCompressedData() { throw ECorruptFile("Compressed file is corrupt"); }
+
+}  // namespace quillmark::lzh

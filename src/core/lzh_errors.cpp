@@ -1,9 +1,0 @@
-#include "lzh_errors.h"
-
-#include "corrupt_file_error.h"
-
-namespace quillmark::lzh {
-
-void throwCorruptCompressedData() { throw ECorruptFile("Compressed file is corrupt"); }
-
-}  // namespace quillmark::lzh

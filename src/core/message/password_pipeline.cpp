@@ -1,0 +1,212 @@
+#include "message/password_pipeline.h"
+
+#include <cctype>
+#include <exception>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "cipher/blowfish_stream.h"
+#include "io/hex_text.h"
+#include "archive/hk_streams.h"
+#include "jpeg/jpg_comment.h"
+#include "io/memory_stream.h"
+
+namespace quillmark {
+namespace {
+
+constexpr std::size_t kExchangedValueLength = 64;
+
+int hexDigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// The archive bytes of a comment, or nothing when the comment is not hexadecimal text. A lone
+// last digit stands for a byte of its own value.
+std::optional<std::vector<std::uint8_t>> archiveBytesOf(std::string_view comment) {
+    HexDecoded decoded = decodeHex(comment);
+    if (decoded.complete()) return std::move(decoded.bytes);
+    if (decoded.consumed + 1 == comment.size()) {
+        const int last = hexDigitValue(comment.back());
+        if (last >= 0) {
+            decoded.bytes.push_back(static_cast<std::uint8_t>(last));
+            return std::move(decoded.bytes);
+        }
+    }
+    return std::nullopt;
+}
+
+// The two stored length digits as a number, or nothing when they are not two decimal digits.
+std::optional<std::size_t> storedPasswordLength(std::string_view digits) {
+    if (digits.size() != 2 || !std::isdigit(static_cast<unsigned char>(digits[0])) ||
+        !std::isdigit(static_cast<unsigned char>(digits[1]))) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>((digits[0] - '0') * 10 + (digits[1] - '0'));
+}
+
+std::string bytesAsText(std::span<const std::uint8_t> bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+}  // namespace
+
+bool noPictureOpened(const std::filesystem::path& picture) {
+    const std::string text = picture.string();
+    return text.empty() || text == message(MessageId::SelectAPicture, kEnglish) ||
+           text == message(MessageId::SelectAPicture, kFrench);
+}
+
+std::optional<MessageId> checkHide(const HideRequest& request) {
+    const bool symmetric = request.mode == EncryptionMode::Symmetric;
+    if (noPictureOpened(request.picture)) return MessageId::NoImageOpened;
+    if (request.message.empty()) return MessageId::NoTextToHide;
+    if (symmetric && request.password.size() < kMinimumPasswordLength) {
+        return MessageId::PasswordTooShort;
+    }
+    if (symmetric && request.password.size() > kMaximumPasswordLength) {
+        return MessageId::PasswordTooLong;
+    }
+    if (!symmetric && !request.recipientChosen) return MessageId::MustChoosePublicKey;
+    if (request.alreadyHidden) return MessageId::AlreadyHidden;
+    return std::nullopt;
+}
+
+std::filesystem::path destinationPath(std::string_view destinationName) {
+    std::string name(destinationName);
+    const std::string fileName = std::filesystem::path(name).filename().string();
+    const auto dot = fileName.rfind('.');
+    std::string extension = dot == std::string::npos ? std::string() : fileName.substr(dot);
+    for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (extension != ".JPG") name += ".jpg";
+    return name;
+}
+
+std::string passwordLengthDigits(std::size_t passwordLength) {
+    if (passwordLength < 10) return {'0', static_cast<char>('0' + passwordLength)};
+    return std::to_string(passwordLength);
+}
+
+std::string buildPasswordPayload(std::string_view message, std::string_view password,
+                                 THKStreams& archive) {
+    if (hasWeakBlowfishKey(password)) throw EUserError(MessageId::WeakPassword);
+
+    // Whatever an earlier load left (flags, key, foreign streams), the archive written holds
+    // only the message, compressed and enciphered.
+    archive.ClearStreams();
+    archive.Compressed = true;
+    archive.Encrypted = true;
+    archive.Key = std::string(password);
+
+    MemoryStream stored;
+    stored.write(message);
+    stored.write(passwordLengthDigits(password.size()));
+    archive.AddStream(std::string(kMessageStreamName), &stored);
+
+    MemoryStream serialised;
+    archive.SaveToStream(serialised);
+    if (static_cast<std::size_t>(serialised.size()) > kMaximumArchiveSize) {
+        throw EUserError(MessageId::MessageTooLong);
+    }
+    return encodeHex(serialised.data());
+}
+
+HideResult hidePicture(const HideRequest& request, THKStreams& archive) {
+    if (const auto failed = checkHide(request)) throw EUserError(*failed);
+    if (request.mode != EncryptionMode::Symmetric) {
+        throw std::logic_error("hidePicture handles the password mode only");
+    }
+    HideResult result;
+    result.writtenFile = request.destinationName.empty() ? request.picture
+                                                         : destinationPath(request.destinationName);
+    result.oldSize = std::filesystem::file_size(request.picture);
+    result.comment = buildPasswordPayload(request.message, request.password, archive);
+
+    TJPGComment jpeg;
+    jpeg.FileName = request.picture;
+    jpeg.Comment = result.comment;
+    jpeg.WriteCommentTo(result.writtenFile);
+    result.newSize = std::filesystem::file_size(result.writtenFile);
+    return result;
+}
+
+MessageId messageFor(ShowStatus status) {
+    switch (status) {
+    case ShowStatus::Shown: return MessageId::DecodingDone;
+    case ShowStatus::NoPictureOpened: return MessageId::NoImageOpened;
+    case ShowStatus::NoMessage: return MessageId::NoMessage;
+    case ShowStatus::PasswordTooShort: return MessageId::PasswordTooShort;
+    case ShowStatus::BadPassword: return MessageId::BadPassword;
+    }
+    return MessageId::NoMessage;
+}
+
+ShowResult showPicture(const ShowRequest& request, THKStreams& archive) {
+    if (noPictureOpened(request.picture)) return {ShowStatus::NoPictureOpened, {}};
+    TJPGComment jpeg;
+    jpeg.FileName = request.picture;
+    jpeg.ReadComment();
+    return showComment(jpeg.Comment, request.password, archive);
+}
+
+ShowResult showComment(std::string_view comment, std::string_view password, THKStreams& archive) {
+    if (comment.empty()) return {ShowStatus::NoMessage, {}};
+    if (password.size() < kMinimumPasswordLength) return {ShowStatus::PasswordTooShort, {}};
+    return decodePasswordPayload(comment, password, archive);
+}
+
+ShowResult decodePasswordPayload(std::string_view comment, std::string_view password,
+                                 THKStreams& archive) {
+    const auto bytes = archiveBytesOf(comment);
+    if (!bytes || bytes->empty()) return {ShowStatus::NoMessage, {}};
+
+    MemoryStream stored;
+    try {
+        MemoryStream serialised{std::span<const std::uint8_t>(*bytes)};
+        archive.Key = std::string(password);
+        archive.LoadFromStream(serialised);
+        archive.GetStream(std::string(kMessageStreamName), &stored);
+    } catch (const std::exception&) {
+        return {ShowStatus::BadPassword, {}};
+    }
+
+    // An archive that opens but carries no well-formed message is no message of ours.
+    const std::string text = bytesAsText(stored.data());
+    if (text.size() < 2) return {ShowStatus::NoMessage, {}};
+    const auto length = storedPasswordLength(std::string_view(text).substr(text.size() - 2));
+    if (!length) return {ShowStatus::NoMessage, {}};
+    if (*length != password.size()) return {ShowStatus::BadPassword, {}};
+
+    std::string message = text.substr(0, text.size() - 2);
+    if (const auto zero = message.find('\0'); zero != std::string::npos) message.resize(zero);
+    return {ShowStatus::Shown, std::move(message)};
+}
+
+PayloadInfo inspectComment(std::string_view comment) {
+    PayloadInfo info;
+    info.commentSize = comment.size();
+    if (comment.empty()) return info;
+
+    std::string_view archiveText = comment;
+    info.kind = PayloadInfo::Kind::Password;
+    if (comment.size() > kExchangedValueLength + 2 &&
+        comment.substr(kExchangedValueLength, 2) == "\r\n" &&
+        decodeHex(comment.substr(0, kExchangedValueLength)).complete()) {
+        archiveText = comment.substr(kExchangedValueLength + 2);
+        info.kind = PayloadInfo::Kind::PublicKey;
+    }
+    const HexDecoded decoded = decodeHex(archiveText);
+    if (!decoded.complete() || decoded.bytes.size() < 2) {
+        info.kind = PayloadInfo::Kind::PlainText;
+        return info;
+    }
+    info.archiveSize = decoded.bytes.size();
+    info.compressed = decoded.bytes[0] == 0x26;
+    info.encrypted = decoded.bytes[1] == 0x2A;
+    return info;
+}
+
+}  // namespace quillmark

@@ -1,0 +1,212 @@
+#include "platform/single_instance.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QSocketNotifier>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <cerrno>
+#include <functional>
+#include <string_view>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "platform/local_socket.h"
+
+namespace quillmark {
+namespace {
+
+constexpr std::string_view kRestoreRequest = "restore\n";
+// A request line longer than this is no request: the connection is dropped.
+constexpr qsizetype kLongestLine = 64;
+constexpr int kConnectTimeoutMs = 2000;
+
+QString lockDirectory()
+{
+    QString directory = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (directory.isEmpty()) {
+        directory = QDir::tempPath();
+    }
+    return directory;
+}
+
+}  // namespace
+
+// An exclusive lock on a file, held while the object lives.
+class TVrRunOnce::FileLock {
+public:
+    static std::unique_ptr<FileLock> tryAcquire(const QString& path)
+    {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            return nullptr;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            return nullptr;
+        }
+        return std::make_unique<FileLock>(fd);
+    }
+    explicit FileLock(int fd) : fd_(fd) {}
+    ~FileLock() { ::close(fd_); }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    int fd_;
+};
+
+// Listens on the instance's socket and calls `onRestore` for each restore request a later start
+// sends.
+class TVrRunOnce::RequestListener : public QObject {
+public:
+    RequestListener(QByteArray path, UniqueFd socket, std::function<void()> onRestore)
+        : path_(std::move(path)),
+          socket_(std::move(socket)),
+          notifier_(socket_.get(), QSocketNotifier::Read),
+          onRestore_(std::move(onRestore))
+    {
+        connect(&notifier_, &QSocketNotifier::activated, this, [this] { acceptPending(); });
+    }
+    ~RequestListener() override { ::unlink(path_.constData()); }
+    RequestListener(const RequestListener&) = delete;
+    RequestListener& operator=(const RequestListener&) = delete;
+
+private:
+    // One accepted connection, read line by line until its peer closes it.
+    class Connection : public QObject {
+    public:
+        Connection(UniqueFd socket, RequestListener* listener)
+            : QObject(listener), socket_(std::move(socket)), notifier_(socket_.get(), QSocketNotifier::Read)
+        {
+            connect(&notifier_, &QSocketNotifier::activated, this, [this, listener] { readFrom(*listener); });
+        }
+
+    private:
+        void readFrom(RequestListener& listener)
+        {
+            char chunk[256];
+            for (;;) {
+                const ssize_t count = ::recv(socket_.get(), chunk, sizeof(chunk), 0);
+                if (count < 0 && errno == EINTR) {
+                    continue;
+                }
+                if (count < 0 && errno == EAGAIN) {
+                    return;
+                }
+                if (count <= 0) {
+                    close();
+                    return;
+                }
+                pending_.append(chunk, count);
+                qsizetype end = 0;
+                while ((end = pending_.indexOf('\n')) >= 0) {
+                    const QByteArray line = pending_.left(end + 1);
+                    pending_.remove(0, end + 1);
+                    if (line == QByteArrayView(kRestoreRequest.data(), kRestoreRequest.size())) {
+                        listener.onRestore_();
+                    }
+                }
+                if (pending_.size() > kLongestLine) {
+                    close();
+                    return;
+                }
+            }
+        }
+
+        void close()
+        {
+            notifier_.setEnabled(false);
+            deleteLater();
+        }
+
+        UniqueFd socket_;
+        QSocketNotifier notifier_;
+        QByteArray pending_;
+    };
+
+    void acceptPending()
+    {
+        while (UniqueFd accepted = acceptLocalConnection(socket_.get())) {
+            new Connection(std::move(accepted), this);  // owned by this listener
+        }
+    }
+
+    QByteArray path_;
+    UniqueFd socket_;
+    QSocketNotifier notifier_;
+    std::function<void()> onRestore_;
+};
+
+TVrRunOnce::TVrRunOnce(QObject* parent) : QObject(parent) {}
+
+TVrRunOnce::~TVrRunOnce() = default;
+
+QString TVrRunOnce::instanceName(const QString& title)
+{
+    return QStringLiteral("%1-%2").arg(title).arg(static_cast<qulonglong>(::getuid()));
+}
+
+bool TVrRunOnce::loaded(QWidget* window)
+{
+    window_ = window;
+    const QString title = QGuiApplication::applicationDisplayName();
+    const QString base = lockDirectory() + QLatin1Char('/') + instanceName(title);
+    const QString name = base + QStringLiteral(".socket");
+
+    // A lock that cannot be taken at all counts as another instance.
+    lock_ = FileLock::tryAcquire(base + QStringLiteral(".lock"));
+    if (lock_) {
+        // A socket left by an instance that crashed is ours to replace: we hold the lock.
+        const QByteArray path = QFile::encodeName(name);
+        if (UniqueFd socket = listenOnLocalSocket(path)) {
+            listener_ = std::make_unique<RequestListener>(path, std::move(socket), [this] { restoreWindow(); });
+        }
+        return false;
+    }
+
+    lock_.reset();
+    emit OnExists();
+    if (RestorePrevInst) {
+        askRunningInstanceToRestore(name);
+    }
+    if (Terminate) {
+        if (ShowMessage) {
+            QMessageBox::information(nullptr, title, MessageText);
+        }
+        terminationRequested_ = true;
+        // Takes effect when the event loop runs, so start-up goes on until then.
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                                  Qt::QueuedConnection);
+    }
+    return true;
+}
+
+bool TVrRunOnce::askRunningInstanceToRestore(const QString& name)
+{
+    return sendToLocalSocket(QFile::encodeName(name), kRestoreRequest, kConnectTimeoutMs);
+}
+
+void TVrRunOnce::restoreWindow()
+{
+    if (window_ != nullptr) {
+        if (window_->isMinimized()) {
+            window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
+            window_->showNormal();
+        } else {
+            window_->show();
+        }
+        window_->raise();
+        window_->activateWindow();
+    }
+    emit restoreRequested();
+}
+
+}  // namespace quillmark

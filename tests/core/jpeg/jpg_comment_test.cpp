@@ -1,0 +1,225 @@
+#include "jpeg/jpg_comment.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "jpeg_fixtures.h"
+#include "texts/messages.h"
+
+namespace quillmark {
+namespace {
+
+using namespace quillmark::testing;
+
+// A marker segment: FF, marker, length (counting itself), data.
+std::string segment(std::uint8_t marker, std::string_view data) {
+    std::string out = {'\xFF', static_cast<char>(marker)};
+    putBigEndian16(out, data.size() + 2);
+    out += data;
+    return out;
+}
+
+const std::string kStart = "\xFF\xD8";
+const std::string kApp0 = segment(0xE0, std::string("JFIF\0\1\1\0\0\1\0\1\0\0", 14));
+const std::string kDqt = segment(0xDB, std::string(65, '\x10'));
+const std::string kSof = segment(0xC0, std::string("\x08\x00\x10\x00\x10\x01\x01\x11\x00", 9));
+const std::string kDht = segment(0xC4, std::string(20, '\x01'));
+const std::string kSos = segment(0xDA, std::string("\x01\x01\x00\x00\x3F\x00", 6));
+// Entropy-coded data with stuffed and restart bytes, then the end of image and trailing bytes.
+const std::string kScan = std::string("\x12\xFF\x00\x34\xFF\xD0\x56\xFF\xD9", 9) + "trailing";
+
+class JpgCommentTest : public ::testing::Test {
+protected:
+    ScratchDirectory dir{"jpgcomment"};
+    std::filesystem::path source = dir / "in.jpg";
+    std::filesystem::path dest = dir / "out.jpg";
+
+    std::string readCommentOf(std::string_view bytes) {
+        writeBytes(source, bytes);
+        TJPGComment jpeg;
+        jpeg.FileName = source;
+        jpeg.Comment = "stale";
+        jpeg.ReadComment();
+        return jpeg.Comment;
+    }
+
+    std::string writeCommentInto(std::string_view bytes, std::string_view comment) {
+        writeBytes(source, bytes);
+        TJPGComment jpeg;
+        jpeg.FileName = source;
+        jpeg.Comment = comment;
+        jpeg.WriteCommentTo(dest);
+        EXPECT_EQ(jpeg.FileName, source);
+        return readBytes(dest);
+    }
+
+    MessageId errorOf(auto&& action) {
+        try {
+            action();
+        } catch (const EUserError& error) {
+            return error.id();
+        }
+        ADD_FAILURE() << "no error";
+        return MessageId::NoMessage;
+    }
+};
+
+TEST_F(JpgCommentTest, ReadsTheLastCommentOrNothing) {
+    EXPECT_EQ(readCommentOf(kStart + kApp0 + kDqt + kSof + kDht + kSos + kScan), "");
+    EXPECT_EQ(readCommentOf(kStart + segment(0xFE, "first") + kApp0 + segment(0xFE, "second") +
+                            kSof + kSos + kScan),
+              "second");
+    // A comment after the scan header is image data, not a segment.
+    EXPECT_EQ(readCommentOf(kStart + kSof + kSos + segment(0xFE, "late")), "");
+    // Bytes 00 and FF travel unchanged.
+    EXPECT_EQ(readCommentOf(kStart + segment(0xFE, std::string("a\0\xFF" "b", 4)) + kSof + kSos),
+              std::string("a\0\xFF" "b", 4));
+}
+
+TEST_F(JpgCommentTest, WalksOddSegmentsAsTheWriterDoes) {
+    // Length fields 0, 1 and 2 carry no data; stray bytes between segments are skipped; fill
+    // bytes FF before a marker are skipped.
+    const std::string odd = kStart + kApp0 + std::string("\xFF\xE3\x00\x00", 4) +
+                            std::string("\xFF\xE4\x00\x01", 4) + std::string("\xFF\xE5\x00\x02", 4) +
+                            "stray" + kDqt + std::string("\xFF\xFF\xFF", 3) + kSof.substr(1) +
+                            segment(0xFE, "old") + kDht + kSos + kScan;
+    EXPECT_EQ(readCommentOf(odd), "old");
+    const std::string expected = kStart + kApp0 + std::string("\xFF\xE3\x00\x00", 4) +
+                                 std::string("\xFF\xE4\x00\x01", 4) +
+                                 std::string("\xFF\xE5\x00\x02", 4) + kDqt +
+                                 segment(0xFE, "new") + kSof + kDht + kSos + kScan;
+    EXPECT_EQ(writeCommentInto(odd, "new"), expected);
+}
+
+TEST_F(JpgCommentTest, WritesTheOnlyCommentBeforeTheFirstFrameOrTableSegment) {
+    struct Case {
+        const char* name;
+        std::string input;
+        std::string comment;
+        std::string expected;
+    };
+    const std::string rest = kSos + kScan;
+    const Case cases[] = {
+        {"no old comment", kStart + kApp0 + kDqt + kSof + kDht + rest, "hello",
+         kStart + kApp0 + kDqt + segment(0xFE, "hello") + kSof + kDht + rest},
+        {"old comments before and after the insertion point",
+         kStart + segment(0xFE, "a") + kApp0 + kDqt + kDht + segment(0xFE, "b") + kSof + rest, "new",
+         kStart + kApp0 + kDqt + segment(0xFE, "new") + kDht + kSof + rest},
+        {"empty comment removes every comment",
+         kStart + segment(0xFE, "a") + kApp0 + kSof + segment(0xFE, "b") + rest, "",
+         kStart + kApp0 + kSof + rest},
+        {"empty comment with no frame header", kStart + kApp0 + segment(0xFE, "a") + rest, "",
+         kStart + kApp0 + rest},
+        {"arithmetic conditioning (CC) is an insertion point",
+         kStart + kApp0 + segment(0xCC, "\x00\x10") + kSof + rest, "x",
+         kStart + kApp0 + segment(0xFE, "x") + segment(0xCC, "\x00\x10") + kSof + rest},
+        {"a file ending right after its scan header", kStart + kSof + kSos, "x",
+         kStart + segment(0xFE, "x") + kSof + kSos},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(writeCommentInto(c.input, c.comment), c.expected) << c.name;
+    }
+}
+
+TEST_F(JpgCommentTest, LongestCommentGetsLengthFFFFAndOneMoreIsRefused) {
+    std::string comment(kMaximumCommentSize, '\0');
+    std::mt19937 random(1);
+    for (char& c : comment) c = static_cast<char>(random() & 0xFF);
+    comment[0] = '\xFF';
+    comment[1] = '\0';
+    const std::string written = writeCommentInto(kStart + kSof + kSos + kScan, comment);
+    EXPECT_EQ(written, kStart + "\xFF\xFE\xFF\xFF" + comment + kSof + kSos + kScan);
+    EXPECT_EQ(readCommentOf(written), comment);
+
+    std::filesystem::remove(dest);
+    EXPECT_EQ(errorOf([&] { writeCommentInto(kStart + kSof + kSos, comment + "x"); }),
+              MessageId::MessageTooLong);
+    EXPECT_FALSE(std::filesystem::exists(dest));
+}
+
+TEST_F(JpgCommentTest, RefusesPicturesItCannotWalkAndWritesNothing) {
+    struct Case {
+        std::string input;
+        MessageId expected;
+    };
+    const Case cases[] = {
+        {"", MessageId::NotAJpeg},
+        {"\xFF", MessageId::NotAJpeg},
+        {"GIF89a" + kSof + kSos, MessageId::NotAJpeg},
+        {kStart, MessageId::JpegTruncated},
+        {kStart + kApp0 + kSof, MessageId::JpegTruncated},            // ends before its scan
+        {kStart + kApp0 + kSof.substr(0, 7), MessageId::JpegTruncated},  // ends inside a segment
+        {kStart + kApp0 + "\x01\x02", MessageId::JpegTruncated},       // ends in stray bytes
+        {kStart + kApp0 + kSos.substr(0, 3), MessageId::JpegTruncated},
+        {kStart + kApp0 + kDqt + kSos + kScan, MessageId::JpegNoFrameHeader},
+    };
+    for (const Case& c : cases) {
+        if (c.expected != MessageId::JpegNoFrameHeader) {
+            EXPECT_EQ(errorOf([&] { readCommentOf(c.input); }), c.expected);
+        }
+        EXPECT_EQ(errorOf([&] { writeCommentInto(c.input, "payload"); }), c.expected);
+        EXPECT_FALSE(std::filesystem::exists(dest));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1)
+            << "a temporary file was left behind";
+    }
+}
+
+TEST_F(JpgCommentTest, ErrorsNameTheFile) {
+    writeBytes(source, "not a picture");
+    TJPGComment jpeg;
+    jpeg.FileName = source;
+    try {
+        jpeg.ReadComment();
+        FAIL();
+    } catch (const EUserError& error) {
+        EXPECT_EQ(error.id(), MessageId::NotAJpeg);
+        EXPECT_EQ(error.detail(), source.string());
+    }
+    jpeg.FileName = dir / "missing.jpg";
+    EXPECT_THROW(jpeg.ReadComment(), std::system_error);
+}
+
+TEST_F(JpgCommentTest, CopiesALargeRemainderUnchanged) {
+    std::string scan(3 * 1024 * 1024 + 17, '\0');
+    std::mt19937 random(2);
+    for (char& c : scan) c = static_cast<char>(random() & 0xFF);
+    EXPECT_EQ(writeCommentInto(kStart + kSof + kSos + scan, "c"),
+              kStart + segment(0xFE, "c") + kSof + kSos + scan);
+}
+
+TEST_F(JpgCommentTest, RewritesInPlaceKeepingModeAndLeavingNoTemporaryFile) {
+    writeBytes(source, kStart + segment(0xFE, "old") + kSof + kSos + kScan);
+    std::filesystem::permissions(source, std::filesystem::perms(0640));
+    TJPGComment jpeg;
+    jpeg.FileName = source;
+    jpeg.Comment = "new";
+    jpeg.WriteComment();
+    EXPECT_EQ(readBytes(source), kStart + segment(0xFE, "new") + kSof + kSos + kScan);
+    EXPECT_EQ(std::filesystem::status(source).permissions(), std::filesystem::perms(0640));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST_F(JpgCommentTest, RealPicturesKeepTheirPixelsAndPeersReadTheComment) {
+    const std::string comment = "262A0123456789ABCDEF";
+    for (const JpegKind kind : kAllJpegKinds) {
+        SCOPED_TRACE(kindName(kind));
+        makeJpeg(source, kind);
+        // Written by a peer, read by us.
+        ASSERT_EQ(runCommand("wrjpgcom -comment 'peer text' " + quoted(source) + " > " +
+                             quoted(dir / "peer.jpg")).exitCode, 0);
+        TJPGComment jpeg;
+        jpeg.FileName = dir / "peer.jpg";
+        jpeg.ReadComment();
+        EXPECT_EQ(jpeg.Comment, "peer text");
+        // Written by us over the peer's comment, read by the peers.
+        jpeg.Comment = comment;
+        jpeg.WriteCommentTo(dest);
+        EXPECT_EQ(rdjpgcomOutput(dest), comment + "\n");
+        EXPECT_EQ(decodedPixels(dest), decodedPixels(source));
+        EXPECT_TRUE(jpeginfoAccepts(dest));
+    }
+}
+
+}  // namespace
+}  // namespace quillmark

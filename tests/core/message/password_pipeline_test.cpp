@@ -1,0 +1,264 @@
+#include "message/password_pipeline.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "cipher/blowfish_stream.h"
+#include "io/hex_text.h"
+#include "archive/hk_streams.h"
+#include "jpeg_fixtures.h"
+#include "io/memory_stream.h"
+
+namespace quillmark {
+namespace {
+
+using namespace quillmark::testing;
+
+// Found by search: its Blowfish key schedule has an S-box with two equal entries.
+constexpr std::string_view kWeakPassword = "pass22941";
+
+HideRequest hideRequest(std::filesystem::path picture, std::string message, std::string password,
+                        std::string destinationName = {}) {
+    HideRequest request;
+    request.picture = std::move(picture);
+    request.message = std::move(message);
+    request.password = std::move(password);
+    request.destinationName = std::move(destinationName);
+    return request;
+}
+
+std::string lowerCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string serialise(THKStreams& archive) {
+    MemoryStream out;
+    archive.SaveToStream(out);
+    return encodeHex(out.data());
+}
+
+// An archive holding "MEMO1" as given, saved under key.
+std::string payloadHolding(std::string_view stored, std::string_view key) {
+    THKStreams archive;
+    archive.Encrypted = true;
+    archive.Key = std::string(key);
+    MemoryStream memo(stored);
+    archive.AddStream("MEMO1", &memo);
+    return serialise(archive);
+}
+
+TEST(PasswordPipeline, HideChecksRunInOrder) {
+    const HideRequest good = hideRequest("in.jpg", "m", "secret");
+    struct Case {
+        const char* name;
+        HideRequest request;
+        std::optional<MessageId> expected;
+    };
+    auto with = [&](auto change) { HideRequest r = good; change(r); return r; };
+    const Case cases[] = {
+        {"all good", good, std::nullopt},
+        {"no picture, nothing else either", HideRequest{}, MessageId::NoImageOpened},
+        {"prompt as picture", with([](auto& r) { r.picture = "Sélectionnez une image"; }),
+         MessageId::NoImageOpened},
+        {"no text and short password", with([](auto& r) { r.message.clear(); r.password = "12345"; }),
+         MessageId::NoTextToHide},
+        {"5 characters", with([](auto& r) { r.password = "12345"; r.alreadyHidden = true; }),
+         MessageId::PasswordTooShort},
+        {"6 characters", with([](auto& r) { r.password = "123456"; }), std::nullopt},
+        {"80 characters", with([](auto& r) { r.password.assign(80, 'x'); }), std::nullopt},
+        {"81 characters", with([](auto& r) { r.password.assign(81, 'x'); }), MessageId::PasswordTooLong},
+        {"public key without recipient",
+         with([](auto& r) { r.mode = EncryptionMode::Asymmetric; r.password.clear(); }),
+         MessageId::MustChoosePublicKey},
+        {"public key with recipient",
+         with([](auto& r) { r.mode = EncryptionMode::Asymmetric; r.recipientChosen = true; }),
+         std::nullopt},
+        {"already hidden", with([](auto& r) { r.alreadyHidden = true; }), MessageId::AlreadyHidden},
+    };
+    for (const Case& c : cases) EXPECT_EQ(checkHide(c.request), c.expected) << c.name;
+}
+
+TEST(PasswordPipeline, DestinationNamesAndLengthDigits) {
+    const std::pair<const char*, const char*> names[] = {
+        {"out", "out.jpg"},           {"out.JPG", "out.JPG"},   {"out.jpg", "out.jpg"},
+        {"Photo.JpG", "Photo.JpG"},   {"out.jpeg", "out.jpeg.jpg"},
+        {"dir.v2/photo", "dir.v2/photo.jpg"}, {"/tmp/a.b.jpg", "/tmp/a.b.jpg"},
+    };
+    for (const auto& [typed, expected] : names) EXPECT_EQ(destinationPath(typed), expected) << typed;
+    EXPECT_EQ(passwordLengthDigits(6), "06");
+    EXPECT_EQ(passwordLengthDigits(9), "09");
+    EXPECT_EQ(passwordLengthDigits(80), "80");
+}
+
+class PasswordPipelinePictureTest : public ::testing::Test {
+protected:
+    ScratchDirectory dir{"pipeline"};
+    std::filesystem::path picture = dir / "picture.jpg";
+    THKStreams archive;
+
+    void SetUp() override { makeJpeg(picture, JpegKind::Baseline); }
+};
+
+TEST_F(PasswordPipelinePictureTest, HidesIntoADestinationAndShowsBack) {
+    const std::string original = readBytes(picture);
+    const std::string message = "Caf\xE9 \x80 5\r\nsecond line";
+    const HideResult hidden =
+        hidePicture(hideRequest(picture, message, "secret", (dir / "out").string()), archive);
+
+    EXPECT_EQ(hidden.writtenFile, dir / "out.jpg");
+    EXPECT_EQ(hidden.oldSize, original.size());
+    EXPECT_EQ(hidden.newSize, std::filesystem::file_size(dir / "out.jpg"));
+    EXPECT_EQ(hidden.newSize, original.size() + hidden.comment.size() + 4);
+    EXPECT_EQ(readBytes(picture), original);
+    EXPECT_TRUE(hidden.comment.starts_with("262A"));
+    EXPECT_EQ(hidden.comment.size() % 2, 0u);
+    EXPECT_EQ(hidden.comment.find_first_not_of("0123456789ABCDEF"), std::string::npos);
+
+    THKStreams fresh;
+    const ShowResult shown = showPicture({.picture = dir / "out.jpg", .password = "secret"}, fresh);
+    EXPECT_EQ(shown.status, ShowStatus::Shown);
+    EXPECT_EQ(shown.message, message);
+}
+
+TEST_F(PasswordPipelinePictureTest, HidesInPlaceReplacingTheOldComment) {
+    ASSERT_EQ(runCommand("wrjpgcom -comment old " + quoted(picture) + " > " + quoted(dir / "c.jpg"))
+                  .exitCode, 0);
+    const HideResult hidden =
+        hidePicture(hideRequest(dir / "c.jpg", "m", "123456"), archive);
+    EXPECT_EQ(hidden.writtenFile, dir / "c.jpg");
+    EXPECT_EQ(rdjpgcomOutput(dir / "c.jpg"), hidden.comment + "\n");
+    EXPECT_EQ(showPicture({.picture = dir / "c.jpg", .password = "123456"}, archive).message, "m");
+}
+
+TEST_F(PasswordPipelinePictureTest, ShowOutcomes) {
+    const std::string payload = buildPasswordPayload("hello", "seven77", archive);
+    const std::string publicKeyPayload = std::string(64, 'A') + "\r\n" + payload;
+    struct Case {
+        const char* name;
+        std::string comment;
+        std::string password;
+        ShowStatus expected;
+    };
+    const Case cases[] = {
+        {"right password", payload, "seven77", ShowStatus::Shown},
+        {"no comment, before the password check", "", "123", ShowStatus::NoMessage},
+        {"ordinary text, short password", "Made with a camera", "12345", ShowStatus::PasswordTooShort},
+        {"ordinary text", "Made with a camera", "123456", ShowStatus::NoMessage},
+        {"public-key payload", publicKeyPayload, "seven77", ShowStatus::NoMessage},
+        {"wrong password", payload, "seven78", ShowStatus::BadPassword},
+        {"8 characters typed", payload, "seven777", ShowStatus::BadPassword},
+        {"lower-case hexadecimal", lowerCase(payload), "seven77", ShowStatus::Shown},
+        {"cut short", payload.substr(0, payload.size() - 2), "seven77", ShowStatus::BadPassword},
+    };
+    for (const Case& c : cases) {
+        const ShowResult result = showComment(c.comment, c.password, archive);
+        EXPECT_EQ(result.status, c.expected) << c.name;
+        if (c.expected == ShowStatus::Shown) {
+            EXPECT_EQ(result.message, "hello") << c.name;
+        }
+    }
+    // A picture without a comment, and one that is not a JPEG picture.
+    EXPECT_EQ(showPicture({.picture = picture, .password = "x"}, archive).status, ShowStatus::NoMessage);
+    EXPECT_EQ(showPicture({.picture = "", .password = "secret"}, archive).status,
+              ShowStatus::NoPictureOpened);
+    writeBytes(dir / "text.jpg", "hello");
+    EXPECT_THROW(showPicture({.picture = dir / "text.jpg", .password = "secret"}, archive), EUserError);
+}
+
+TEST(PasswordPipeline, LengthDigitsDecideEvenWhenTheArchiveLoads) {
+    THKStreams archive;
+    // Made under the 8 characters typed, but carrying the digits of 7.
+    EXPECT_EQ(decodePasswordPayload(payloadHolding("hi07", "eight888"), "eight888", archive).status,
+              ShowStatus::BadPassword);
+    EXPECT_EQ(decodePasswordPayload(payloadHolding("hi08", "eight888"), "eight888", archive).message,
+              "hi");
+    // Stops at a zero byte; digits that are not a number, or no "MEMO1", are no message.
+    EXPECT_EQ(decodePasswordPayload(payloadHolding(std::string("hi\0there08", 10), "eight888"),
+                                    "eight888", archive).message, "hi");
+    EXPECT_EQ(decodePasswordPayload(payloadHolding("hi+8", "eight888"), "eight888", archive).status,
+              ShowStatus::NoMessage);
+    THKStreams other;
+    other.Key = "eight888";
+    other.Encrypted = true;
+    MemoryStream data("x08");
+    other.AddStream("OTHER", &data);
+    EXPECT_EQ(decodePasswordPayload(serialise(other), "eight888", archive).status,
+              ShowStatus::NoMessage);
+}
+
+TEST(PasswordPipeline, APreviouslyLoadedArchiveNeverLeaksIntoTheNextHide) {
+    // A crafted picture: no compression, no encryption, a foreign stream beside the message.
+    THKStreams crafted;
+    crafted.Compressed = false;
+    crafted.Encrypted = false;
+    MemoryStream memo("bait06"), foreign("foreign data");
+    crafted.AddStream("MEMO1", &memo);
+    crafted.AddStream("EXTRA", &foreign);
+    const std::string craftedPayload = serialise(crafted);
+    ASSERT_TRUE(craftedPayload.starts_with("2020"));
+
+    THKStreams archive;
+    ASSERT_EQ(decodePasswordPayload(craftedPayload, "secret", archive).status, ShowStatus::Shown);
+    const std::string payload = buildPasswordPayload("next", "secret", archive);
+    EXPECT_TRUE(payload.starts_with("262A"));
+    THKStreams reader;
+    reader.Key = "secret";
+    MemoryStream bytes{std::span<const std::uint8_t>(decodeHex(payload).bytes)};
+    reader.LoadFromStream(bytes);
+    EXPECT_EQ(reader.StreamNames(), std::vector<std::string>{"MEMO1"});
+}
+
+TEST_F(PasswordPipelinePictureTest, RefusesWeakPasswordsAndTooLongMessagesWritingNothing) {
+    ASSERT_TRUE(hasWeakBlowfishKey(kWeakPassword));
+    const std::string original = readBytes(picture);
+    std::string noise(33000, '\0');
+    std::mt19937 random(3);
+    for (char& c : noise) c = static_cast<char>(random() & 0xFF);
+    struct Case {
+        std::string message;
+        std::string password;
+        MessageId expected;
+    };
+    const Case cases[] = {
+        {"m", std::string(kWeakPassword), MessageId::WeakPassword},
+        {noise, "secret", MessageId::MessageTooLong},
+    };
+    for (const Case& c : cases) {
+        for (const std::string destination : {"", "dest"}) {
+            try {
+                hidePicture(hideRequest(picture, c.message, c.password,
+                                        destination.empty() ? "" : (dir / destination).string()),
+                            archive);
+                ADD_FAILURE() << "hidden";
+            } catch (const EUserError& error) {
+                EXPECT_EQ(error.id(), c.expected);
+            }
+            EXPECT_EQ(readBytes(picture), original);
+            EXPECT_FALSE(std::filesystem::exists(dir / "dest.jpg"));
+        }
+    }
+    // Archives made that way by other programs still open.
+    THKStreams archive2;
+    EXPECT_EQ(decodePasswordPayload(payloadHolding("old09", kWeakPassword), kWeakPassword, archive2)
+                  .message, "old");
+    // A message that compresses well fits even when long.
+    EXPECT_NO_THROW(buildPasswordPayload(std::string(30000, 'a'), "secret", archive));
+}
+
+TEST(PasswordPipeline, InspectsCommentsWithoutAPassword) {
+    THKStreams archive;
+    const std::string payload = buildPasswordPayload("hello", "secret", archive);
+    const PayloadInfo password = inspectComment(payload);
+    EXPECT_EQ(password.kind, PayloadInfo::Kind::Password);
+    EXPECT_EQ(password.archiveSize * 2, payload.size());
+    EXPECT_TRUE(password.compressed && password.encrypted);
+    EXPECT_EQ(inspectComment(std::string(64, 'F') + "\r\n" + payload).kind, PayloadInfo::Kind::PublicKey);
+    EXPECT_EQ(inspectComment("").kind, PayloadInfo::Kind::None);
+    EXPECT_EQ(inspectComment("Made with a camera").kind, PayloadInfo::Kind::PlainText);
+    EXPECT_EQ(inspectComment("2020").compressed, false);
+}
+
+}  // namespace
+}  // namespace quillmark

@@ -1,0 +1,297 @@
+#include <QClipboard>
+#include <QDropEvent>
+#include <QLocale>
+#include <QMimeData>
+#include <QStyle>
+#include <QUrl>
+
+#include "texts/messages.h"
+#include "widgets/password_mask_style.h"
+#include "widgets/hyperlink_label.h"
+#include "window_fixture.h"
+
+namespace quillmark {
+namespace {
+
+using test::WindowTest;
+
+TEST_F(WindowTest, ControlsSitAtTheirBounds)
+{
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Quillmark"));
+    EXPECT_EQ(window->centralWidget()->size(), QSize(465, 416));
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+    const QFont font = window->font();
+    EXPECT_EQ(font.pixelSize(), 13);
+
+    const std::pair<QWidget*, QRect> bounds[] = {
+        {window->GroupBox6, {0, 0, 465, 41}},     {window->RadioButton2, {8, 16, 223, 17}},
+        {window->RadioButton1, {293, 16, 162, 17}}, {window->GroupBox5, {0, 40, 465, 49}},
+        {window->ComboBox1, {8, 16, 449, 24}},    {window->GroupBox2, {0, 88, 233, 49}},
+        {window->Edit1, {8, 17, 217, 24}},        {window->GroupBox1, {0, 136, 233, 201}},
+        {window->Memo1, {8, 16, 217, 177}},       {window->GroupBox3, {232, 88, 233, 249}},
+        {window->Edit2, {8, 16, 145, 24}},        {window->Button1, {152, 16, 75, 25}},
+        {window->Bevel1, {8, 56, 217, 145}},      {window->Image1, {16, 64, 201, 129}},
+        {window->GroupBox4, {8, 201, 217, 48}},   {window->Edit3, {8, 16, 201, 24}},
+        {window->Panel1, {0, 336, 465, 41}},      {window->BitBtn1, {64, 2, 89, 36}},
+        {window->BitBtn2, {304, 2, 91, 36}},      {window->VrHyperLink1, {0, 377, 465, 20}},
+        {window->StatusBar1, {0, 397, 465, 19}},  {window->BitBtn3, {426, 402, 17, 12}},
+        {window->BitBtn4, {446, 402, 17, 12}},
+    };
+    for (const auto& [control, rect] : bounds) {
+        EXPECT_EQ(control->geometry(), rect) << control->objectName().toStdString();
+    }
+    EXPECT_EQ(window->StatusPanel0->width(), 422);
+    EXPECT_EQ(window->StatusPanel1->width(), 50);
+    EXPECT_EQ(window->BitBtn1->font().pixelSize(), 16);
+    EXPECT_TRUE(window->BitBtn1->font().bold());
+    EXPECT_TRUE(window->RadioButton2->isChecked());
+    EXPECT_EQ(window->Edit1->maxLength(), 80);
+    EXPECT_TRUE(window->Edit2->isReadOnly());
+    EXPECT_EQ(window->Edit2->text(), QStringLiteral("Select a picture"));
+    EXPECT_EQ(window->Image1->toolTip(), QStringLiteral("Preview"));
+    EXPECT_EQ(window->BitBtn3->toolTip(), QString::fromUtf8("Français"));
+    EXPECT_EQ(window->BitBtn4->toolTip(), QStringLiteral("English"));
+    EXPECT_EQ(window->GroupBox1->title(), QStringLiteral("Text ~ 30 000 characters resting"));
+    EXPECT_FALSE(window->ErasePicture1->isEnabled());
+    EXPECT_FALSE(window->Timer1->isActive());
+    // Menu items whose windows are not plugged in stay disabled.
+    for (QAction* action : {window->CreateKey1, window->ExportKey1, window->Keys1, window->Help1,
+                            window->About1, window->Website1}) {
+        EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+    }
+}
+
+TEST_F(WindowTest, OpenShowsThePictureAndCancelKeepsTheEarlierOne)
+{
+    open(picture);
+    EXPECT_EQ(dialogs->lastFilter, QStringLiteral("Image file JPEG (*.jpg)|*.jpg;*.jpeg"));
+    EXPECT_EQ(window->Edit2->text(), QStringLiteral("photo.jpg"));
+    EXPECT_EQ(window->picturePath(), picture);
+    EXPECT_EQ(window->pictureSize(), test::readAll(picture).size());
+    ASSERT_FALSE(window->Image1->pixmap().isNull());
+    EXPECT_NEAR(window->Image1->pixmap().toImage().pixelColor(100, 60).blue(), 200, 6);
+    EXPECT_TRUE(window->ErasePicture1->isEnabled());
+
+    dialogs->pictures.push_back(std::nullopt);
+    QTest::mouseClick(window->Button1, Qt::LeftButton);
+    EXPECT_EQ(window->Edit2->text(), QStringLiteral("Select a picture"));
+    EXPECT_TRUE(window->Image1->pixmap().isNull());
+    EXPECT_EQ(window->picturePath(), picture);
+    EXPECT_FALSE(window->ErasePicture1->isEnabled());
+
+    // A file that does not decode leaves the preview empty but is still the picture.
+    const QString broken = home.path(QStringLiteral("broken.jpg"));
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    file.close();
+    open(broken);
+    EXPECT_EQ(window->Edit2->text(), QStringLiteral("broken.jpg"));
+    EXPECT_TRUE(window->Image1->pixmap().isNull());
+    EXPECT_EQ(window->pictureSize(), 13);
+}
+
+TEST_F(WindowTest, DroppingAJpegFileOpensIt)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(picture)});
+    // As a drag arrives: enter, then drop, on the message field.
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window->Memo1->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window->Memo1->viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(window->picturePath(), picture);
+    EXPECT_TRUE(window->Memo1->toPlainText().isEmpty());
+
+    QMimeData other;
+    other.setUrls({QUrl::fromLocalFile(home.path(QStringLiteral("notes.txt")))});
+    EXPECT_FALSE(droppedPicture(&other).has_value());
+    QMimeData two;
+    two.setUrls({QUrl::fromLocalFile(picture), QUrl::fromLocalFile(picture)});
+    EXPECT_FALSE(droppedPicture(&two).has_value());
+    EXPECT_TRUE(isJpegFileName(QStringLiteral("/a/B.JPEG")));
+}
+
+TEST_F(WindowTest, PasswordCaptionCountsAndMarksCapsLock)
+{
+    struct Case { int length; bool caps; const char* caption; };
+    const Case cases[] = {
+        {0, false, "Password"},
+        {0, true, "Password [MAJ]"},
+        {1, false, "Password ~ 1/80 character"},
+        {2, false, "Password ~ 2/80 characters"},
+        {8, false, "Password ~ 8/80 characters"},
+        {8, true, "Password [MAJ] ~ 8/80 characters"},
+        {80, false, "Password ~ 80/80 characters"},
+    };
+    for (const Case& c : cases) {
+        *capsLock = c.caps;
+        window->Edit1->setText(QString(c.length, QLatin1Char('x')));
+        window->Edit1Change();  // also when the text did not change
+        EXPECT_EQ(window->GroupBox2->title(), QString::fromLatin1(c.caption)) << c.length;
+    }
+    window->setLanguageFlag(kFrench);
+    *capsLock = true;
+    window->Edit1->setText(QStringLiteral("x"));
+    EXPECT_EQ(window->GroupBox2->title(), QStringLiteral("Mot de passe [MAJ] ~ 1/80 character"));
+
+    // The lock watcher's event swaps the caption and tells the key window.
+    QSignalSpy told(window.get(), &TQuillmark::capsLockChanged);
+    window->setLanguageFlag(kEnglish);
+    *capsLock = false;
+    window->KeyState1CapsLock();
+    EXPECT_EQ(window->GroupBox2->title(), QStringLiteral("Password"));
+    ASSERT_EQ(told.count(), 1);
+    EXPECT_FALSE(told.front().front().toBool());
+    window->Edit1->setText(QString(81, QLatin1Char('y')));
+    EXPECT_EQ(window->Edit1->text().size(), 80);
+}
+
+TEST_F(WindowTest, MessageCaptionCountsCharactersAsStored)
+{
+    const QLocale locale;
+    struct Case { QString text; QString caption; };
+    const Case cases[] = {
+        {QString(), QStringLiteral("Text ~ ") + locale.toString(30000) + QStringLiteral(" characters resting")},
+        {QStringLiteral("a"), QStringLiteral("Text ~ ") + locale.toString(29999) + QStringLiteral(" characters resting")},
+        {QStringLiteral("ab"), QStringLiteral("Text ~ ") + locale.toString(29998) + QStringLiteral(" characters resting")},
+        {QString(29998, QLatin1Char('m')), QStringLiteral("Text ~ 2 characters resting")},
+        {QString(29999, QLatin1Char('m')), QStringLiteral("Text ~ 1 character resting")},
+        {QString(29997, QLatin1Char('m')) + QLatin1Char('\n'), QStringLiteral("Text ~ 1 character resting")},
+        {QString(30001, QLatin1Char('F')), QStringLiteral("Text ~ -1 character resting")},
+    };
+    for (const Case& c : cases) {
+        window->Memo1->setPlainText(c.text);
+        EXPECT_EQ(window->GroupBox1->title(), c.caption) << c.text.size();
+    }
+    window->setLanguageFlag(kFrench);
+    window->Memo1->setPlainText(QStringLiteral("ab"));
+    EXPECT_EQ(window->GroupBox1->title(),
+              QStringLiteral("Texte ~ ") + locale.toString(29998) + QString::fromUtf8(" caractères restant"));
+}
+
+TEST_F(WindowTest, TypingStopsAtTheStoredLimit)
+{
+    window->Memo1->setPlainText(QString(29999, QLatin1Char('m')));
+    window->Memo1->moveCursor(QTextCursor::End);
+    QTest::keyClick(window->Memo1, Qt::Key_Return);  // a line break would need two
+    EXPECT_EQ(window->Memo1->storedLength(), 29999);
+    QTest::keyClick(window->Memo1, Qt::Key_Z);
+    EXPECT_EQ(window->Memo1->storedLength(), 30000);
+    QTest::keyClick(window->Memo1, Qt::Key_Z);
+    EXPECT_EQ(window->Memo1->storedLength(), 30000);
+    EXPECT_EQ(window->GroupBox1->title(), QStringLiteral("Text ~ 0 character resting"));
+
+    // Pasting keeps what fits.
+    window->Memo1->setPlainText(QString(29995, QLatin1Char('m')));
+    window->Memo1->moveCursor(QTextCursor::End);
+    QApplication::clipboard()->setText(QStringLiteral("ab\r\ncdef"));
+    window->Memo1->paste();
+    EXPECT_EQ(window->Memo1->toPlainText().right(4), QStringLiteral("ab\nc"));
+    EXPECT_EQ(window->Memo1->storedLength(), 30000);
+}
+
+TEST_F(WindowTest, ClearAllEmptiesTheFormAndForgetsThePicture)
+{
+    open(picture);
+    window->RadioButton1->setChecked(true);
+    type(window->Edit1, QStringLiteral("secret"));
+    type(window->Memo1, QStringLiteral("text"));
+    type(window->Edit3, QStringLiteral("dest"));
+    window->ClearAll1->trigger();
+
+    EXPECT_TRUE(window->Edit1->text().isEmpty());
+    EXPECT_TRUE(window->Edit3->text().isEmpty());
+    EXPECT_TRUE(window->Memo1->toPlainText().isEmpty());
+    EXPECT_EQ(window->ComboBox1->currentIndex(), -1);
+    EXPECT_EQ(window->Edit2->text(), QStringLiteral("Select a picture"));
+    EXPECT_TRUE(window->Image1->pixmap().isNull());
+    EXPECT_EQ(window->GroupBox1->title(), QStringLiteral("Text ~ 30 000 characters resting"));
+    EXPECT_TRUE(window->picturePath().isEmpty());
+    EXPECT_TRUE(window->destinationPath().isEmpty());
+    EXPECT_EQ(window->pictureSize(), 0);
+    EXPECT_EQ(window->hiddenFlag(), 0);
+    EXPECT_TRUE(QFile::exists(picture));
+}
+
+TEST_F(WindowTest, ErasePictureDeletesOnlyWhenAnsweredYes)
+{
+    open(picture);
+    dialogs->nextAnswer = false;
+    window->ErasePicture1->trigger();
+    ASSERT_EQ(dialogs->shown.size(), 1u);
+    EXPECT_EQ(dialogs->shown[0].kind, test::ShownDialog::Kind::Confirmation);
+    EXPECT_EQ(dialogs->shown[0].text, QStringLiteral("Are you shure you want to erase this picture ?"));
+    EXPECT_TRUE(QFile::exists(picture));
+    EXPECT_EQ(window->picturePath(), picture);
+
+    dialogs->nextAnswer = true;
+    window->ErasePicture1->trigger();
+    EXPECT_FALSE(QFile::exists(picture));
+    EXPECT_TRUE(window->picturePath().isEmpty());
+    EXPECT_EQ(window->Edit2->text(), QStringLiteral("Select a picture"));
+    EXPECT_TRUE(window->Image1->pixmap().isNull());
+    EXPECT_FALSE(window->ErasePicture1->isEnabled());
+
+    window->setLanguageFlag(kFrench);
+    window->ErasePicture1Click();  // nothing opened: asks, then does nothing
+    EXPECT_EQ(dialogs->lastText(), QString::fromUtf8("Êtes-vous sûr de vouloir effacer cette image ?"));
+}
+
+TEST_F(WindowTest, ModeButtonsSetTheFieldsAndTheStoredCipherType)
+{
+    window->RadioButton1->click();
+    EXPECT_TRUE(window->GroupBox2->isEnabled());
+    EXPECT_FALSE(window->GroupBox5->isEnabled());
+    EXPECT_EQ(window->Edit1->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_EQ(setting("Type of Cipher").toInt(), 2);
+
+    type(window->Edit1, QStringLiteral("secret"));
+    window->RadioButton2->click();
+    EXPECT_FALSE(window->GroupBox2->isEnabled());
+    EXPECT_TRUE(window->GroupBox5->isEnabled());
+    EXPECT_TRUE(window->Edit1->text().isEmpty());
+    EXPECT_EQ(window->ComboBox1->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_EQ(setting("Type of Cipher").toInt(), 1);
+}
+
+TEST_F(WindowTest, MaskedPasswordShowsTheCurrencySignAndIsStored)
+{
+    EXPECT_EQ(window->Edit1->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter), 0xA4);
+    window->MaskedPassword1->trigger();
+    EXPECT_TRUE(window->MaskedPassword1->isChecked());
+    EXPECT_EQ(window->Edit1->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(setting("Password").toInt(), 1);
+    window->MaskedPassword1->trigger();
+    EXPECT_EQ(window->Edit1->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(setting("Password").toInt(), 0);
+}
+
+class PublicKeyStoreTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        windowHooks.loadPublicKeyStore = [] {
+            return QStringList{QStringLiteral("Alice"), QStringLiteral("alice@example.org"), QStringLiteral("A1"),
+                               QString(),            QStringLiteral("nobody@example.org"), QStringLiteral("B2"),
+                               QStringLiteral("Carol"), QStringLiteral("carol@example.org"), QStringLiteral("C3")};
+        };
+        WindowTest::SetUp();
+    }
+};
+
+TEST_F(PublicKeyStoreTest, RecordsWithAnEmptyNameAreLeftOut)
+{
+    window->RadioButton1->click();
+    window->RadioButton2->click();
+    ASSERT_EQ(window->ComboBox1->count(), 2);
+    EXPECT_EQ(window->ComboBox1->itemText(0), QStringLiteral("Alice - alice@example.org"));
+    EXPECT_EQ(window->ComboBox1->itemText(1), QStringLiteral("Carol - carol@example.org"));
+    EXPECT_EQ(window->ComboBox1->currentIndex(), -1);
+}
+
+}  // namespace
+}  // namespace quillmark
