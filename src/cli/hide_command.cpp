@@ -3,47 +3,38 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <system_error>
+#include <memory>
 
-#include "arguments.h"
-#include "commands.h"
+#include "cli_error.h"
+#include "command_line.h"
 #include "exit_codes.h"
-#include "archive/hk_streams.h"
-#include "message/password_pipeline.h"
 #include "password_source.h"
+#include "standard_output.h"
+#include "archive/hk_streams.h"
 #include "io/text_encoding.h"
+#include "message/password_pipeline.h"
 
 namespace quillmark::cli {
 namespace {
 
-constexpr const char* kHideHelp =
-    "Usage: quillmark-cli hide PICTURE [-o DESTINATION] [-m MESSAGE_FILE] [password options]\n"
-    "\n"
-    "Hides a message in the comment of a JPEG picture, compressed and enciphered under a\n"
-    "password of 6 to 80 characters. The picture's image data is left unchanged.\n"
-    "\n"
-    "  -o, --output DESTINATION  write a copy there (\".jpg\" is appended unless the name ends\n"
-    "                            in .jpg in any case); without it PICTURE itself is rewritten\n"
-    "  -m, --message-file FILE   the message, UTF-8 (\"-\" or none: standard input); one\n"
-    "                            final line break is dropped\n"
-    "  -h, --help                this text\n"
-    "\n";
+struct HideOptions {
+    std::vector<std::string> pictures;
+    std::string output;
+    std::string messageFile;
+    bool force = false;
+    PasswordSource password;
+    CLI::Option* outputOption = nullptr;
+};
 
-std::string readAll(std::istream& in, const std::string& name) {
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) throw std::system_error(errno, std::generic_category(), "Cannot read " + name);
-    return text;
-}
-
-std::string readMessage(const std::optional<std::string>& file) {
+std::string readMessage(const std::string& file, int language) {
     std::string text;
-    if (!file || *file == "-") {
-        if (::isatty(STDIN_FILENO)) std::cerr << "Type the message, then Ctrl-D on a line of its own:\n";
-        text = readAll(std::cin, "standard input");
+    if (file.empty() || file == "-") {
+        if (::isatty(STDIN_FILENO)) writeStandardError(cliText(CliText::MessagePrompt, language) + "\n");
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
     } else {
-        std::ifstream in(*file, std::ios::binary);
-        if (!in) throw std::system_error(errno, std::generic_category(), "Cannot open " + *file);
-        text = readAll(in, *file);
+        std::ifstream in(file, std::ios::binary);
+        if (!in) throw fileError(language, CliText::CannotOpen, file, errno);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     if (text.ends_with("\r\n")) {
         text.resize(text.size() - 2);
@@ -53,31 +44,48 @@ std::string readMessage(const std::optional<std::string>& file) {
     return text;
 }
 
-}  // namespace
-
-int runHide(std::span<char* const> args, int language) {
-    const Arguments arguments(args, {"--output", "--message-file", "--password-file", "--password-env"},
-                              {"--help"}, {{"-o", "--output"}, {"-m", "--message-file"}, {"-h", "--help"}});
-    if (arguments.flag("--help")) {
-        std::cout << kHideHelp << kPasswordHelp;
-        return kSuccess;
-    }
-    if (arguments.positional().size() != 1) throw UsageError("hide takes one picture");
+int runHide(const HideOptions& options, const Session& session) {
+    const int language = session.language;
+    if (options.pictures.size() != 1) throw usageError(language, CliText::TakesOnePicture, {"hide"});
+    options.password.checkOneSource(language);
 
     HideRequest request;
-    request.picture = arguments.positional()[0];
-    request.destinationName = arguments.value("--output").value_or("");
+    request.picture = options.pictures[0];
+    request.destinationName = options.output;
     // Everything that can be refused is refused before anything is written.
-    request.message = storedFromUtf8(readMessage(arguments.value("--message-file")));
+    request.message = storedFromUtf8(readMessage(options.messageFile, language));
     request.password = "placeholder";
     if (const auto failed = checkHide(request)) throw EUserError(*failed);
-    request.password = utf8ToWindows1252(readPassword(arguments, true));
+    request.password = utf8ToWindows1252(options.password.read(language, CliText::PasswordPrompt,
+                                                               CliText::PasswordAgainPrompt));
 
     THKStreams archive;
     const HideResult result = hidePicture(request, archive);
-    std::cout << hideReport(result.writtenFile.string(), result.oldSize, result.newSize, language)
-              << '\n';
+    if (!session.quiet) {
+        printOrFail(hideReport(result.writtenFile.string(), result.oldSize, result.newSize, language) + "\n",
+                    language);
+    }
     return kSuccess;
+}
+
+}  // namespace
+
+Verb addHideVerb(CLI::App& root, const Session& session) {
+    auto options = std::make_shared<HideOptions>();
+    const int language = session.language;
+    CLI::App* app = addCommand(root, "hide", CliText::HideDescription, CliText::HideUsage, session,
+                               CliText::HideFooter);
+    const std::string group = cliText(CliText::OptionsGroup, language);
+    app->add_option("picture", options->pictures);
+    options->outputOption = withPlaceholder(
+        app->add_option("-o,--output", options->output, cliText(CliText::HideOutputOption, language)),
+        CliText::FilePlaceholder, session)->group(group);
+    withPlaceholder(app->add_option("-m,--message-file", options->messageFile,
+                                    cliText(CliText::HideMessageOption, language)),
+                    CliText::FilePlaceholder, session)->group(group);
+    app->add_flag("--force", options->force, cliText(CliText::HideForceOption, language))->group(group);
+    options->password.addTo(*app, session);
+    return {app, [options, &session] { return runHide(*options, session); }, &options->pictures};
 }
 
 }  // namespace quillmark::cli

@@ -1,58 +1,54 @@
-#include <iostream>
+#include <memory>
 
-#include "arguments.h"
-#include "commands.h"
+#include "cli_error.h"
+#include "command_line.h"
 #include "exit_codes.h"
+#include "standard_output.h"
 #include "jpeg/jpg_comment.h"
 #include "message/password_pipeline.h"
+#include "texts/messages.h"
 
 namespace quillmark::cli {
 namespace {
 
-constexpr const char* kInfoHelp =
-    "Usage: quillmark-cli info PICTURE\n"
-    "\n"
-    "Tells whether PICTURE carries a hidden message, in which mode and how large, without a\n"
-    "password. Reads only the picture's headers. Exit status 0 when it carries a message,\n"
-    "3 when it does not.\n"
-    "\n"
-    "  -h, --help   this text\n";
+struct InfoOptions {
+    std::vector<std::string> pictures;
+};
 
-const char* describe(PayloadInfo::Kind kind) {
-    switch (kind) {
-    case PayloadInfo::Kind::None: return "no (no comment)";
-    case PayloadInfo::Kind::PlainText: return "no (the comment is ordinary text)";
-    case PayloadInfo::Kind::Password: return "yes, password mode";
-    case PayloadInfo::Kind::PublicKey: return "yes, public-key mode";
+// One line telling what the comment carries.
+std::string describe(const std::string& picture, const PayloadInfo& info, int language) {
+    switch (info.kind) {
+    case PayloadInfo::Kind::None: return cliText(CliText::InfoNoComment, language, {picture});
+    case PayloadInfo::Kind::PlainText:
+        return cliText(CliText::InfoPlainText, language, {picture, groupThousands(info.commentSize, ",")});
+    case PayloadInfo::Kind::Password:
+    case PayloadInfo::Kind::PublicKey: break;
     }
-    return "?";
+    const CliText mode = info.kind == PayloadInfo::Kind::Password ? CliText::InfoPasswordMessage
+                                                                   : CliText::InfoPublicKeyMessage;
+    const std::string size = groupThousands(info.archiveSize, ",");
+    return cliText(mode, language, {picture}) +
+           cliText(info.encrypted ? CliText::InfoArchive : CliText::InfoNotEnciphered, language, {size});
+}
+
+int runInfo(const InfoOptions& options, const Session& session) {
+    const int language = session.language;
+    if (options.pictures.empty()) throw usageError(language, CliText::TakesPictures, {"info"});
+    TJPGComment jpeg;
+    jpeg.FileName = options.pictures[0];
+    jpeg.ReadComment();
+    printOrFail(describe(options.pictures[0], inspectComment(jpeg.Comment), language) + "\n", language);
+    return kSuccess;
 }
 
 }  // namespace
 
-int runInfo(std::span<char* const> args, int) {
-    const Arguments arguments(args, {}, {"--help"}, {{"-h", "--help"}});
-    if (arguments.flag("--help")) {
-        std::cout << kInfoHelp;
-        return kSuccess;
-    }
-    if (arguments.positional().size() != 1) throw UsageError("info takes one picture");
-
-    TJPGComment jpeg;
-    jpeg.FileName = arguments.positional()[0];
-    jpeg.ReadComment();
-    const PayloadInfo info = inspectComment(jpeg.Comment);
-    const bool carries = info.kind == PayloadInfo::Kind::Password ||
-                         info.kind == PayloadInfo::Kind::PublicKey;
-    std::cout << "picture: " << jpeg.FileName.string() << '\n'
-              << "message: " << describe(info.kind) << '\n'
-              << "comment: " << info.commentSize << " bytes\n";
-    if (carries) {
-        std::cout << "archive: " << info.archiveSize << " bytes, "
-                  << (info.compressed ? "compressed" : "not compressed") << ", "
-                  << (info.encrypted ? "enciphered" : "NOT enciphered") << '\n';
-    }
-    return carries ? kSuccess : kNoMessage;
+Verb addInfoVerb(CLI::App& root, const Session& session) {
+    auto options = std::make_shared<InfoOptions>();
+    CLI::App* app = addCommand(root, "info", CliText::InfoDescription, CliText::InfoUsage, session,
+                               CliText::InfoFooter);
+    app->add_option("pictures", options->pictures);
+    return {app, [options, &session] { return runInfo(*options, session); }, &options->pictures};
 }
 
 }  // namespace quillmark::cli

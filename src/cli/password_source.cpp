@@ -1,87 +1,105 @@
 #include "password_source.h"
 
 #include <fcntl.h>
-#include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <charconv>
 #include <cstdlib>
-#include <fstream>
-#include <iostream>
-#include <system_error>
+#include <vector>
 
+#include "cli_error.h"
+#include "command_line.h"
+#include "exit_codes.h"
 #include "io/atomic_file.h"
+#include "terminal_prompt.h"
 
 namespace quillmark::cli {
 namespace {
 
-std::string withoutLineEnd(std::string line) {
-    if (!line.empty() && line.back() == '\n') line.pop_back();
+// A password line is short; reading stops here so a huge file cannot fill the memory.
+constexpr std::size_t kLongestLine = 4096;
+
+// The first line of fd, without its line end, read a byte at a time so nothing after it is
+// consumed (the descriptor may be shared).
+std::string firstLineOf(int fd, const std::string& name, int language) {
+    std::string line;
+    char c = 0;
+    while (line.size() < kLongestLine) {
+        const ssize_t got = ::read(fd, &c, 1);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) throw fileError(language, CliText::CannotRead, name, errno);
+        if (got == 0 || c == '\n') break;
+        line += c;
+    }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return line;
 }
 
-std::string firstLineOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::system_error(errno, std::generic_category(), "Cannot open " + path);
-    std::string line;
-    std::getline(in, line);
-    if (in.bad()) throw std::system_error(errno, std::generic_category(), "Cannot read " + path);
-    return withoutLineEnd(line);
-}
-
-// Turns the terminal's echo off for its lifetime.
-class EchoOff {
-public:
-    explicit EchoOff(int tty) : tty_(tty) {
-        if (::tcgetattr(tty_, &saved_) != 0) return;
-        termios quiet = saved_;
-        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        quiet.c_lflag |= ECHONL;
-        active_ = ::tcsetattr(tty_, TCSAFLUSH, &quiet) == 0;
+int descriptorNumber(const std::string& text, int language) {
+    int number = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size() || number < 0) {
+        throw usageError(language, CliText::BadDescriptor, {text});
     }
-    ~EchoOff() {
-        if (active_) ::tcsetattr(tty_, TCSANOW, &saved_);
-    }
-    EchoOff(const EchoOff&) = delete;
-    EchoOff& operator=(const EchoOff&) = delete;
-
-private:
-    int tty_;
-    termios saved_{};
-    bool active_ = false;
-};
-
-std::string prompt(int tty, const char* text) {
-    // Echo goes off before the prompt shows, so nothing typed after it is echoed or discarded.
-    const EchoOff echoOff(tty);
-    std::cerr << text << std::flush;
-    std::string line;
-    char c = 0;
-    while (true) {
-        const ssize_t got = ::read(tty, &c, 1);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0 || c == '\n') break;
-        line += c;
-    }
-    return withoutLineEnd(line);
+    return number;
 }
 
 }  // namespace
 
-std::string readPassword(const Arguments& arguments, bool confirm) {
-    if (const auto file = arguments.value("--password-file")) return firstLineOf(*file);
-    if (const auto name = arguments.value("--password-env")) {
-        const char* value = std::getenv(name->c_str());
-        if (!value) throw UsageError("the environment variable " + *name + " is not set");
+void PasswordSource::addTo(CLI::App& command, const Session& session) {
+    const int language = session.language;
+    const std::string group = cliText(CliText::PasswordGroup, language);
+    fileOption_ = withPlaceholder(command.add_option("--password-file", file_,
+                                                     cliText(CliText::PasswordFileOption, language)),
+                                  CliText::FilePlaceholder, session)->group(group);
+    environmentOption_ = withPlaceholder(command.add_option("--password-env", environment_,
+                                                            cliText(CliText::PasswordEnvOption, language)),
+                                         CliText::NamePlaceholder, session)->group(group);
+    descriptorOption_ = withPlaceholder(command.add_option("--password-fd", descriptor_,
+                                                           cliText(CliText::PasswordFdOption, language)),
+                                        CliText::NumberPlaceholder, session)->group(group);
+}
+
+void PasswordSource::checkOneSource(int language) const {
+    std::vector<std::string> given;
+    for (const CLI::Option* option : {fileOption_, environmentOption_, descriptorOption_}) {
+        if (option->count() > 0) given.push_back(option->get_name());
+    }
+    if (given.size() > 1) {
+        throw usageError(language, CliText::PasswordSourcesTogether, {given[0], given[1]});
+    }
+    if (descriptorOption_->count() > 0) descriptorNumber(descriptor_, language);
+    if (fileOption_->count() > 0 && file_.empty()) {
+        throw usageError(language, CliText::EmptyFileName, {"--password-file"});
+    }
+}
+
+bool PasswordSource::readsStandardInput() const {
+    return descriptorOption_->count() > 0 && descriptor_ == "0";
+}
+
+std::string PasswordSource::read(int language, CliText prompt, std::optional<CliText> againPrompt) const {
+    checkOneSource(language);
+    if (fileOption_->count() > 0) {
+        const UniqueFd fd(::open(file_.c_str(), O_RDONLY | O_CLOEXEC));
+        if (!fd) throw fileError(language, CliText::CannotOpen, file_, errno);
+        return firstLineOf(fd.get(), file_, language);
+    }
+    if (environmentOption_->count() > 0) {
+        const char* value = std::getenv(environment_.c_str());
+        if (!value) throw usageError(language, CliText::EnvironmentNotSet, {environment_});
         return value;
     }
-    const UniqueFd tty(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
-    if (!tty) {
-        throw UsageError("no terminal to ask the password on: use --password-file or --password-env");
+    if (descriptorOption_->count() > 0) {
+        const std::string name = "--password-fd " + descriptor_;
+        return firstLineOf(descriptorNumber(descriptor_, language), name, language);
     }
-    std::string password = prompt(tty.get(), "Password: ");
-    if (confirm && prompt(tty.get(), "Password again: ") != password) {
-        throw UsageError("the two passwords differ");
+    const UniqueFd tty(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
+    if (!tty) throw usageError(language, CliText::NoTerminal);
+    std::string password = readWithoutEcho(tty.get(), cliText(prompt, language));
+    if (againPrompt && readWithoutEcho(tty.get(), cliText(*againPrompt, language)) != password) {
+        throw usageError(language, CliText::PasswordsDiffer);
     }
     return password;
 }

@@ -1,22 +1,41 @@
 #pragma once
 
+#include <CLI/CLI.hpp>
+
+#include <optional>
 #include <string>
 
-#include "arguments.h"
+#include "cli_texts.h"
 
 namespace quillmark::cli {
 
-// The password options shared by hide and show.
-inline const std::vector<std::string> kPasswordOptions = {"--password-file", "--password-env"};
+struct Session;
 
-inline constexpr const char* kPasswordHelp =
-    "Password (never on the command line):\n"
-    "  --password-file FILE   first line of FILE\n"
-    "  --password-env NAME    the environment variable NAME\n"
-    "  otherwise it is asked on the terminal, without echo.\n";
+// Where a password comes from: --password-file FILE (its first line), --password-env NAME,
+// --password-fd N (the first line read from descriptor N), or else the terminal, without echo.
+class PasswordSource {
+public:
+    // Adds the three options to command, in the password group of its help.
+    void addTo(CLI::App& command, const Session& session);
 
-// The password as UTF-8, from --password-file, --password-env or a prompt on the terminal
-// (asked twice when confirm is set). Throws UsageError when none of them can give one.
-std::string readPassword(const Arguments& arguments, bool confirm);
+    // Throws a usage error when more than one option is given.
+    void checkOneSource(int language) const;
+    // True when the password is read from standard input (--password-fd 0).
+    bool readsStandardInput() const;
+
+    // The password, UTF-8 as given. On the terminal prompt is shown, and asked a second time with
+    // againPrompt when it is not empty (the two must match). Throws a usage error when no source
+    // can give one (no option and no terminal), CliError for a file or descriptor that cannot be
+    // read.
+    std::string read(int language, CliText prompt, std::optional<CliText> againPrompt = std::nullopt) const;
+
+private:
+    std::string file_;
+    std::string environment_;
+    std::string descriptor_;
+    CLI::Option* fileOption_ = nullptr;
+    CLI::Option* environmentOption_ = nullptr;
+    CLI::Option* descriptorOption_ = nullptr;
+};
 
 }  // namespace quillmark::cli

@@ -1,24 +1,22 @@
-#include <iostream>
+#include <memory>
 
-#include "arguments.h"
-#include "commands.h"
+#include "cli_error.h"
+#include "command_line.h"
 #include "exit_codes.h"
+#include "password_source.h"
+#include "standard_output.h"
 #include "archive/hk_streams.h"
+#include "io/text_encoding.h"
 #include "jpeg/jpg_comment.h"
 #include "message/password_pipeline.h"
-#include "password_source.h"
-#include "io/text_encoding.h"
 
 namespace quillmark::cli {
 namespace {
 
-constexpr const char* kShowHelp =
-    "Usage: quillmark-cli show PICTURE [password options]\n"
-    "\n"
-    "Prints the message hidden in PICTURE, as UTF-8, on standard output.\n"
-    "\n"
-    "  -h, --help   this text\n"
-    "\n";
+struct ShowOptions {
+    std::vector<std::string> pictures;
+    PasswordSource password;
+};
 
 int exitCodeFor(ShowStatus status) {
     switch (status) {
@@ -31,31 +29,36 @@ int exitCodeFor(ShowStatus status) {
     return kNoMessage;
 }
 
-}  // namespace
-
-int runShow(std::span<char* const> args, int language) {
-    const Arguments arguments(args, kPasswordOptions, {"--help"}, {{"-h", "--help"}});
-    if (arguments.flag("--help")) {
-        std::cout << kShowHelp << kPasswordHelp;
-        return kSuccess;
-    }
-    if (arguments.positional().size() != 1) throw UsageError("show takes one picture");
+int runShow(const ShowOptions& options, const Session& session) {
+    const int language = session.language;
+    if (options.pictures.size() != 1) throw usageError(language, CliText::TakesOnePicture, {"show"});
+    options.password.checkOneSource(language);
 
     TJPGComment jpeg;
-    jpeg.FileName = arguments.positional()[0];
+    jpeg.FileName = options.pictures[0];
     jpeg.ReadComment();
     // No password is asked for a picture without a comment.
     std::string password;
-    if (!jpeg.Comment.empty()) password = utf8ToWindows1252(readPassword(arguments, false));
+    if (!jpeg.Comment.empty()) password = utf8ToWindows1252(options.password.read(language, CliText::PasswordPrompt));
 
     THKStreams archive;
     const ShowResult result = showComment(jpeg.Comment, password, archive);
     if (result.status != ShowStatus::Shown) {
-        std::cerr << "quillmark-cli: " << message(messageFor(result.status), language) << '\n';
-        return exitCodeFor(result.status);
+        throw CliError(exitCodeFor(result.status), std::string(message(messageFor(result.status), language)));
     }
-    std::cout << utf8FromStored(result.message) << '\n';
+    printOrFail(utf8FromStored(result.message) + "\n", language);
     return kSuccess;
+}
+
+}  // namespace
+
+Verb addShowVerb(CLI::App& root, const Session& session) {
+    auto options = std::make_shared<ShowOptions>();
+    CLI::App* app = addCommand(root, "show", CliText::ShowDescription, CliText::ShowUsage, session,
+                               CliText::ShowFooter);
+    app->add_option("picture", options->pictures);
+    options->password.addTo(*app, session);
+    return {app, [options, &session] { return runShow(*options, session); }, &options->pictures};
 }
 
 }  // namespace quillmark::cli

@@ -37,12 +37,45 @@ protected:
 
 TEST_F(CliTest, HelpAndUsageErrors) {
     const std::pair<std::string, int> cases[] = {
-        {"--help", 0}, {"hide --help", 0}, {"show -h", 0}, {"info --help", 0},
-        {"", 2}, {"frobnicate x.jpg", 2}, {"hide", 2}, {"show a.jpg b.jpg", 2},
+        {"--help", 0}, {"hide --help", 0}, {"show -h", 0}, {"info --help", 0}, {"help hide", 0},
+        {"--version", 0},
+        {"", 2}, {"frobnicate x.jpg", 2}, {"hide", 2}, {"show a.jpg b.jpg", 2}, {"help frobnicate", 2},
         {"hide x.jpg --colour red", 2}, {"--lang de info x.jpg", 2}, {"show x.jpg --password-file", 2},
+        {"show x.jpg --password-file f --password-env PW", 2}, {"show x.jpg --password-env PW --password-fd 3", 2},
+        {"show x.jpg --password-fd three", 2}, {"info", 2},
     };
     for (const auto& [arguments, expected] : cases) EXPECT_EQ(cli(arguments).exitCode, expected) << arguments;
     EXPECT_NE(cli("hide --help").output.find("--password-file"), std::string::npos);
+    EXPECT_EQ(cli("help hide").output, cli("hide --help").output);
+    EXPECT_TRUE(cli("--version").output.starts_with("quillmark-cli "));
+}
+
+// Every text of the command line in the language chosen: --lang anywhere, else the locale.
+TEST_F(CliTest, LanguageFromOptionOrLocale) {
+    struct Case {
+        std::string environment;
+        std::string arguments;
+        std::string expected;  // a piece of what standard error or output shows
+    };
+    const std::string missing = quoted(dir / "missing.jpg");
+    const Case cases[] = {
+        {"LANG=fr_FR.UTF-8", "info " + missing, "impossible d'ouvrir"},
+        {"LANG=C LC_MESSAGES=fr_CA.UTF-8", "info " + missing, "impossible d'ouvrir"},
+        {"LANG=fr_FR.UTF-8 LC_ALL=en_GB.UTF-8", "info " + missing, "cannot open"},
+        {"LANG=fr_FR.UTF-8", "info " + missing + " --lang en", "cannot open"},
+        {"LANG=C", "info --lang=fr " + missing, "impossible d'ouvrir"},
+        {"LANG=C", "--lang fr frobnicate", "commande inconnue frobnicate (voir quillmark-cli --help)"},
+        {"LANG=C", "--lang fr show x.jpg --colour", "option inconnue --colour"},
+        {"LANG=C", "--lang fr hide --help", "Windows-1252"},
+        {"LANG=fr_FR", "help", "Commandes:"},
+        {"LANG=C", "--help", "Exit status: 0 done"},
+    };
+    for (const Case& c : cases) {
+        const CommandResult result = runCommand("env -u LC_ALL -u LC_MESSAGES " + c.environment + " " + kCli + " " +
+                                                c.arguments + " 2>&1 </dev/null");
+        EXPECT_NE(result.output.find(c.expected), std::string::npos) << c.environment << " " << c.arguments
+                                                                    << "\n" << result.output;
+    }
 }
 
 TEST_F(CliTest, HidesAndShowsUtf8TextInEveryKindOfPicture) {
@@ -71,7 +104,8 @@ TEST_F(CliTest, HidesAndShowsUtf8TextInEveryKindOfPicture) {
         EXPECT_EQ(shown.output, message + "\n");
         const CommandResult info = cli("info " + quoted(out));
         EXPECT_EQ(info.exitCode, 0);
-        EXPECT_NE(info.output.find("yes, password mode"), std::string::npos);
+        EXPECT_EQ(info.output, (dir / "out.jpg").string() + ": a message hidden with a password (" +
+                                   std::to_string(comment.size() / 2) + " bytes enciphered)\n");
     }
 }
 
@@ -111,9 +145,9 @@ TEST_F(CliTest, ExitCodesTellFailuresApart) {
         {"show " + secret + " --password-env NOPE", "NOENV=1", 2},
         {"show " + secret, "NOENV=1", 2},  // no terminal to ask on
         {"show " + quoted(picture), "NOENV=1", 3},  // no comment: no password asked
-        {"info " + quoted(picture), "NOENV=1", 3},
+        {"info " + quoted(picture), "NOENV=1", 0},  // read: it tells there is no message
         {"show " + quoted(dir / "camera.jpg") + " --password-env PW", "PW=secret1", 3},
-        {"info " + quoted(dir / "camera.jpg"), "NOENV=1", 3},
+        {"info " + quoted(dir / "camera.jpg"), "NOENV=1", 0},
         {"show " + quoted(dir / "missing.jpg") + " --password-env PW", "PW=secret1", 5},
         {"info " + quoted(dir / "text.jpg"), "NOENV=1", 6},
         {"hide " + quoted(dir / "text.jpg") + " -m " + quoted(messageFile) + " --password-env PW",

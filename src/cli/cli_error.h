@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+#include "cli_texts.h"
+
+namespace quillmark::cli {
+
+// A failure of the command line, already worded in the user's language, with its exit status.
+class CliError : public std::runtime_error {
+public:
+    CliError(int exitCode, std::string text) : std::runtime_error(std::move(text)), exitCode_(exitCode) {}
+    int exitCode() const { return exitCode_; }
+
+private:
+    int exitCode_;
+};
+
+// A usage error (exit 2): id with its arguments, in language.
+CliError usageError(int language, CliText id, std::initializer_list<std::string_view> arguments = {});
+
+// Why a file operation failed, from its errno value, in language.
+std::string reasonText(int error, int language);
+
+// "cannot open FILE: reason" and the like (what is CannotOpen, CannotRead or CannotWrite), exit 5.
+CliError fileError(int language, CliText what, const std::filesystem::path& file, int error);
+
+}  // namespace quillmark::cli

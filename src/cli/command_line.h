@@ -1,0 +1,48 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "cli_texts.h"
+#include "texts/messages.h"
+
+namespace quillmark::cli {
+
+// What every command sees of the run.
+struct Session {
+    int language = kEnglish;
+    bool quiet = false;  // --quiet: no report on success, no notice on standard error
+};
+
+// A command that runs: its CLI11 sub-command, what running it does (returning the exit status),
+// and its operand list, to which the arguments after "--" are added (null when it takes none).
+struct Verb {
+    CLI::App* app = nullptr;
+    std::function<int()> run;
+    std::vector<std::string>* operands = nullptr;
+};
+
+// Adds the sub-command name to parent, worded in the session's language: description, usage
+// line, optional footer, -h/--help. The options of the program (--lang, --quiet) stay accepted
+// after it.
+CLI::App* addCommand(CLI::App& parent, const std::string& name, CliText description, CliText usage,
+                     const Session& session, std::optional<CliText> footer = std::nullopt);
+
+// Gives option the placeholder text shown in the help ("FILE", "FICHIER"...).
+CLI::Option* withPlaceholder(CLI::Option* option, CliText placeholder, const Session& session);
+
+// The commands, one file each.
+Verb addHideVerb(CLI::App& root, const Session& session);
+Verb addShowVerb(CLI::App& root, const Session& session);
+Verb addInfoVerb(CLI::App& root, const Session& session);
+
+// Parses args (without the program name) and runs the command they name. Returns the exit
+// status; failures escape as CliError, EUserError or std::system_error.
+int runCommandLine(std::span<char* const> args, Session& session);
+
+}  // namespace quillmark::cli
