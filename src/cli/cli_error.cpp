@@ -2,10 +2,28 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include "exit_codes.h"
+#include "standard_output.h"
+#include "texts/messages.h"
 
 namespace quillmark::cli {
+namespace {
+
+int exitCodeFor(MessageId id) {
+    switch (id) {
+    case MessageId::NoMessage: return kNoMessage;
+    case MessageId::BadPassword: return kBadPassword;
+    case MessageId::NotAJpeg:
+    case MessageId::JpegTruncated:
+    case MessageId::JpegNoFrameHeader: return kNotAJpeg;
+    case MessageId::NoImageOpened: return kUsageError;
+    default: return kRefused;
+    }
+}
+
+}  // namespace
 
 CliError usageError(int language, CliText id, std::initializer_list<std::string_view> arguments) {
     return CliError(kUsageError, cliText(id, language, arguments));
@@ -36,6 +54,31 @@ std::string reasonText(int error, int language) {
 
 CliError fileError(int language, CliText what, const std::filesystem::path& file, int error) {
     return CliError(kIoError, cliText(what, language, {file.string(), reasonText(error, language)}));
+}
+
+int reportCurrentError(int language) {
+    try {
+        throw;
+    } catch (const CliError& error) {
+        if (error.exitCode() == kUsageError) {
+            printError(cliText(CliText::SeeHelp, language, {error.what()}));
+        } else {
+            printError(error.what());
+        }
+        return error.exitCode();
+    } catch (const EUserError& error) {
+        printError(error.text(language));
+        return exitCodeFor(error.id());
+    } catch (const std::system_error& error) {
+        printError(error.what());
+        return kIoError;
+    } catch (const std::bad_alloc&) {
+        printError(reasonText(ENOMEM, language));
+        return kIoError;
+    } catch (const std::exception& error) {
+        printError(error.what());
+        return 1;
+    }
 }
 
 }  // namespace quillmark::cli

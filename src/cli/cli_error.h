@@ -28,4 +28,8 @@ std::string reasonText(int error, int language);
 // "cannot open FILE: reason" and the like (what is CannotOpen, CannotRead or CannotWrite), exit 5.
 CliError fileError(int language, CliText what, const std::filesystem::path& file, int error);
 
+// Inside a catch block: prints the failure being handled on standard error, in language, and
+// returns its exit status (usage errors point to the help).
+int reportCurrentError(int language);
+
 }  // namespace quillmark::cli

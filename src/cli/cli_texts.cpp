@@ -244,7 +244,8 @@ Texts textsOf(CliText id) {
     case CliText::PasswordsDiffer:
         return {"the two passwords differ", "les deux mots de passe diffèrent"};
     case CliText::StandardInputTwice:
-        return {"standard input cannot give both %1 and %2", "l'entrée standard ne peut pas donner à la fois %1 et %2"};
+        return {"standard input can give only one of the picture, the message and the password",
+                "l'entrée standard ne peut donner qu'une seule chose : l'image, le message ou le mot de passe"};
     case CliText::StandardInputPictureNeedsOutput:
         return {"a picture read from standard input needs -o (-o - for standard output)",
                 "une image lue sur l'entrée standard demande -o (-o - pour la sortie standard)"};
@@ -252,6 +253,8 @@ Texts textsOf(CliText id) {
         return {"%1 is not a regular file and cannot be rewritten in place: use -o",
                 "%1 n'est pas un fichier ordinaire et ne peut pas être réécrit sur place : utilisez -o"};
 
+    case CliText::StandardInputName: return {"standard input", "l'entrée standard"};
+    case CliText::StandardOutputName: return {"standard output", "la sortie standard"};
     case CliText::CannotOpen: return {"cannot open %1: %2", "impossible d'ouvrir %1 : %2"};
     case CliText::CannotRead: return {"cannot read %1: %2", "impossible de lire %1 : %2"};
     case CliText::CannotWrite: return {"cannot write %1: %2", "impossible d'écrire %1 : %2"};
@@ -285,13 +288,16 @@ Texts textsOf(CliText id) {
     case CliText::MessageTooLongLimit:
         return {"%1: %2 characters as stored, at most %3 (a line break counts 2)",
                 "%1 : %2 caractères enregistrés, au plus %3 (un saut de ligne compte pour 2)"};
+    case CliText::MessageFarTooLong:
+        return {"%1: more than %2 bytes, at most %3 characters as stored",
+                "%1 : plus de %2 octets, au plus %3 caractères enregistrés"};
     case CliText::PasswordUnrepresentable:
         return {"Your password holds a character that Windows-1252 cannot store",
                 "Votre mot de passe contient un caractère que Windows-1252 ne peut pas enregistrer"};
     case CliText::PasswordInvalidUtf8:
         return {"Your password is not valid UTF-8", "Votre mot de passe n'est pas de l'UTF-8 valide"};
     case CliText::PasswordEmpty:
-        return {"the password is empty", "le mot de passe est vide"};
+        return {"no password given (the input ended)", "aucun mot de passe donné (l'entrée s'est terminée)"};
     case CliText::AtLineColumn:
         return {"%1 at line %2, column %3", "%1 à la ligne %2, colonne %3"};
     case CliText::AtByte: return {"byte %1", "octet %1"};

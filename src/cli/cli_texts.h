@@ -95,6 +95,8 @@ enum class CliText {
     StandardInputPictureNeedsOutput,
     NotRegularForInPlace,
     // Picture and file errors.
+    StandardInputName,
+    StandardOutputName,
     CannotOpen,
     CannotRead,
     CannotWrite,
@@ -109,6 +111,7 @@ enum class CliText {
     MessageUtf16,
     MessageUtf32,
     MessageTooLongLimit,
+    MessageFarTooLong,
     PasswordUnrepresentable,
     PasswordInvalidUtf8,
     PasswordEmpty,

@@ -1,17 +1,19 @@
+#include <fcntl.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <iostream>
-#include <iterator>
 #include <memory>
+#include <system_error>
 
 #include "cli_error.h"
 #include "command_line.h"
 #include "exit_codes.h"
+#include "hide_destination.h"
+#include "message_input.h"
 #include "password_source.h"
+#include "picture_input.h"
 #include "standard_output.h"
 #include "archive/hk_streams.h"
-#include "io/text_encoding.h"
+#include "io/atomic_file.h"
 #include "message/password_pipeline.h"
 
 namespace quillmark::cli {
@@ -26,45 +28,118 @@ struct HideOptions {
     CLI::Option* outputOption = nullptr;
 };
 
-std::string readMessage(const std::string& file, int language) {
-    std::string text;
-    if (file.empty() || file == "-") {
-        if (::isatty(STDIN_FILENO)) writeStandardError(cliText(CliText::MessagePrompt, language) + "\n");
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    } else {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) throw fileError(language, CliText::CannotOpen, file, errno);
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+// A private folder for a result bound to standard output, removed with what it holds.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(int language) {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/quillmark-XXXXXX";
+        if (!::mkdtemp(pattern.data())) throw fileError(language, CliText::CannotWrite, pattern, errno);
+        path_ = pattern;
     }
-    if (text.ends_with("\r\n")) {
-        text.resize(text.size() - 2);
-    } else if (text.ends_with('\n')) {
-        text.pop_back();
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
     }
-    return text;
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+void copyToStandardOutput(const std::filesystem::path& file, int language) {
+    const UniqueFd in(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!in) throw fileError(language, CliText::CannotRead, file, errno);
+    char buffer[1 << 16];
+    while (true) {
+        const ssize_t got = ::read(in.get(), buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) throw fileError(language, CliText::CannotRead, file, errno);
+        if (got == 0) return;
+        printOrFail(std::string_view(buffer, static_cast<std::size_t>(got)), language);
+    }
+}
+
+// Standard input can feed one thing only.
+void refuseStandardInputTwice(const HideOptions& options, int language) {
+    const bool messageFromInput = options.messageFile.empty() || options.messageFile == "-";
+    const int readers = (options.pictures[0] == "-") + messageFromInput + options.password.readsStandardInput();
+    if (readers > 1) throw usageError(language, CliText::StandardInputTwice);
+}
+
+// Refuses replacing a message in place without --force. Returns the notice to give once an
+// ordinary comment has been replaced in place (empty when there is none).
+std::string checkComment(const std::string& comment, const PictureInput& picture, const HideDestination& destination,
+                         const HideOptions& options, int language) {
+    if (destination.kind != HideDestination::Kind::InPlace) return {};
+    const PayloadInfo info = inspectComment(comment);
+    const bool message = info.kind == PayloadInfo::Kind::Password || info.kind == PayloadInfo::Kind::PublicKey;
+    if (message && !options.force) {
+        throw CliError(kRefused, cliText(CliText::PictureCarriesMessage, language, {picture.displayName()}));
+    }
+    if (info.kind != PayloadInfo::Kind::PlainText) return {};
+    return cliText(CliText::ReplacingComment, language, {picture.displayName(), std::to_string(comment.size())});
+}
+
+void printReport(const HideResult& result, const std::string& writtenName, bool toStandardError, int language) {
+    const std::string report = hideReport(writtenName, result.oldSize, result.newSize, language) + "\n";
+    if (toStandardError) {
+        writeStandardError(report);
+    } else if (const int error = writeStandardOutput(report)) {
+        // The picture is written: say so, and that only the report is missing.
+        printError(cliText(CliText::ReportNotPrinted, language, {writtenName, reasonText(error, language)}));
+    }
 }
 
 int runHide(const HideOptions& options, const Session& session) {
     const int language = session.language;
     if (options.pictures.size() != 1) throw usageError(language, CliText::TakesOnePicture, {"hide"});
     options.password.checkOneSource(language);
+    refuseStandardInputTwice(options, language);
+
+    // The picture is checked before the message and the password are asked.
+    PictureInput picture(options.pictures[0], language);
+    const std::optional<std::string> output =
+        options.outputOption->count() > 0 ? std::optional(options.output) : std::nullopt;
+    const HideDestination destination = resolveDestination(output, picture, options.force, language);
+    picture.spool();
+    const std::string replacedComment = checkComment(picture.readComment(), picture, destination, options, language);
 
     HideRequest request;
-    request.picture = options.pictures[0];
-    request.destinationName = options.output;
-    // Everything that can be refused is refused before anything is written.
-    request.message = storedFromUtf8(readMessage(options.messageFile, language));
+    request.picture = picture.path();
+    request.message = readMessageToStore(options.messageFile, language);
     request.password = "placeholder";
     if (const auto failed = checkHide(request)) throw EUserError(*failed);
-    request.password = utf8ToWindows1252(options.password.read(language, CliText::PasswordPrompt,
-                                                               CliText::PasswordAgainPrompt));
+    request.password = passwordToStore(
+        options.password.read(language, CliText::PasswordPrompt, CliText::PasswordAgainPrompt), language);
+    if (const auto failed = checkHide(request)) throw EUserError(*failed);
 
-    THKStreams archive;
-    const HideResult result = hidePicture(request, archive);
-    if (!session.quiet) {
-        printOrFail(hideReport(result.writtenFile.string(), result.oldSize, result.newSize, language) + "\n",
-                    language);
+    std::optional<ScratchFolder> scratch;
+    if (destination.kind == HideDestination::Kind::StandardOutput) {
+        scratch.emplace(language);
+        request.destinationName = (scratch->path() / "picture.jpg").string();
+    } else if (destination.kind == HideDestination::Kind::File) {
+        request.destinationName = destination.file.string();
     }
+    const std::filesystem::path written =
+        request.destinationName.empty() ? std::filesystem::path(picture.displayName()) : destinationPath(request.destinationName);
+    THKStreams archive;
+    HideResult result;
+    try {
+        result = hidePicture(request, archive);
+    } catch (const std::system_error& error) {
+        throw fileError(language, CliText::CannotWrite, scratch ? picture.displayName() : written.string(),
+                        error.code().value());
+    }
+    if (scratch) {
+        copyToStandardOutput(result.writtenFile, language);
+        if (!session.quiet) printReport(result, cliText(CliText::StandardOutputName, language), true, language);
+        return kSuccess;
+    }
+    if (!session.quiet && !replacedComment.empty()) printError(replacedComment);
+    if (!session.quiet) printReport(result, written.string(), false, language);
     return kSuccess;
 }
 

@@ -1,10 +1,11 @@
+#include <algorithm>
 #include <memory>
 
 #include "cli_error.h"
 #include "command_line.h"
 #include "exit_codes.h"
 #include "standard_output.h"
-#include "jpeg/jpg_comment.h"
+#include "picture_input.h"
 #include "message/password_pipeline.h"
 #include "texts/messages.h"
 
@@ -34,11 +35,25 @@ std::string describe(const std::string& picture, const PayloadInfo& info, int la
 int runInfo(const InfoOptions& options, const Session& session) {
     const int language = session.language;
     if (options.pictures.empty()) throw usageError(language, CliText::TakesPictures, {"info"});
-    TJPGComment jpeg;
-    jpeg.FileName = options.pictures[0];
-    jpeg.ReadComment();
-    printOrFail(describe(options.pictures[0], inspectComment(jpeg.Comment), language) + "\n", language);
-    return kSuccess;
+    if (std::count(options.pictures.begin(), options.pictures.end(), "-") > 1) {
+        throw usageError(language, CliText::StandardInputTwice);
+    }
+    int status = kSuccess;
+    for (const std::string& name : options.pictures) {
+        std::string line;
+        try {
+            PictureInput picture(name, language);
+            picture.spool();
+            line = describe(picture.displayName(), inspectComment(picture.readComment()), language);
+        } catch (...) {
+            const int failed = reportCurrentError(language);
+            if (status == kSuccess) status = failed;
+            continue;
+        }
+        // Standard output failing ends the run: no later line could be printed either.
+        printOrFail(line + "\n", language);
+    }
+    return status;
 }
 
 }  // namespace

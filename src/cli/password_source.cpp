@@ -97,10 +97,13 @@ std::string PasswordSource::read(int language, CliText prompt, std::optional<Cli
     }
     const UniqueFd tty(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
     if (!tty) throw usageError(language, CliText::NoTerminal);
-    std::string password = readWithoutEcho(tty.get(), cliText(prompt, language));
-    if (againPrompt && readWithoutEcho(tty.get(), cliText(*againPrompt, language)) != password) {
-        throw usageError(language, CliText::PasswordsDiffer);
-    }
+    const auto ask = [&](CliText text) {
+        std::optional<std::string> answer = readWithoutEcho(tty.get(), cliText(text, language));
+        if (!answer) throw usageError(language, CliText::PasswordEmpty);
+        return std::move(*answer);
+    };
+    std::string password = ask(prompt);
+    if (againPrompt && ask(*againPrompt) != password) throw usageError(language, CliText::PasswordsDiffer);
     return password;
 }
 

@@ -3,11 +3,12 @@
 #include "cli_error.h"
 #include "command_line.h"
 #include "exit_codes.h"
+#include "message_input.h"
 #include "password_source.h"
+#include "picture_input.h"
 #include "standard_output.h"
 #include "archive/hk_streams.h"
 #include "io/text_encoding.h"
-#include "jpeg/jpg_comment.h"
 #include "message/password_pipeline.h"
 
 namespace quillmark::cli {
@@ -33,16 +34,19 @@ int runShow(const ShowOptions& options, const Session& session) {
     const int language = session.language;
     if (options.pictures.size() != 1) throw usageError(language, CliText::TakesOnePicture, {"show"});
     options.password.checkOneSource(language);
+    if (options.pictures[0] == "-" && options.password.readsStandardInput()) {
+        throw usageError(language, CliText::StandardInputTwice);
+    }
 
-    TJPGComment jpeg;
-    jpeg.FileName = options.pictures[0];
-    jpeg.ReadComment();
+    PictureInput picture(options.pictures[0], language);
+    picture.spool();
+    const std::string comment = picture.readComment();
     // No password is asked for a picture without a comment.
     std::string password;
-    if (!jpeg.Comment.empty()) password = utf8ToWindows1252(options.password.read(language, CliText::PasswordPrompt));
+    if (!comment.empty()) password = passwordToStore(options.password.read(language, CliText::PasswordPrompt), language);
 
     THKStreams archive;
-    const ShowResult result = showComment(jpeg.Comment, password, archive);
+    const ShowResult result = showComment(comment, password, archive);
     if (result.status != ShowStatus::Shown) {
         throw CliError(exitCodeFor(result.status), std::string(message(messageFor(result.status), language)));
     }

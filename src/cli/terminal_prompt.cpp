@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cerrno>
+#include <optional>
 
 namespace quillmark::cli {
 namespace {
@@ -86,14 +87,18 @@ private:
     bool active_ = false;
 };
 
-std::string readLineFrom(int tty, std::string_view prompt) {
+std::optional<std::string> readLineFrom(int tty, std::string_view prompt) {
     (void)::write(STDERR_FILENO, prompt.data(), prompt.size());
     std::string line;
     char c = 0;
     while (true) {
         const ssize_t got = ::read(tty, &c, 1);
         if (got < 0 && errno == EINTR) continue;
-        if (got <= 0 || c == '\n') break;
+        if (got <= 0) {
+            if (line.empty()) return std::nullopt;
+            break;
+        }
+        if (c == '\n') break;
         line += c;
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -102,12 +107,12 @@ std::string readLineFrom(int tty, std::string_view prompt) {
 
 }  // namespace
 
-std::string readWithoutEcho(int tty, std::string_view prompt) {
+std::optional<std::string> readWithoutEcho(int tty, std::string_view prompt) {
     // Echo goes off before the prompt shows, so nothing typed after it is echoed or discarded.
     const EchoOff echoOff(tty);
     return readLineFrom(tty, prompt);
 }
 
-std::string readLine(int tty, std::string_view prompt) { return readLineFrom(tty, prompt); }
+std::optional<std::string> readLine(int tty, std::string_view prompt) { return readLineFrom(tty, prompt); }
 
 }  // namespace quillmark::cli

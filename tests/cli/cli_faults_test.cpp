@@ -108,7 +108,7 @@ TEST_F(HideFaultsTest, FileSizeLimit) {
     const std::string original = readBytes(picture);
     // ulimit -f counts 1 024-byte blocks: the new file cannot be completed.
     EXPECT_EQ(hide(picture, "", "ulimit -f 200; "), 5);
-    EXPECT_EQ(hide(picture, "-o " + quoted(picture), "ulimit -f 200; "), 5);
+    EXPECT_EQ(hide(picture, "-o " + quoted(picture) + " --force", "ulimit -f 200; "), 5);
     EXPECT_EQ(readBytes(picture), original);
     EXPECT_EQ(fileCount(dir.path()), 2u);  // the picture and the message, no temporary file
 }

@@ -6,7 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <termios.h>
+
 #include <chrono>
+#include <csignal>
 
 #include "jpeg_fixtures.h"
 
@@ -15,10 +18,17 @@ namespace {
 
 using namespace quillmark::testing;
 
-// The CLI on a pseudo-terminal: answers each prompt in turn, returns what the terminal showed
-// and the exit status.
-std::pair<std::string, int> runOnTerminal(const std::vector<std::string>& args,
-                                          const std::vector<std::pair<std::string, std::string>>& answers) {
+struct TerminalRun {
+    std::string screen;
+    int status = -1;        // exit status, or 128 + signal
+    bool echoAfter = false;  // the terminal's echo once the CLI has ended
+};
+
+// The CLI on a pseudo-terminal: answers each prompt in turn ("" as an answer: sends signal
+// instead), returns what the terminal showed, the exit status and the echo left behind.
+TerminalRun runOnTerminalWithState(const std::vector<std::string>& args,
+                                   const std::vector<std::pair<std::string, std::string>>& answers,
+                                   int signal = 0) {
     int master = -1;
     const pid_t child = ::forkpty(&master, nullptr, nullptr, nullptr);
     if (child == 0) {
@@ -36,18 +46,36 @@ std::pair<std::string, int> runOnTerminal(const std::vector<std::string>& args,
         if (::poll(&fd, 1, 100) > 0) {
             char buffer[256];
             const ssize_t got = ::read(master, buffer, sizeof buffer);
-            if (got <= 0) break;
-            screen.append(buffer, static_cast<std::size_t>(got));
+            if (got <= 0 && answered < answers.size()) break;
+            if (got > 0) screen.append(buffer, static_cast<std::size_t>(got));
         }
         if (answered < answers.size() && screen.ends_with(answers[answered].first)) {
             const std::string& reply = answers[answered++].second;
-            (void)::write(master, reply.data(), reply.size());
+            if (reply.empty()) {
+                ::kill(child, signal);
+            } else {
+                (void)::write(master, reply.data(), reply.size());
+            }
+        }
+        int status = 0;
+        if (answered == answers.size() && ::waitpid(child, &status, WNOHANG) == child) {
+            termios state{};
+            ::tcgetattr(master, &state);
+            ::close(master);
+            return {screen, WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status),
+                    (state.c_lflag & ECHO) != 0};
         }
     }
     ::close(master);
     int status = 0;
     ::waitpid(child, &status, 0);
-    return {screen, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+    return {screen, WIFEXITED(status) ? WEXITSTATUS(status) : -1, false};
+}
+
+std::pair<std::string, int> runOnTerminal(const std::vector<std::string>& args,
+                                          const std::vector<std::pair<std::string, std::string>>& answers) {
+    const TerminalRun run = runOnTerminalWithState(args, answers);
+    return {run.screen, run.status};
 }
 
 TEST(CliPrompt, AsksTwiceWithoutEchoOnHideAndOnceOnShow) {
@@ -72,6 +100,36 @@ TEST(CliPrompt, AsksTwiceWithoutEchoOnHideAndOnceOnShow) {
     EXPECT_EQ(showStatus, 0);
     EXPECT_NE(showScreen.find("typed in secret"), std::string::npos) << showScreen;
     EXPECT_EQ(showScreen.find("hunter22"), std::string::npos) << showScreen;
+}
+
+// Every way out of the prompt leaves the terminal echoing: keys the terminal turns into signals,
+// signals from elsewhere, end of input.
+TEST(CliPrompt, TerminalRestoredOnEveryWayOut) {
+    ScratchDirectory dir{"cliprompt"};
+    makeJpeg(dir / "in.jpg", JpegKind::Baseline);
+    writeBytes(dir / "message.txt", "never hidden");
+    const std::string original = readBytes(dir / "in.jpg");
+    struct Case {
+        const char* name;
+        std::string key;  // typed at the prompt; empty: the signal is sent instead
+        int signal;
+        int status;
+    };
+    const Case cases[] = {
+        {"Ctrl-C", "\x03", 0, 128 + SIGINT},
+        {"Ctrl-\\", "\x1c", 0, 128 + SIGQUIT},
+        {"SIGTERM", "", SIGTERM, 128 + SIGTERM},
+        {"SIGHUP", "", SIGHUP, 128 + SIGHUP},
+        {"Ctrl-D", "\x04", 0, 2},  // an empty password, then end of input: the two differ
+    };
+    for (const Case& c : cases) {
+        const TerminalRun run = runOnTerminalWithState(
+            {"quillmark-cli", "hide", (dir / "in.jpg").string(), "-m", (dir / "message.txt").string()},
+            {{"Password: ", c.key}}, c.signal);
+        EXPECT_EQ(run.status, c.status) << c.name << "\n" << run.screen;
+        EXPECT_TRUE(run.echoAfter) << c.name;
+    }
+    EXPECT_EQ(readBytes(dir / "in.jpg"), original);
 }
 
 }  // namespace

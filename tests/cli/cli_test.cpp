@@ -85,7 +85,7 @@ TEST_F(CliTest, HidesAndShowsUtf8TextInEveryKindOfPicture) {
         SCOPED_TRACE(kindName(kind));
         makeJpeg(picture, kind);
         const std::string original = readBytes(picture);
-        const CommandResult hidden = cli("hide " + quoted(picture) + " -o " + quoted(dir / "out") +
+        const CommandResult hidden = cli("hide " + quoted(picture) + " --force -o " + quoted(dir / "out") +
                                          " -m " + quoted(messageFile) + " --password-env PW");
         ASSERT_EQ(hidden.exitCode, 0);
         EXPECT_NE(hidden.output.find("The message is hide in the picture:\n" + (dir / "out.jpg").string()),

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace quillmark::cli {
+
+class PictureInput;
+
+// Where hide writes: the picture itself, a named file, or standard output.
+struct HideDestination {
+    enum class Kind { InPlace, File, StandardOutput };
+    Kind kind = Kind::InPlace;
+    std::filesystem::path file;  // Kind::File: the name with ".jpg" applied
+};
+
+// The destination for -o output (nullopt: no -o). "-" is standard output; an existing folder
+// (or a name ending in "/") receives the picture's own name. Throws a usage error for an empty
+// name, a picture read from a stream without -o, a stream rewritten in place, and a name that is
+// only an extension; CliError (exit 7) for an existing file without force.
+HideDestination resolveDestination(const std::optional<std::string>& output, const PictureInput& picture,
+                                   bool force, int language);
+
+}  // namespace quillmark::cli

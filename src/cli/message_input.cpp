@@ -1,0 +1,112 @@
+#include "message_input.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string_view>
+
+#include "cli_error.h"
+#include "exit_codes.h"
+#include "io/atomic_file.h"
+#include "io/text_encoding.h"
+#include "message/password_pipeline.h"
+#include "standard_output.h"
+#include "texts/messages.h"
+
+namespace quillmark::cli {
+namespace {
+
+// A Windows-1252 character takes at most 3 bytes of UTF-8 (€ and the other 80-9F letters), a line
+// break as LF at least 1 byte for 2 stored: nothing longer than this can be acceptable.
+constexpr std::size_t kLongestAcceptableInput = 3 * kMaximumMessageLength + 5;
+
+std::string readBounded(int fd, const std::string& name, int language) {
+    std::string text;
+    char buffer[1 << 16];
+    while (text.size() <= kLongestAcceptableInput) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) throw fileError(language, CliText::CannotRead, name, errno);
+        if (got == 0) break;
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    return text;
+}
+
+std::string groupedNumber(std::size_t value, int language) {
+    return groupThousands(value, language == kEnglish ? "," : " ");
+}
+
+// The core names the place of a refused character in English ("at line 2, column 7", "byte 5").
+std::string localizedDetail(std::string detail, int language) {
+    if (language == kEnglish) return detail;
+    for (const auto& [english, french] : {std::pair<std::string_view, std::string_view>{" at line ", " à la ligne "},
+                                          {", column ", ", colonne "}, {"byte ", "octet "}}) {
+        if (const auto at = detail.find(english); at != std::string::npos) detail.replace(at, english.size(), french);
+    }
+    return detail;
+}
+
+void refuseEncodingOf(std::string_view text, int language) {
+    const auto startsWith = [&](std::string_view bom) { return text.starts_with(bom); };
+    using namespace std::string_view_literals;
+    if (startsWith("\xFF\xFE\0\0"sv) || startsWith("\0\0\xFE\xFF"sv)) {
+        throw CliError(kRefused, cliText(CliText::MessageUtf32, language));
+    }
+    if (startsWith("\xFF\xFE"sv) || startsWith("\xFE\xFF"sv)) throw CliError(kRefused, cliText(CliText::MessageUtf16, language));
+    if (const auto nul = text.find('\0'); nul != std::string_view::npos) {
+        throw CliError(kRefused, cliText(CliText::MessageHasNul, language, {std::to_string(nul + 1)}));
+    }
+}
+
+}  // namespace
+
+std::string readMessageToStore(const std::string& file, int language) {
+    std::string text;
+    if (file.empty() || file == "-") {
+        if (::isatty(STDIN_FILENO)) writeStandardError(cliText(CliText::MessagePrompt, language) + "\n");
+        text = readBounded(STDIN_FILENO, cliText(CliText::StandardInputName, language), language);
+    } else {
+        const UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+        if (!fd) throw fileError(language, CliText::CannotOpen, file, errno);
+        text = readBounded(fd.get(), file, language);
+    }
+    const std::string tooLong(message(MessageId::MessageTooLong, language));
+    const std::string limit = groupedNumber(kMaximumMessageLength, language);
+    if (text.size() > kLongestAcceptableInput) {
+        throw CliError(kRefused, cliText(CliText::MessageFarTooLong, language,
+                                         {tooLong, groupedNumber(kLongestAcceptableInput, language), limit}));
+    }
+    refuseEncodingOf(text, language);
+    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+    if (text.ends_with("\r\n")) {
+        text.resize(text.size() - 2);
+    } else if (text.ends_with('\n')) {
+        text.pop_back();
+    }
+    std::string stored;
+    try {
+        stored = storedFromUtf8(text);
+    } catch (const EUserError& error) {
+        throw CliError(kRefused, std::string(message(error.id(), language)) + ": " +
+                                     localizedDetail(error.detail(), language));
+    }
+    if (stored.size() > kMaximumMessageLength) {
+        throw CliError(kRefused, cliText(CliText::MessageTooLongLimit, language,
+                                         {tooLong, groupedNumber(stored.size(), language), limit}));
+    }
+    return stored;
+}
+
+std::string passwordToStore(const std::string& utf8, int language) {
+    try {
+        return utf8ToWindows1252(utf8);
+    } catch (const EUserError& error) {
+        const CliText text = error.id() == MessageId::InvalidUtf8 ? CliText::PasswordInvalidUtf8
+                                                                  : CliText::PasswordUnrepresentable;
+        throw CliError(kRefused, cliText(text, language));
+    }
+}
+
+}  // namespace quillmark::cli

@@ -1,0 +1,96 @@
+#include "picture_input.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <system_error>
+
+#include "cli_error.h"
+#include "exit_codes.h"
+#include "jpeg/jpg_comment.h"
+#include "texts/messages.h"
+
+namespace quillmark::cli {
+namespace {
+
+std::filesystem::path temporaryFolder() {
+    const char* folder = std::getenv("TMPDIR");
+    return folder && *folder ? folder : "/tmp";
+}
+
+std::size_t readSome(int fd, char* buffer, std::size_t size, const std::string& name, int language) {
+    while (true) {
+        const ssize_t got = ::read(fd, buffer, size);
+        if (got >= 0) return static_cast<std::size_t>(got);
+        if (errno != EINTR) throw fileError(language, CliText::CannotRead, name, errno);
+    }
+}
+
+void writeAll(int fd, const char* bytes, std::size_t size, int language) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, bytes, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) throw fileError(language, CliText::CannotWrite, temporaryFolder(), errno);
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+    }
+}
+
+}  // namespace
+
+PictureInput::PictureInput(const std::string& argument, int language) : language_(language) {
+    standardInput_ = argument == "-";
+    displayName_ = standardInput_ ? cliText(CliText::StandardInputName, language) : argument;
+    path_ = standardInput_ ? std::filesystem::path("/dev/stdin") : std::filesystem::path(argument);
+    struct stat info {};
+    if (standardInput_ ? ::fstat(STDIN_FILENO, &info) != 0 : ::stat(argument.c_str(), &info) != 0) {
+        throw fileError(language, CliText::CannotOpen, displayName_, errno);
+    }
+    if (S_ISDIR(info.st_mode)) throw CliError(kNotAJpeg, cliText(CliText::IsAFolder, language, {displayName_}));
+    regular_ = S_ISREG(info.st_mode) && !standardInput_;
+    if (regular_) {
+        // Opening a stream would consume it or wait for a writer; a regular file is tried now.
+        const UniqueFd probe(::open(argument.c_str(), O_RDONLY | O_CLOEXEC));
+        if (!probe) throw fileError(language, CliText::CannotOpen, displayName_, errno);
+    }
+}
+
+void PictureInput::spool() {
+    if (regular_) return;
+    const UniqueFd source(standardInput_ ? ::dup(STDIN_FILENO) : ::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!source) throw fileError(language_, CliText::CannotOpen, displayName_, errno);
+    UniqueFd copy(::open(temporaryFolder().c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+    if (!copy) throw fileError(language_, CliText::CannotWrite, temporaryFolder(), errno);
+
+    char buffer[1 << 16];
+    std::size_t got = readSome(source.get(), buffer, 2, displayName_, language_);
+    if (got == 1) got += readSome(source.get(), buffer + 1, 1, displayName_, language_);
+    if (got < 2 || static_cast<unsigned char>(buffer[0]) != 0xFF || static_cast<unsigned char>(buffer[1]) != 0xD8) {
+        throw EUserError(MessageId::NotAJpeg, displayName_);
+    }
+    do {
+        writeAll(copy.get(), buffer, got, language_);
+        got = readSome(source.get(), buffer, sizeof buffer, displayName_, language_);
+    } while (got > 0);
+    path_ = "/proc/self/fd/" + std::to_string(copy.get());
+    spooled_ = std::move(copy);
+    regular_ = true;
+}
+
+std::string PictureInput::readComment() const {
+    TJPGComment jpeg;
+    jpeg.FileName = path_;
+    try {
+        jpeg.ReadComment();
+    } catch (const EUserError& error) {
+        throw EUserError(error.id(), displayName_);
+    } catch (const std::system_error& error) {
+        throw fileError(language_, CliText::CannotRead, displayName_, error.code().value());
+    }
+    return jpeg.Comment;
+}
+
+}  // namespace quillmark::cli

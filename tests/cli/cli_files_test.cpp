@@ -1,0 +1,158 @@
+// Which files quillmark-cli writes, replaces or refuses, and how it reads from and writes to
+// streams: -o names, --force, standard input and output, FIFOs, an output that cannot be written.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "jpeg_fixtures.h"
+#include "jpeg/jpg_comment.h"
+
+namespace quillmark {
+namespace {
+
+using namespace quillmark::testing;
+
+const std::string kCli = quoted(QUILLMARK_CLI);
+
+struct Outcome {
+    int exitCode = -1;
+    std::string output;  // standard output, then standard error
+};
+
+bool operator==(const Outcome& a, const Outcome& b) { return a.exitCode == b.exitCode && a.output == b.output; }
+std::ostream& operator<<(std::ostream& out, const Outcome& o) { return out << o.exitCode << " [" << o.output << "]"; }
+
+class CliFilesTest : public ::testing::Test {
+protected:
+    ScratchDirectory dir{"clifiles"};
+    std::filesystem::path picture = dir / "picture.jpg";
+
+    void SetUp() override {
+        makeJpeg(picture, JpegKind::Baseline);
+        writeBytes(dir / "message.txt", "hello");
+    }
+
+    // Runs a shell command line in the scratch folder with the password in PW.
+    Outcome run(const std::string& commandLine) {
+        const CommandResult result = runCommand("cd " + quoted(dir.path()) + " && export LANG=C PW=secret1 && ( " +
+                                                commandLine + " ) 2>&1 </dev/null");
+        return {result.exitCode, result.output};
+    }
+    Outcome cli(const std::string& arguments) { return run(kCli + " " + arguments); }
+    Outcome hide(const std::string& arguments) {
+        return cli("hide " + arguments + " -m message.txt --password-env PW");
+    }
+
+    std::string commentOf(const std::filesystem::path& file) {
+        TJPGComment jpeg;
+        jpeg.FileName = file;
+        jpeg.ReadComment();
+        return jpeg.Comment;
+    }
+};
+
+TEST_F(CliFilesTest, OutputNames) {
+    std::filesystem::create_directory(dir / "folder");
+    std::filesystem::create_directory(dir / "other");
+    struct Case {
+        std::string output;
+        int status;
+        std::string written;  // relative to the scratch folder; empty when refused
+    };
+    const Case cases[] = {
+        {"''", 2, ""},
+        {"folder/", 0, "folder/picture.jpg"},
+        {"other", 0, "other/picture.jpg"},
+        {".jpg", 2, ""},
+        {"folder/.JPG", 2, ""},
+        {"out", 0, "out.jpg"},
+        {"out.jpeg", 0, "out.jpeg.jpg"},
+        {"Out.JpG", 0, "Out.JpG"},
+    };
+    const std::string original = readBytes(picture);
+    for (const Case& c : cases) {
+        const Outcome outcome = hide("picture.jpg -o " + c.output);
+        EXPECT_EQ(outcome.exitCode, c.status) << c.output << "\n" << outcome.output;
+        if (!c.written.empty()) {
+            EXPECT_TRUE(commentOf(dir / c.written).starts_with("262A")) << c.written;
+            EXPECT_NE(outcome.output.find("The message is hide in the picture:\n" + c.written + "\n"),
+                      std::string::npos) << outcome.output;
+        }
+        EXPECT_EQ(readBytes(picture), original) << c.output;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / ".jpg"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "folder/.JPG"));
+}
+
+TEST_F(CliFilesTest, ReplacesOnlyWithForce) {
+    writeBytes(dir / "existing.jpg", "mine");
+    ::chmod((dir / "existing.jpg").c_str(), 0444);
+    EXPECT_EQ(hide("picture.jpg -o existing.jpg").exitCode, 7);
+    EXPECT_EQ(readBytes(dir / "existing.jpg"), "mine");
+    EXPECT_EQ(hide("picture.jpg -o existing.jpg --force").exitCode, 0);
+    EXPECT_TRUE(commentOf(dir / "existing.jpg").starts_with("262A"));
+
+    // A camera's comment is replaced, and said; a message is kept unless --force.
+    ASSERT_EQ(run("wrjpgcom -comment 'Made with a camera' picture.jpg > camera.jpg").exitCode, 0);
+    const Outcome replaced = hide("camera.jpg");
+    EXPECT_EQ(replaced.exitCode, 0);
+    EXPECT_NE(replaced.output.find("note: the comment of camera.jpg (18 bytes of ordinary text) is replaced"),
+              std::string::npos) << replaced.output;
+    const std::string message = commentOf(dir / "camera.jpg");
+    const Outcome refused = hide("camera.jpg");
+    EXPECT_EQ(refused.exitCode, 7);
+    EXPECT_EQ(refused.output, "quillmark-cli: camera.jpg already carries a hidden message: add --force to replace it\n");
+    EXPECT_EQ(commentOf(dir / "camera.jpg"), message);
+    EXPECT_EQ(hide("camera.jpg --force").exitCode, 0);
+
+    ASSERT_EQ(run("wrjpgcom -comment 'Made with a camera' picture.jpg > quiet.jpg").exitCode, 0);
+    EXPECT_EQ(hide("--quiet quiet.jpg"), (Outcome{0, ""}));
+}
+
+TEST_F(CliFilesTest, StandardStreamsAndFifos) {
+    // A filter: picture in, picture out; the report goes to standard error.
+    const Outcome filtered = run("cat picture.jpg | " + kCli + " --quiet hide - -o - -m message.txt --password-env PW > out.jpg");
+    EXPECT_EQ(filtered.exitCode, 0) << filtered.output;
+    EXPECT_EQ(filtered.output, "");
+    EXPECT_EQ(decodedPixels(dir / "out.jpg"), decodedPixels(picture));
+    EXPECT_EQ(run("cat out.jpg | " + kCli + " show - --password-env PW").output, "hello\n");
+
+    ASSERT_EQ(run("mkfifo fifo").exitCode, 0);
+    EXPECT_EQ(run("cat out.jpg > fifo & " + kCli + " info fifo").output,
+              "fifo: a message hidden with a password (50 bytes enciphered)\n");
+    EXPECT_EQ(run("cat out.jpg > fifo & " + kCli + " show fifo --password-env PW").output, "hello\n");
+    EXPECT_EQ(hide("fifo").exitCode, 2);  // a FIFO cannot be rewritten in place
+}
+
+TEST_F(CliFilesTest, StandardOutputThatCannotBeWritten) {
+    ASSERT_EQ(hide("picture.jpg").exitCode, 0);
+    const Outcome show = cli("show picture.jpg --password-env PW > /dev/full");
+    EXPECT_EQ(show, (Outcome{5, "quillmark-cli: cannot write to standard output: no space left on the device\n"}));
+    EXPECT_EQ(cli("info picture.jpg > /dev/full").exitCode, 5);
+    EXPECT_EQ(cli("--help > /dev/full").exitCode, 5);
+
+    // hide did its work: it says where, and that only the report is missing.
+    const Outcome hidden = hide("picture.jpg -o copy.jpg > /dev/full");
+    EXPECT_EQ(hidden.exitCode, 0);
+    EXPECT_EQ(hidden.output, "quillmark-cli: the message is hidden in copy.jpg, but this report could not be "
+                             "printed: no space left on the device\n");
+    EXPECT_TRUE(commentOf(dir / "copy.jpg").starts_with("262A"));
+}
+
+TEST_F(CliFilesTest, InfoOnSeveralPictures) {
+    ASSERT_EQ(hide("picture.jpg -o secret.jpg").exitCode, 0);
+    writeBytes(dir / "text.jpg", "text");
+    EXPECT_EQ(cli("info picture.jpg secret.jpg"),
+              (Outcome{0, "picture.jpg: no message (no comment)\n"
+                          "secret.jpg: a message hidden with a password (50 bytes enciphered)\n"}));
+    // Every picture is tried; the status is that of the first failure.
+    const Outcome mixed = cli("info text.jpg missing.jpg secret.jpg");
+    EXPECT_EQ(mixed.exitCode, 6);
+    EXPECT_EQ(mixed.output, "quillmark-cli: This file is not a JPEG picture: text.jpg\n"
+                            "quillmark-cli: cannot open missing.jpg: no such file or folder\n"
+                            "secret.jpg: a message hidden with a password (50 bytes enciphered)\n");
+}
+
+}  // namespace
+
+}  // namespace quillmark
