@@ -140,6 +140,24 @@ TEST_F(PasswordPipelinePictureTest, HidesInPlaceReplacingTheOldComment) {
     EXPECT_EQ(showPicture({.picture = dir / "c.jpg", .password = "123456"}, archive).message, "m");
 }
 
+TEST_F(PasswordPipelinePictureTest, ACopyKeepsThePicturesPermissionsAndALinkedPictureStaysLinked) {
+    // A private picture's copy is as private as the picture.
+    std::filesystem::permissions(picture, std::filesystem::perms(0600));
+    hidePicture(hideRequest(picture, "m", "secret", (dir / "copy").string()), archive);
+    EXPECT_EQ(std::filesystem::status(dir / "copy.jpg").permissions(), std::filesystem::perms(0600));
+
+    // A picture given through a symbolic link is rewritten where the link leads.
+    std::filesystem::create_directory(dir / "elsewhere");
+    std::filesystem::rename(picture, dir / "elsewhere" / "real.jpg");
+    std::filesystem::create_symlink("elsewhere/real.jpg", picture);
+    const HideResult hidden = hidePicture(hideRequest(picture, "linked", "secret"), archive);
+    EXPECT_EQ(hidden.writtenFile, picture);
+    EXPECT_TRUE(std::filesystem::is_symlink(picture));
+    EXPECT_EQ(showPicture({.picture = dir / "elsewhere" / "real.jpg", .password = "secret"}, archive)
+                  .message, "linked");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "elsewhere"), {}), 1);
+}
+
 TEST_F(PasswordPipelinePictureTest, ShowOutcomes) {
     const std::string payload = buildPasswordPayload("hello", "seven77", archive);
     const std::string publicKeyPayload = std::string(64, 'A') + "\r\n" + payload;
