@@ -286,11 +286,9 @@ Texts textsOf(CliText id) {
                 "Votre message est du texte UTF-32 (il commence par une marque d'ordre des octets UTF-32) :\n"
                 "enregistrez-le en UTF-8"};
     case CliText::MessageTooLongLimit:
-        return {"%1: %2 characters as stored, at most %3 (a line break counts 2)",
-                "%1 : %2 caractères enregistrés, au plus %3 (un saut de ligne compte pour 2)"};
+        return {"%1 (this one: %2)", "%1 (celui-ci : %2)"};
     case CliText::MessageFarTooLong:
-        return {"%1: more than %2 bytes, at most %3 characters as stored",
-                "%1 : plus de %2 octets, au plus %3 caractères enregistrés"};
+        return {"%1 (this one: more than %2 bytes)", "%1 (celui-ci : plus de %2 octets)"};
     case CliText::PasswordUnrepresentable:
         return {"Your password holds a character that Windows-1252 cannot store",
                 "Votre mot de passe contient un caractère que Windows-1252 ne peut pas enregistrer"};
@@ -312,9 +310,6 @@ Texts textsOf(CliText id) {
                 "le message est caché dans %1, mais ce compte rendu n'a pas pu être affiché : %2"};
     case CliText::OutputNotWritten:
         return {"cannot write to standard output: %1", "impossible d'écrire sur la sortie standard : %1"};
-    case CliText::NotEncipheredWarning:
-        return {"warning: this message was stored without encryption: anyone could read it",
-                "attention : ce message a été enregistré sans chiffrement : n'importe qui pouvait le lire"};
     case CliText::InfoNoComment: return {"%1: no message (no comment)", "%1 : aucun message (pas de commentaire)"};
     case CliText::InfoPlainText:
         return {"%1: no message (a comment of %2 bytes of ordinary text)",

@@ -124,7 +124,6 @@ enum class CliText {
     // Reports.
     ReportNotPrinted,
     OutputNotWritten,
-    NotEncipheredWarning,
     InfoNoComment,
     InfoPlainText,
     InfoPasswordMessage,

@@ -105,7 +105,7 @@ int runHide(const HideOptions& options, const Session& session) {
         options.outputOption->count() > 0 ? std::optional(options.output) : std::nullopt;
     const HideDestination destination = resolveDestination(output, picture, options.force, language);
     picture.spool();
-    const std::string replacedComment = checkComment(picture.readComment(), picture, destination, options, language);
+    const std::string replacedComment = checkComment(picture.readCommentToReplace(), picture, destination, options, language);
 
     HideRequest request;
     request.picture = picture.path();

@@ -4,6 +4,7 @@
 #include "cli_error.h"
 #include "command_line.h"
 #include "language.h"
+#include "io/termination_cleanup.h"
 
 using namespace quillmark::cli;
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     // a reader that has gone fails the write to standard output, which is reported.
     std::signal(SIGXFSZ, SIG_IGN);
     std::signal(SIGPIPE, SIG_IGN);
+    quillmark::removeTemporariesOnTermination();
     const std::span<char* const> args(argv + 1, static_cast<std::size_t>(argc - 1));
     Session session;
     session.language = chooseLanguage(args);

@@ -72,11 +72,10 @@ std::string readMessageToStore(const std::string& file, int language) {
         if (!fd) throw fileError(language, CliText::CannotOpen, file, errno);
         text = readBounded(fd.get(), file, language);
     }
-    const std::string tooLong(message(MessageId::MessageTooLong, language));
-    const std::string limit = groupedNumber(kMaximumMessageLength, language);
+    const std::string tooLong(message(MessageId::MessageOverLimit, language));
     if (text.size() > kLongestAcceptableInput) {
         throw CliError(kRefused, cliText(CliText::MessageFarTooLong, language,
-                                         {tooLong, groupedNumber(kLongestAcceptableInput, language), limit}));
+                                         {tooLong, groupedNumber(kLongestAcceptableInput, language)}));
     }
     refuseEncodingOf(text, language);
     if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
@@ -92,9 +91,9 @@ std::string readMessageToStore(const std::string& file, int language) {
         throw CliError(kRefused, std::string(message(error.id(), language)) + ": " +
                                      localizedDetail(error.detail(), language));
     }
-    if (stored.size() > kMaximumMessageLength) {
+    if (messageOverLimit(stored)) {
         throw CliError(kRefused, cliText(CliText::MessageTooLongLimit, language,
-                                         {tooLong, groupedNumber(stored.size(), language), limit}));
+                                         {tooLong, groupedNumber(stored.size(), language)}));
     }
     return stored;
 }

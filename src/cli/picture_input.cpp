@@ -80,7 +80,11 @@ void PictureInput::spool() {
     regular_ = true;
 }
 
-std::string PictureInput::readComment() const {
+std::string PictureInput::readComment() const { return read(false); }
+
+std::string PictureInput::readCommentToReplace() const { return read(true); }
+
+std::string PictureInput::read(bool toReplace) const {
     TJPGComment jpeg;
     jpeg.FileName = path_;
     try {
@@ -90,6 +94,7 @@ std::string PictureInput::readComment() const {
     } catch (const std::system_error& error) {
         throw fileError(language_, CliText::CannotRead, displayName_, error.code().value());
     }
+    if (toReplace && !jpeg.CanHoldComment) throw EUserError(MessageId::JpegNoFrameHeader, displayName_);
     return jpeg.Comment;
 }
 

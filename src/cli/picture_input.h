@@ -31,7 +31,12 @@ public:
     // CliError for file errors, EUserError naming the picture for what is not a JPEG picture.
     std::string readComment() const;
 
+    // readComment, refusing (EUserError JpegNoFrameHeader) a picture a comment cannot be written to.
+    std::string readCommentToReplace() const;
+
 private:
+    std::string read(bool toReplace) const;
+
     int language_;
     std::string displayName_;
     std::filesystem::path path_;

@@ -50,6 +50,8 @@ int runShow(const ShowOptions& options, const Session& session) {
     if (result.status != ShowStatus::Shown) {
         throw CliError(exitCodeFor(result.status), std::string(message(messageFor(result.status), language)));
     }
+    // Whoever wrote an unenciphered message could have written anything: said even with --quiet.
+    if (result.notEnciphered) printError(message(MessageId::NotEnciphered, language));
     printOrFail(utf8FromStored(result.message) + "\n", language);
     return kSuccess;
 }

@@ -1,12 +1,14 @@
 #include <QApplication>
 #include <QStringList>
 
+#include "io/termination_cleanup.h"
 #include "windows/exit_after_show.h"
 #include "widgets/interface_font.h"
 #include "windows/quillmark_window.h"
 
 int main(int argc, char* argv[])
 {
+    quillmark::removeTemporariesOnTermination();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmark"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quillmark"));

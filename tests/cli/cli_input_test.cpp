@@ -53,9 +53,10 @@ TEST_F(CliInputTest, MessagesRefusedWithTheirReason) {
         {"\0\0\xFE\xFF\0\0\0H"s, "UTF-32"},
         {"fine\nbut \xE4\xB8\xAD is not", "U+4E2D '\xE4\xB8\xAD' at line 2, column 5"},
         {"\xC3", "not valid UTF-8"},
-        {line + "ab", "30,001 characters as stored, at most 30,000"},
-        {line + "\nb", "30,002 characters as stored, at most 30,000 (a line break counts 2)"},
-        {std::string(200000, 'x'), "Your message is too long: more than"},
+        {line + "ab", "Your message is too long: 30 000 characters at most, a line break counting as two "
+                      "(this one: 30,001)"},
+        {line + "\nb", "(this one: 30,002)"},
+        {std::string(200000, 'x'), "(this one: more than 90,005 bytes)"},
     };
     const std::string original = readBytes(picture);
     for (const Case& c : cases) {
@@ -136,6 +137,13 @@ TEST_F(CliInputTest, PicturesCheckedFirstAlikeInEveryVerb) {
         }
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "copy.jpg"));
+
+    // Readable, but with no frame header a comment could stand before: refused before asking.
+    writeBytes(dir / "headless.jpg", "\xFF\xD8\xFF\xDA\x00\x02\x12\x34\xFF\xD9"s);
+    EXPECT_EQ(cli("info headless.jpg", "").exitCode, 0);
+    const Outcome headless = cli("hide headless.jpg -o copy.jpg -m message.txt", "");
+    EXPECT_EQ(headless.exitCode, 6);
+    EXPECT_NE(headless.errors.find("no frame header"), std::string::npos) << headless.errors;
 }
 
 TEST_F(CliInputTest, PasswordSourcesAndStandardInput) {

@@ -4,6 +4,8 @@
 
 #include "jpeg_fixtures.h"
 #include "archive/hk_streams.h"
+#include "io/hex_text.h"
+#include "io/memory_stream.h"
 #include "jpeg/jpg_comment.h"
 #include "message/password_pipeline.h"
 
@@ -179,6 +181,27 @@ TEST_F(CliTest, RefusedTextWritesNothing) {
                          quoted(messageFile) + " --password-env PW 2>&1").output
                   .find("Votre mot de passe doit avoir au moins 6 caractères"),
               std::string::npos);
+}
+
+// A message another program stored without encryption is shown, never silently.
+TEST_F(CliTest, UnencipheredMessageShownWithAWarning) {
+    THKStreams archive;
+    archive.Encrypted = false;
+    MemoryStream stored;
+    stored.write(std::string_view("in clear07"));
+    archive.AddStream("MEMO1", &stored);
+    MemoryStream serialised;
+    archive.SaveToStream(serialised);
+    TJPGComment jpeg;
+    jpeg.FileName = picture;
+    jpeg.Comment = encodeHex(serialised.data());
+    jpeg.WriteComment();
+
+    const CommandResult shown = runCommand("PW=secret1 " + kCli + " show " + quoted(picture) + " --password-env PW 2>&1");
+    EXPECT_EQ(shown.exitCode, 0);
+    EXPECT_EQ(shown.output, "quillmark-cli: Warning: this message was stored without encryption, anyone could read or "
+                            "change it\nin clear\n");
+    EXPECT_NE(cli("info " + quoted(picture)).output.find("NOT enciphered"), std::string::npos);
 }
 
 }  // namespace

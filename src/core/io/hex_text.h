@@ -25,4 +25,7 @@ struct HexDecoded {
 // Converts pairs from the start, either case, stopping at the first pair that is not hexadecimal.
 HexDecoded decodeHex(std::string_view text);
 
+// The value of one hexadecimal digit (either case), or -1.
+int hexDigitValue(char c);
+
 }  // namespace quillmark

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cipher/blowfish_stream.h"
+#include "io/corrupt_file_error.h"
 #include "io/hex_text.h"
 #include "archive/hk_streams.h"
 #include "jpeg/jpg_comment.h"
@@ -14,39 +15,6 @@
 
 namespace quillmark {
 namespace {
-
-constexpr std::size_t kExchangedValueLength = 64;
-
-int hexDigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-// The archive bytes of a comment, or nothing when the comment is not hexadecimal text. A lone
-// last digit stands for a byte of its own value.
-std::optional<std::vector<std::uint8_t>> archiveBytesOf(std::string_view comment) {
-    HexDecoded decoded = decodeHex(comment);
-    if (decoded.complete()) return std::move(decoded.bytes);
-    if (decoded.consumed + 1 == comment.size()) {
-        const int last = hexDigitValue(comment.back());
-        if (last >= 0) {
-            decoded.bytes.push_back(static_cast<std::uint8_t>(last));
-            return std::move(decoded.bytes);
-        }
-    }
-    return std::nullopt;
-}
-
-// The two stored length digits as a number, or nothing when they are not two decimal digits.
-std::optional<std::size_t> storedPasswordLength(std::string_view digits) {
-    if (digits.size() != 2 || !std::isdigit(static_cast<unsigned char>(digits[0])) ||
-        !std::isdigit(static_cast<unsigned char>(digits[1]))) {
-        return std::nullopt;
-    }
-    return static_cast<std::size_t>((digits[0] - '0') * 10 + (digits[1] - '0'));
-}
 
 std::string bytesAsText(std::span<const std::uint8_t> bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
@@ -64,6 +32,7 @@ std::optional<MessageId> checkHide(const HideRequest& request) {
     const bool symmetric = request.mode == EncryptionMode::Symmetric;
     if (noPictureOpened(request.picture)) return MessageId::NoImageOpened;
     if (request.message.empty()) return MessageId::NoTextToHide;
+    if (messageOverLimit(request.message)) return MessageId::MessageOverLimit;
     if (symmetric && request.password.size() < kMinimumPasswordLength) {
         return MessageId::PasswordTooShort;
     }
@@ -74,6 +43,8 @@ std::optional<MessageId> checkHide(const HideRequest& request) {
     if (request.alreadyHidden) return MessageId::AlreadyHidden;
     return std::nullopt;
 }
+
+bool messageOverLimit(std::string_view message) { return message.size() > kMaximumMessageLength; }
 
 std::filesystem::path destinationPath(std::string_view destinationName) {
     std::string name(destinationName);
@@ -160,52 +131,38 @@ ShowResult showComment(std::string_view comment, std::string_view password, THKS
 
 ShowResult decodePasswordPayload(std::string_view comment, std::string_view password,
                                  THKStreams& archive) {
-    const auto bytes = archiveBytesOf(comment);
-    if (!bytes || bytes->empty()) return {ShowStatus::NoMessage, {}};
+    const CommentPayload payload = readCommentPayload(comment);
+    if (payload.kind != PayloadKind::Password) return {ShowStatus::NoMessage, {}};
 
     MemoryStream stored;
     try {
-        MemoryStream serialised{std::span<const std::uint8_t>(*bytes)};
+        MemoryStream serialised{std::span<const std::uint8_t>(payload.archive)};
         archive.Key = std::string(password);
-        archive.LoadFromStream(serialised);
-        archive.GetStream(std::string(kMessageStreamName), &stored);
-    } catch (const std::exception&) {
+        archive.LoadFromStream(serialised, kMessageExpandedLimit);
+        archive.GetStream(kMessageStreamName, &stored);
+    } catch (const ECorruptFile&) {
         return {ShowStatus::BadPassword, {}};
     }
 
     // An archive that opens but carries no well-formed message is no message of ours.
     const std::string text = bytesAsText(stored.data());
-    if (text.size() < 2) return {ShowStatus::NoMessage, {}};
-    const auto length = storedPasswordLength(std::string_view(text).substr(text.size() - 2));
+    const auto length = storedPasswordLength(text);
     if (!length) return {ShowStatus::NoMessage, {}};
     if (*length != password.size()) return {ShowStatus::BadPassword, {}};
 
     std::string message = text.substr(0, text.size() - 2);
     if (const auto zero = message.find('\0'); zero != std::string::npos) message.resize(zero);
-    return {ShowStatus::Shown, std::move(message)};
+    return {ShowStatus::Shown, std::move(message), !payload.encrypted()};
 }
 
 PayloadInfo inspectComment(std::string_view comment) {
+    const CommentPayload payload = readCommentPayload(comment);
     PayloadInfo info;
+    info.kind = payload.kind;
     info.commentSize = comment.size();
-    if (comment.empty()) return info;
-
-    std::string_view archiveText = comment;
-    info.kind = PayloadInfo::Kind::Password;
-    if (comment.size() > kExchangedValueLength + 2 &&
-        comment.substr(kExchangedValueLength, 2) == "\r\n" &&
-        decodeHex(comment.substr(0, kExchangedValueLength)).complete()) {
-        archiveText = comment.substr(kExchangedValueLength + 2);
-        info.kind = PayloadInfo::Kind::PublicKey;
-    }
-    const HexDecoded decoded = decodeHex(archiveText);
-    if (!decoded.complete() || decoded.bytes.size() < 2) {
-        info.kind = PayloadInfo::Kind::PlainText;
-        return info;
-    }
-    info.archiveSize = decoded.bytes.size();
-    info.compressed = decoded.bytes[0] == 0x26;
-    info.encrypted = decoded.bytes[1] == 0x2A;
+    info.archiveSize = payload.archive.size();
+    info.compressed = payload.compressed();
+    info.encrypted = payload.encrypted();
     return info;
 }
 
