@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,5 +25,9 @@ struct HexDecoded {
 
 // Converts pairs from the start, either case, stopping at the first pair that is not hexadecimal.
 HexDecoded decodeHex(std::string_view text);
+
+// The bytes of a text that must be hexadecimal throughout, as payloads and key files are read:
+// nothing when a pair is not hexadecimal; a lone last digit stands for a byte of its value.
+std::optional<std::vector<std::uint8_t>> decodeWholeHex(std::string_view text);
 
 }  // namespace quillmark

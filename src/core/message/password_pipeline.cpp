@@ -1,43 +1,18 @@
 #include "message/password_pipeline.h"
 
 #include <cctype>
-#include <exception>
 #include <optional>
 #include <stdexcept>
-#include <vector>
 
 #include "cipher/blowfish_stream.h"
 #include "io/hex_text.h"
-#include "archive/hk_streams.h"
 #include "jpeg/jpg_comment.h"
-#include "io/memory_stream.h"
+#include "message/message_archive.h"
 
 namespace quillmark {
 namespace {
 
 constexpr std::size_t kExchangedValueLength = 64;
-
-int hexDigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-// The archive bytes of a comment, or nothing when the comment is not hexadecimal text. A lone
-// last digit stands for a byte of its own value.
-std::optional<std::vector<std::uint8_t>> archiveBytesOf(std::string_view comment) {
-    HexDecoded decoded = decodeHex(comment);
-    if (decoded.complete()) return std::move(decoded.bytes);
-    if (decoded.consumed + 1 == comment.size()) {
-        const int last = hexDigitValue(comment.back());
-        if (last >= 0) {
-            decoded.bytes.push_back(static_cast<std::uint8_t>(last));
-            return std::move(decoded.bytes);
-        }
-    }
-    return std::nullopt;
-}
 
 // The two stored length digits as a number, or nothing when they are not two decimal digits.
 std::optional<std::size_t> storedPasswordLength(std::string_view digits) {
@@ -46,10 +21,6 @@ std::optional<std::size_t> storedPasswordLength(std::string_view digits) {
         return std::nullopt;
     }
     return static_cast<std::size_t>((digits[0] - '0') * 10 + (digits[1] - '0'));
-}
-
-std::string bytesAsText(std::span<const std::uint8_t> bytes) {
-    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 }  // namespace
@@ -94,24 +65,9 @@ std::string buildPasswordPayload(std::string_view message, std::string_view pass
                                  THKStreams& archive) {
     if (hasWeakBlowfishKey(password)) throw EUserError(MessageId::WeakPassword);
 
-    // Whatever an earlier load left (flags, key, foreign streams), the archive written holds
-    // only the message, compressed and enciphered.
-    archive.ClearStreams();
-    archive.Compressed = true;
-    archive.Encrypted = true;
-    archive.Key = std::string(password);
-
-    MemoryStream stored;
-    stored.write(message);
-    stored.write(passwordLengthDigits(password.size()));
-    archive.AddStream(std::string(kMessageStreamName), &stored);
-
-    MemoryStream serialised;
-    archive.SaveToStream(serialised);
-    if (static_cast<std::size_t>(serialised.size()) > kMaximumArchiveSize) {
-        throw EUserError(MessageId::MessageTooLong);
-    }
-    return encodeHex(serialised.data());
+    std::string stored(message);
+    stored += passwordLengthDigits(password.size());
+    return sealMessage(stored, password, kMaximumArchiveSize, archive);
 }
 
 HideResult hidePicture(const HideRequest& request, THKStreams& archive) {
@@ -119,18 +75,8 @@ HideResult hidePicture(const HideRequest& request, THKStreams& archive) {
     if (request.mode != EncryptionMode::Symmetric) {
         throw std::logic_error("hidePicture handles the password mode only");
     }
-    HideResult result;
-    result.writtenFile = request.destinationName.empty() ? request.picture
-                                                         : destinationPath(request.destinationName);
-    result.oldSize = std::filesystem::file_size(request.picture);
-    result.comment = buildPasswordPayload(request.message, request.password, archive);
-
-    TJPGComment jpeg;
-    jpeg.FileName = request.picture;
-    jpeg.Comment = result.comment;
-    jpeg.WriteCommentTo(result.writtenFile);
-    result.newSize = std::filesystem::file_size(result.writtenFile);
-    return result;
+    return writeHiddenComment(request,
+                              buildPasswordPayload(request.message, request.password, archive));
 }
 
 MessageId messageFor(ShowStatus status) {
@@ -160,21 +106,11 @@ ShowResult showComment(std::string_view comment, std::string_view password, THKS
 
 ShowResult decodePasswordPayload(std::string_view comment, std::string_view password,
                                  THKStreams& archive) {
-    const auto bytes = archiveBytesOf(comment);
-    if (!bytes || bytes->empty()) return {ShowStatus::NoMessage, {}};
-
-    MemoryStream stored;
-    try {
-        MemoryStream serialised{std::span<const std::uint8_t>(*bytes)};
-        archive.Key = std::string(password);
-        archive.LoadFromStream(serialised);
-        archive.GetStream(std::string(kMessageStreamName), &stored);
-    } catch (const std::exception&) {
-        return {ShowStatus::BadPassword, {}};
-    }
+    ShowResult opened = openMessage(comment, password, archive);
+    if (opened.status != ShowStatus::Shown) return opened;
 
     // An archive that opens but carries no well-formed message is no message of ours.
-    const std::string text = bytesAsText(stored.data());
+    const std::string& text = opened.message;
     if (text.size() < 2) return {ShowStatus::NoMessage, {}};
     const auto length = storedPasswordLength(std::string_view(text).substr(text.size() - 2));
     if (!length) return {ShowStatus::NoMessage, {}};

@@ -1,0 +1,64 @@
+#include "message/message_archive.h"
+
+#include <exception>
+#include <filesystem>
+
+#include "archive/hk_streams.h"
+#include "io/hex_text.h"
+#include "io/memory_stream.h"
+#include "jpeg/jpg_comment.h"
+
+namespace quillmark {
+
+std::string sealMessage(std::string_view stored, std::string_view key, std::size_t archiveLimit,
+                        THKStreams& archive) {
+    // Whatever an earlier load left (flags, key, foreign streams), the archive written holds
+    // only the message, compressed and enciphered.
+    archive.ClearStreams();
+    archive.Compressed = true;
+    archive.Encrypted = true;
+    archive.Key = std::string(key);
+
+    MemoryStream memo(stored);
+    archive.AddStream(kMessageStreamName, &memo);
+
+    MemoryStream serialised;
+    archive.SaveToStream(serialised);
+    if (static_cast<std::size_t>(serialised.size()) > archiveLimit) {
+        throw EUserError(MessageId::MessageTooLong);
+    }
+    return encodeHex(serialised.data());
+}
+
+ShowResult openMessage(std::string_view archiveText, std::string_view key, THKStreams& archive) {
+    const auto bytes = decodeWholeHex(archiveText);
+    if (!bytes || bytes->empty()) return {ShowStatus::NoMessage, {}};
+
+    MemoryStream stored;
+    try {
+        MemoryStream serialised{std::span<const std::uint8_t>(*bytes)};
+        archive.Key = std::string(key);
+        archive.LoadFromStream(serialised);
+        archive.GetStream(kMessageStreamName, &stored);
+    } catch (const std::exception&) {
+        return {ShowStatus::BadPassword, {}};
+    }
+    return {ShowStatus::Shown, std::string(stored.view())};
+}
+
+HideResult writeHiddenComment(const HideRequest& request, std::string comment) {
+    HideResult result;
+    result.writtenFile = request.destinationName.empty() ? request.picture
+                                                         : destinationPath(request.destinationName);
+    result.oldSize = std::filesystem::file_size(request.picture);
+    result.comment = std::move(comment);
+
+    TJPGComment jpeg;
+    jpeg.FileName = request.picture;
+    jpeg.Comment = result.comment;
+    jpeg.WriteCommentTo(result.writtenFile);
+    result.newSize = std::filesystem::file_size(result.writtenFile);
+    return result;
+}
+
+}  // namespace quillmark
