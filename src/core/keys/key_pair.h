@@ -24,6 +24,8 @@ struct KeyFiles;
 // (joined with nothing between). Key.pkey holds the owner and the public key (publicKeyText).
 // Texts are Windows-1252.
 
+inline constexpr std::size_t kMinimumKeyPasswordLength = 6;
+inline constexpr std::size_t kMaximumKeyPasswordLength = 80;
 inline constexpr std::size_t kMaximumNameLength = 100;
 inline constexpr std::size_t kMaximumEmailLength = 100;
 // A new salt is drawn and the pair made again at most this many times.

@@ -30,9 +30,12 @@ std::optional<std::string> DecodeKeyText(std::string_view keyText);
 
 // Writes EncodeKeyText(plain) as the file's whole content, replaced atomically.
 void SaveKeyFile(const std::filesystem::path& path, std::string_view plain);
+// The text of a key file as stored; nothing when it is larger than kMaximumKeyFileSize.
+// Throws std::system_error when the file cannot be read (code
+// std::errc::no_such_file_or_directory when it is missing).
+std::optional<std::string> ReadKeyFileText(const std::filesystem::path& path);
 // The plain text of a key file; nothing when it does not decode (a file larger than
-// kMaximumKeyFileSize included). Throws std::system_error when the file cannot be read
-// (code std::errc::no_such_file_or_directory when it is missing).
+// kMaximumKeyFileSize included). Throws as ReadKeyFileText.
 std::optional<std::string> LoadKeyFile(const std::filesystem::path& path);
 
 // The lines of a plain text, as a list of lines reads it: broken at CR LF, a lone CR or a lone

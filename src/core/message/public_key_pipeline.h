@@ -26,6 +26,10 @@ inline constexpr std::size_t kExchangedValueDigits = 64;
 // The comment's 65 533 bytes less the first line's 66, two digits per archive byte.
 inline constexpr std::size_t kMaximumPublicKeyArchiveSize = 32733;
 
+// The payload of an exchanged value and an archive's hexadecimal text: the value filled to 64
+// digits with leading zeros, CR LF, the archive text.
+std::string publicKeyPayload(std::string_view exchangedValue, std::string_view archiveText);
+
 // The payload for recipientKey. Throws EUserError: RecipientKeyInvalid when the key gives no
 // session key or exchanged value (empty, malformed, not a point of the curve's subgroup),
 // MessageTooLong when the archive exceeds kMaximumPublicKeyArchiveSize. A session key whose
