@@ -9,8 +9,6 @@
 #include "texts/messages.h"
 
 namespace quillmark::cli {
-namespace {
-
 int exitCodeFor(MessageId id) {
     switch (id) {
     case MessageId::NoMessage: return kNoMessage;
@@ -19,11 +17,16 @@ int exitCodeFor(MessageId id) {
     case MessageId::JpegTruncated:
     case MessageId::JpegNoFrameHeader: return kNotAJpeg;
     case MessageId::NoImageOpened: return kUsageError;
+    // Files that are missing or could not be written.
+    case MessageId::PrivateKeyMissing:
+    case MessageId::NoKeyCreated:
+    case MessageId::ExportSourceMissing:
+    case MessageId::KeyPairNotWritten:
+    case MessageId::KeyStoreCorrupt:
+    case MessageId::PublicKeyFileUnreadable: return kIoError;
     default: return kRefused;
     }
 }
-
-}  // namespace
 
 CliError usageError(int language, CliText id, std::initializer_list<std::string_view> arguments) {
     return CliError(kUsageError, cliText(id, language, arguments));

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "cli_texts.h"
+#include "texts/messages.h"
 
 namespace quillmark::cli {
 
@@ -27,6 +28,9 @@ std::string reasonText(int error, int language);
 
 // "cannot open FILE: reason" and the like (what is CannotOpen, CannotRead or CannotWrite), exit 5.
 CliError fileError(int language, CliText what, const std::filesystem::path& file, int error);
+
+// The exit status of a user error of the core.
+int exitCodeFor(MessageId id);
 
 // Inside a catch block: prints the failure being handled on standard error, in language, and
 // returns its exit status (usage errors point to the help).

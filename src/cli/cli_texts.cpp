@@ -246,6 +246,10 @@ Texts textsOf(CliText id) {
     case CliText::StandardInputTwice:
         return {"standard input can give only one of the picture, the message and the password",
                 "l'entrée standard ne peut donner qu'une seule chose : l'image, le message ou le mot de passe"};
+    case CliText::PasswordWithRecipient:
+        return {"a message hidden with --to needs no password: only the recipient's key opens it",
+                "un message caché avec --to ne demande pas de mot de passe : seule la clef du\n"
+                "destinataire l'ouvre"};
     case CliText::StandardInputPictureNeedsOutput:
         return {"a picture read from standard input needs -o (-o - for standard output)",
                 "une image lue sur l'entrée standard demande -o (-o - pour la sortie standard)"};
@@ -323,6 +327,36 @@ Texts textsOf(CliText id) {
     case CliText::InfoNotEnciphered:
         return {" (%1 bytes, NOT enciphered)", " (%1 octets, NON chiffrés)"};
 
+    case CliText::NameUnrepresentable:
+        return {"Your name holds a character that Windows-1252 cannot store: %1",
+                "Votre nom contient un caractère que Windows-1252 ne peut pas enregistrer : %1"};
+    case CliText::EmailUnrepresentable:
+        return {"Your e-mail address holds a character that Windows-1252 cannot store: %1",
+                "Votre adresse e-mail contient un caractère que Windows-1252 ne peut pas enregistrer : %1"};
+    case CliText::RecipientUnknown:
+        return {"no public key of your store has the name, e-mail address or number %1; the store holds:",
+                "aucune clef publique de votre carnet n'a le nom, l'adresse e-mail ou le numéro %1 ; le\n"
+                "carnet contient :"};
+    case CliText::RecipientAmbiguous:
+        return {"%1 names several public keys of your store; give the number of one of them:",
+                "%1 désigne plusieurs clefs publiques de votre carnet ; donnez le numéro de l'une d'elles :"};
+    case CliText::StoreEmpty:
+        return {"your store holds no public key: add your correspondent's with key import FILE",
+                "votre carnet ne contient aucune clef publique : ajoutez celle de votre correspondant avec\n"
+                "key import FICHIER"};
+    case CliText::KeyListEmpty: return {"No public key in your store.", "Aucune clef publique dans votre carnet."};
+    case CliText::KeyListNumber: return {"#", "N°"};
+    case CliText::DeleteQuestion:
+        return {"Delete the public key of %1 <%2>? [y/N] ", "Supprimer la clef publique de %1 <%2> ? [o/N] "};
+    case CliText::DeleteNeedsTerminal:
+        return {"no terminal to confirm the deletion on: add --yes",
+                "aucun terminal où confirmer la suppression : ajoutez --yes"};
+    case CliText::NothingDeleted: return {"nothing deleted", "rien n'est supprimé"};
+    case CliText::KeyDeleted: return {"Deleted: %1 <%2>", "Supprimée : %1 <%2>"};
+    case CliText::FormerPairKept:
+        return {"Your former key pair is kept as %1 and %2", "Votre ancienne paire de clefs est gardée sous %1 et %2"};
+    case CliText::FileFailed: return {"%1: %2", "%1 : %2"};
+    case CliText::AddForce: return {" (add --force to replace it)", " (ajoutez --force pour le remplacer)"};
     case CliText::ReasonNoSuchFile: return {"no such file or folder", "fichier ou dossier introuvable"};
     case CliText::ReasonPermissionDenied: return {"permission denied", "permission refusée"};
     case CliText::ReasonIsADirectory: return {"it is a folder", "c'est un dossier"};

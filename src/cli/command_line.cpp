@@ -120,6 +120,11 @@ int runCommandLine(std::span<char* const> args, Session& session) {
     verbs.push_back(addHideVerb(root, session));
     verbs.push_back(addShowVerb(root, session));
     verbs.push_back(addInfoVerb(root, session));
+    CLI::App* key = addCommand(root, "key", CliText::KeyDescription, CliText::KeyUsage, session);
+    key->require_subcommand(0, 1);
+    for (const auto add : {addKeyCreateVerb, addKeyExportVerb, addKeyImportVerb, addKeyListVerb, addKeyDeleteVerb}) {
+        verbs.push_back(add(*key, session));
+    }
     verbs.push_back(addHelpVerb(root, session));
 
     // CLI11 reads its arguments from the back; after "--" everything is an operand.

@@ -40,6 +40,11 @@ CLI::Option* withPlaceholder(CLI::Option* option, CliText placeholder, const Ses
 Verb addHideVerb(CLI::App& root, const Session& session);
 Verb addShowVerb(CLI::App& root, const Session& session);
 Verb addInfoVerb(CLI::App& root, const Session& session);
+Verb addKeyCreateVerb(CLI::App& key, const Session& session);
+Verb addKeyExportVerb(CLI::App& key, const Session& session);
+Verb addKeyImportVerb(CLI::App& key, const Session& session);
+Verb addKeyListVerb(CLI::App& key, const Session& session);
+Verb addKeyDeleteVerb(CLI::App& key, const Session& session);
 
 // Parses args (without the program name) and runs the command they name. Returns the exit
 // status; failures escape as CliError, EUserError or std::system_error.

@@ -14,7 +14,10 @@
 #include "standard_output.h"
 #include "archive/hk_streams.h"
 #include "io/atomic_file.h"
+#include "key_support.h"
+#include "keys/key_store.h"
 #include "message/password_pipeline.h"
+#include "message/public_key_pipeline.h"
 
 namespace quillmark::cli {
 namespace {
@@ -23,8 +26,10 @@ struct HideOptions {
     std::vector<std::string> pictures;
     std::string output;
     std::string messageFile;
+    std::string recipient;
     bool force = false;
     PasswordSource password;
+    CLI::Option* recipientOption = nullptr;
     CLI::Option* outputOption = nullptr;
 };
 
@@ -97,6 +102,9 @@ int runHide(const HideOptions& options, const Session& session) {
     const int language = session.language;
     if (options.pictures.size() != 1) throw usageError(language, CliText::TakesOnePicture, {"hide"});
     options.password.checkOneSource(language);
+    if (options.recipientOption->count() > 0 && options.password.given()) {
+        throw usageError(language, CliText::PasswordWithRecipient);
+    }
     refuseStandardInputTwice(options, language);
 
     // The picture is checked before the message and the password are asked.
@@ -107,14 +115,25 @@ int runHide(const HideOptions& options, const Session& session) {
     picture.spool();
     const std::string replacedComment = checkComment(picture.readCommentToReplace(), picture, destination, options, language);
 
+    // --to: the recipient is found before the message is asked.
+    const bool forRecipient = options.recipientOption->count() > 0;
+    std::optional<PublicKeyEntry> recipient;
+    if (forRecipient) {
+        recipient = selectEntry(LoadKeyStore(keyFilesOfThisRun().store), options.recipient, language);
+    }
+
     HideRequest request;
     request.picture = picture.path();
     request.message = readMessageToStore(options.messageFile, language);
+    request.mode = forRecipient ? EncryptionMode::Asymmetric : EncryptionMode::Symmetric;
+    request.recipientChosen = forRecipient;
     request.password = "placeholder";
     if (const auto failed = checkHide(request)) throw EUserError(*failed);
-    request.password = passwordToStore(
-        options.password.read(language, CliText::PasswordPrompt, CliText::PasswordAgainPrompt), language);
-    if (const auto failed = checkHide(request)) throw EUserError(*failed);
+    if (!forRecipient) {
+        request.password = passwordToStore(
+            options.password.read(language, CliText::PasswordPrompt, CliText::PasswordAgainPrompt), language);
+        if (const auto failed = checkHide(request)) throw EUserError(*failed);
+    }
 
     std::optional<ScratchFolder> scratch;
     if (destination.kind == HideDestination::Kind::StandardOutput) {
@@ -128,7 +147,7 @@ int runHide(const HideOptions& options, const Session& session) {
     THKStreams archive;
     HideResult result;
     try {
-        result = hidePicture(request, archive);
+        result = recipient ? hideForRecipient(request, recipient->key, archive) : hidePicture(request, archive);
     } catch (const std::system_error& error) {
         throw fileError(language, CliText::CannotWrite, scratch ? picture.displayName() : written.string(),
                         error.code().value());
@@ -158,6 +177,9 @@ Verb addHideVerb(CLI::App& root, const Session& session) {
     withPlaceholder(app->add_option("-m,--message-file", options->messageFile,
                                     cliText(CliText::HideMessageOption, language)),
                     CliText::FilePlaceholder, session)->group(group);
+    options->recipientOption = withPlaceholder(
+        app->add_option("--to", options->recipient, cliText(CliText::HideToOption, language)),
+        CliText::RecipientPlaceholder, session)->group(group);
     app->add_flag("--force", options->force, cliText(CliText::HideForceOption, language))->group(group);
     options->password.addTo(*app, session);
     return {app, [options, &session] { return runHide(*options, session); }, &options->pictures};

@@ -38,7 +38,8 @@ std::string groupedNumber(std::size_t value, int language) {
     return groupThousands(value, language == kEnglish ? "," : " ");
 }
 
-// The core names the place of a refused character in English ("at line 2, column 7", "byte 5").
+}  // namespace
+
 std::string localizedDetail(std::string detail, int language) {
     if (language == kEnglish) return detail;
     for (const auto& [english, french] : {std::pair<std::string_view, std::string_view>{" at line ", " à la ligne "},
@@ -47,6 +48,8 @@ std::string localizedDetail(std::string detail, int language) {
     }
     return detail;
 }
+
+namespace {
 
 void refuseEncodingOf(std::string_view text, int language) {
     const auto startsWith = [&](std::string_view bom) { return text.starts_with(bom); };

@@ -16,4 +16,8 @@ std::string readMessageToStore(const std::string& file, int language);
 // are refused with exit 7 without showing any part of the password.
 std::string passwordToStore(const std::string& utf8, int language);
 
+// The core's description of where a refused character stands ("U+4E2D '中' at line 2, column 7",
+// "byte 5"), in language.
+std::string localizedDetail(std::string detail, int language);
+
 }  // namespace quillmark::cli

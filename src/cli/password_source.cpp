@@ -75,6 +75,10 @@ void PasswordSource::checkOneSource(int language) const {
     }
 }
 
+bool PasswordSource::given() const {
+    return fileOption_->count() + environmentOption_->count() + descriptorOption_->count() > 0;
+}
+
 bool PasswordSource::readsStandardInput() const {
     return descriptorOption_->count() > 0 && descriptor_ == "0";
 }

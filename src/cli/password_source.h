@@ -20,6 +20,8 @@ public:
 
     // Throws a usage error when more than one option is given.
     void checkOneSource(int language) const;
+    // True when one of the options is given.
+    bool given() const;
     // True when the password is read from standard input (--password-fd 0).
     bool readsStandardInput() const;
 

@@ -9,7 +9,9 @@
 #include "standard_output.h"
 #include "archive/hk_streams.h"
 #include "io/text_encoding.h"
+#include "key_support.h"
 #include "message/password_pipeline.h"
+#include "message/public_key_pipeline.h"
 
 namespace quillmark::cli {
 namespace {
@@ -41,12 +43,19 @@ int runShow(const ShowOptions& options, const Session& session) {
     PictureInput picture(options.pictures[0], language);
     picture.spool();
     const std::string comment = picture.readComment();
-    // No password is asked for a picture without a comment.
-    std::string password;
-    if (!comment.empty()) password = passwordToStore(options.password.read(language, CliText::PasswordPrompt), language);
+    // No password is asked for a picture without a message; a message hidden for a public key
+    // asks for the password of the user's key pair.
+    const PayloadKind kind = inspectComment(comment).kind;
+    if (kind != PayloadKind::Password && kind != PayloadKind::PublicKey) {
+        throw CliError(kNoMessage, std::string(message(MessageId::NoMessage, language)));
+    }
+    const bool publicKey = kind == PayloadKind::PublicKey;
+    const std::string password = passwordToStore(
+        options.password.read(language, publicKey ? CliText::KeyPasswordPrompt : CliText::PasswordPrompt), language);
 
     THKStreams archive;
-    const ShowResult result = showComment(comment, password, archive);
+    const ShowResult result = publicKey ? showPublicKeyComment(comment, password, keyFilesOfThisRun(), archive)
+                                        : showComment(comment, password, archive);
     if (result.status != ShowStatus::Shown) {
         throw CliError(exitCodeFor(result.status), std::string(message(messageFor(result.status), language)));
     }

@@ -1,17 +1,16 @@
 #include "message/password_pipeline.h"
 
 #include <cctype>
-#include <exception>
 #include <optional>
 #include <stdexcept>
-#include <vector>
 
 #include "cipher/blowfish_stream.h"
 #include "io/corrupt_file_error.h"
 #include "io/hex_text.h"
 #include "archive/hk_streams.h"
-#include "jpeg/jpg_comment.h"
 #include "io/memory_stream.h"
+#include "jpeg/jpg_comment.h"
+#include "message/message_archive.h"
 
 namespace quillmark {
 namespace {
@@ -65,24 +64,9 @@ std::string buildPasswordPayload(std::string_view message, std::string_view pass
                                  THKStreams& archive) {
     if (hasWeakBlowfishKey(password)) throw EUserError(MessageId::WeakPassword);
 
-    // Whatever an earlier load left (flags, key, foreign streams), the archive written holds
-    // only the message, compressed and enciphered.
-    archive.ClearStreams();
-    archive.Compressed = true;
-    archive.Encrypted = true;
-    archive.Key = std::string(password);
-
-    MemoryStream stored;
-    stored.write(message);
-    stored.write(passwordLengthDigits(password.size()));
-    archive.AddStream(std::string(kMessageStreamName), &stored);
-
-    MemoryStream serialised;
-    archive.SaveToStream(serialised);
-    if (static_cast<std::size_t>(serialised.size()) > kMaximumArchiveSize) {
-        throw EUserError(MessageId::MessageTooLong);
-    }
-    return encodeHex(serialised.data());
+    std::string stored(message);
+    stored += passwordLengthDigits(password.size());
+    return sealMessage(stored, password, kMaximumArchiveSize, archive);
 }
 
 HideResult hidePicture(const HideRequest& request, THKStreams& archive) {
@@ -90,18 +74,8 @@ HideResult hidePicture(const HideRequest& request, THKStreams& archive) {
     if (request.mode != EncryptionMode::Symmetric) {
         throw std::logic_error("hidePicture handles the password mode only");
     }
-    HideResult result;
-    result.writtenFile = request.destinationName.empty() ? request.picture
-                                                         : destinationPath(request.destinationName);
-    result.oldSize = std::filesystem::file_size(request.picture);
-    result.comment = buildPasswordPayload(request.message, request.password, archive);
-
-    TJPGComment jpeg;
-    jpeg.FileName = request.picture;
-    jpeg.Comment = result.comment;
-    jpeg.WriteCommentTo(result.writtenFile);
-    result.newSize = std::filesystem::file_size(result.writtenFile);
-    return result;
+    return writeHiddenComment(request,
+                              buildPasswordPayload(request.message, request.password, archive));
 }
 
 MessageId messageFor(ShowStatus status) {

@@ -1,0 +1,78 @@
+#include <algorithm>
+#include <memory>
+
+#include "command_line.h"
+#include "exit_codes.h"
+#include "key_support.h"
+#include "standard_output.h"
+#include "io/text_encoding.h"
+#include "keys/key_store.h"
+
+namespace quillmark::cli {
+namespace {
+
+struct KeyListOptions {
+    bool porcelain = false;
+};
+
+std::size_t displayWidth(std::string_view utf8) {
+    std::size_t width = 0;
+    for (const char c : utf8) width += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return width;
+}
+
+// The rows as columns padded to their widest cell, two blanks apart.
+std::string alignedTable(const std::vector<std::vector<std::string>>& rows) {
+    std::vector<std::size_t> widths;
+    for (const auto& row : rows) {
+        widths.resize(std::max(widths.size(), row.size()));
+        for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], displayWidth(row[i]));
+    }
+    std::string table;
+    for (const auto& row : rows) {
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            table += row[i];
+            if (i + 1 < row.size()) table.append(widths[i] - displayWidth(row[i]) + 2, ' ');
+        }
+        table += '\n';
+    }
+    return table;
+}
+
+int runKeyList(const KeyListOptions& options, const Session& session) {
+    const int language = session.language;
+    const std::vector<PublicKeyEntry> entries = LoadKeyStore(keyFilesOfThisRun().store);
+    std::string text;
+    if (options.porcelain) {
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            text += std::to_string(i + 1) + "\t" + utf8FromStored(entries[i].name) + "\t" +
+                    utf8FromStored(entries[i].email) + "\t" + entries[i].key + "\n";
+        }
+    } else if (entries.empty()) {
+        text = cliText(CliText::KeyListEmpty, language) + "\n";
+    } else {
+        std::vector<std::vector<std::string>> rows = {{cliText(CliText::KeyListNumber, language),
+                                                       std::string(message(MessageId::KeyListName, language)),
+                                                       std::string(message(MessageId::KeyListEmail, language)),
+                                                       std::string(message(MessageId::KeyListKey, language))}};
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            rows.push_back({std::to_string(i + 1), utf8FromStored(entries[i].name), utf8FromStored(entries[i].email),
+                            entries[i].key});
+        }
+        text = alignedTable(rows);
+    }
+    printOrFail(text, language);
+    return kSuccess;
+}
+
+}  // namespace
+
+Verb addKeyListVerb(CLI::App& key, const Session& session) {
+    auto options = std::make_shared<KeyListOptions>();
+    CLI::App* app = addCommand(key, "list", CliText::KeyListDescription, CliText::KeyListUsage, session);
+    app->add_flag("--porcelain", options->porcelain, cliText(CliText::KeyListPorcelainOption, session.language))
+        ->group(cliText(CliText::OptionsGroup, session.language));
+    return {app, [options, &session] { return runKeyList(*options, session); }, nullptr};
+}
+
+}  // namespace quillmark::cli
