@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "cli_outcome.h"
 #include "jpeg_fixtures.h"
 #include "jpeg/jpg_comment.h"
 
@@ -13,14 +14,6 @@ namespace {
 using namespace quillmark::testing;
 
 const std::string kCli = quoted(QUILLMARK_CLI);
-
-struct Outcome {
-    int exitCode = -1;
-    std::string output;  // standard output, then standard error
-};
-
-bool operator==(const Outcome& a, const Outcome& b) { return a.exitCode == b.exitCode && a.output == b.output; }
-std::ostream& operator<<(std::ostream& out, const Outcome& o) { return out << o.exitCode << " [" << o.output << "]"; }
 
 class CliFilesTest : public ::testing::Test {
 protected:

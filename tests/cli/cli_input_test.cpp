@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "cli_outcome.h"
 #include "jpeg_fixtures.h"
 
 namespace quillmark {
@@ -13,11 +14,6 @@ using namespace quillmark::testing;
 using namespace std::string_literals;
 
 const std::string kCli = quoted(QUILLMARK_CLI);
-
-struct Outcome {
-    int exitCode = -1;
-    std::string errors;  // standard error
-};
 
 class CliInputTest : public ::testing::Test {
 protected:
@@ -63,7 +59,7 @@ TEST_F(CliInputTest, MessagesRefusedWithTheirReason) {
         writeBytes(dir / "message.txt", c.bytes);
         const Outcome outcome = cli("hide picture.jpg -m message.txt --password-env PW");
         EXPECT_EQ(outcome.exitCode, 7) << c.expected;
-        EXPECT_NE(outcome.errors.find(c.expected), std::string::npos) << outcome.errors;
+        EXPECT_NE(outcome.output.find(c.expected), std::string::npos) << outcome.output;
     }
     EXPECT_EQ(readBytes(picture), original);
     EXPECT_EQ(fileCount(), 2u);
@@ -99,10 +95,10 @@ TEST_F(CliInputTest, PasswordNeverEchoed) {
             }
             const Outcome outcome = cli(verb + " --password-file pw", "");
             EXPECT_EQ(outcome.exitCode, 7) << verb;
-            EXPECT_NE(outcome.errors.find("Your password"), std::string::npos) << outcome.errors;
-            EXPECT_EQ(outcome.errors.find("message"), std::string::npos) << outcome.errors;
+            EXPECT_NE(outcome.output.find("Your password"), std::string::npos) << outcome.output;
+            EXPECT_EQ(outcome.output.find("message"), std::string::npos) << outcome.output;
             for (const std::string piece : {"zqx", "vwk", "\xE4\xB8\xAD", "U+"}) {
-                EXPECT_EQ(outcome.errors.find(piece), std::string::npos) << piece << " in " << outcome.errors;
+                EXPECT_EQ(outcome.output.find(piece), std::string::npos) << piece << " in " << outcome.output;
             }
         }
     }
@@ -133,7 +129,7 @@ TEST_F(CliInputTest, PicturesCheckedFirstAlikeInEveryVerb) {
             const std::string command = verb.substr(0, verb.find("%s")) + c.picture + verb.substr(verb.find("%s") + 2);
             const Outcome outcome = cli(command, "");
             EXPECT_EQ(outcome.exitCode, c.status) << command;
-            EXPECT_EQ(outcome.errors, "quillmark-cli: " + c.expected + "\n") << command;
+            EXPECT_EQ(outcome.output, "quillmark-cli: " + c.expected + "\n") << command;
         }
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "copy.jpg"));
@@ -143,7 +139,7 @@ TEST_F(CliInputTest, PicturesCheckedFirstAlikeInEveryVerb) {
     EXPECT_EQ(cli("info headless.jpg", "").exitCode, 0);
     const Outcome headless = cli("hide headless.jpg -o copy.jpg -m message.txt", "");
     EXPECT_EQ(headless.exitCode, 6);
-    EXPECT_NE(headless.errors.find("no frame header"), std::string::npos) << headless.errors;
+    EXPECT_NE(headless.output.find("no frame header"), std::string::npos) << headless.output;
 }
 
 TEST_F(CliInputTest, PasswordSourcesAndStandardInput) {
@@ -166,7 +162,7 @@ TEST_F(CliInputTest, PasswordSourcesAndStandardInput) {
     for (const auto& [arguments, expected] : usage) {
         const Outcome outcome = cli(arguments);
         EXPECT_NE(outcome.exitCode, 0) << arguments;
-        EXPECT_NE(outcome.errors.find(expected), std::string::npos) << arguments << "\n" << outcome.errors;
+        EXPECT_NE(outcome.output.find(expected), std::string::npos) << arguments << "\n" << outcome.output;
     }
 }
 
