@@ -1,5 +1,6 @@
 // Hiding into a 50 MB JPEG against cp of the same file, and show/info at two picture sizes
-// (reading only the headers, so their time should not grow with the picture).
+// (reading only the headers, so their time should not grow with the picture); the same for a
+// message hidden for a public key, and the creation of a key pair.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -68,12 +69,16 @@ const fs::path& withMessage(const fs::path& picture) {
     return made.back().second;
 }
 
+// The data folder of the public-key benchmarks.
+const fs::path kKeys = kDir / "keys";
+
 void run(std::vector<std::string> args) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     std::string password = "PW=secret1";
-    std::vector<char*> envp = {password.data(), nullptr};
+    std::string keys = "QUILLMARK_DATA_DIR=" + kKeys.string();
+    std::vector<char*> envp = {password.data(), keys.data(), nullptr};
     posix_spawn_file_actions_t quiet;
     ::posix_spawn_file_actions_init(&quiet);
     ::posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
@@ -129,10 +134,69 @@ void BM_HideCli(benchmark::State& state) {
     shell("echo 'A message of ordinary length.' > " + message.string());
     for (auto _ : state) {
         if (state.range(0) == 0) removeBetweenIterations(state, dest);
-        run({QUILLMARK_CLI, "hide", picture.string(), "-o", dest.string(), "-m", message.string(),
+        run({QUILLMARK_CLI, "hide", picture.string(), "-o", dest.string(), "--force", "-m", message.string(),
              "--password-env", "PW"});
     }
     setLabel(state, picture);
+}
+
+// A key pair whose own public key is in its store, made once per run.
+void makeKeyFolder() {
+    static bool made = false;
+    if (made) return;
+    fs::remove_all(kKeys);
+    run({QUILLMARK_CLI, "key", "create", "--name", "Bench", "--email", "bench@example.org", "--password-env", "PW"});
+    const fs::path exported = kDir / "bench.pkey";
+    fs::remove(exported);
+    run({QUILLMARK_CLI, "key", "export", exported.string()});
+    run({QUILLMARK_CLI, "key", "import", exported.string()});
+    made = true;
+}
+
+// The picture with a message hidden for the key pair of makeKeyFolder.
+const fs::path& withPublicKeyMessage(const fs::path& picture) {
+    static std::vector<std::pair<fs::path, fs::path>> made;
+    for (const auto& [from, to] : made) {
+        if (from == picture) return to;
+    }
+    makeKeyFolder();
+    const fs::path message = kDir / "message.txt";
+    shell("echo 'A message of ordinary length, to be shown back.' > " + message.string());
+    const fs::path out = kDir / ("public-key-" + picture.filename().string());
+    run({QUILLMARK_CLI, "hide", picture.string(), "-o", out.string(), "--force", "--to", "1", "-m", message.string()});
+    made.emplace_back(picture, out);
+    return made.back().second;
+}
+
+// Each iteration creates a key pair in an empty data folder.
+void BM_KeyCreateCli(benchmark::State& state) {
+    const fs::path folder = kDir / "created-keys";
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(folder);
+        state.ResumeTiming();
+        run({"env", "QUILLMARK_DATA_DIR=" + folder.string(), QUILLMARK_CLI, "key", "create", "--name", "Bench",
+             "--email", "bench@example.org", "--password-env", "PW"});
+    }
+}
+
+void BM_HidePublicKeyCli(benchmark::State& state) {
+    makeKeyFolder();
+    const fs::path& picture = largePicture();
+    const fs::path message = kDir / "message.txt";
+    const fs::path dest = kDir / "hidden-public-key.jpg";
+    shell("echo 'A message of ordinary length.' > " + message.string());
+    for (auto _ : state) {
+        removeBetweenIterations(state, dest);
+        run({QUILLMARK_CLI, "hide", picture.string(), "-o", dest.string(), "--to", "1", "-m", message.string()});
+    }
+    setLabel(state, picture);
+}
+
+void BM_ShowPublicKeyCli(benchmark::State& state) {
+    const fs::path& picture = withPublicKeyMessage(pictureFor(state));
+    for (auto _ : state) run({QUILLMARK_CLI, "show", picture.string(), "--password-env", "PW"});
+    state.SetLabel(std::to_string(fs::file_size(picture) / 1000) + " kB");
 }
 
 void BM_HideInProcess(benchmark::State& state) {
@@ -179,5 +243,8 @@ BENCHMARK(BM_HideInProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ShowCli)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_InfoCli)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_ShowInProcess)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_KeyCreateCli)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HidePublicKeyCli)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ShowPublicKeyCli)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
