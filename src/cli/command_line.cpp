@@ -89,7 +89,8 @@ CLI::App* addCommand(CLI::App& parent, const std::string& name, CliText descript
     app->fallthrough();
     app->allow_extras();
     formatterOf(parent)->setUsage(app, cliText(usage, session.language));
-    if (footer) app->footer(cliText(*footer, session.language));
+    // CLI11 hands the parent's footer down; a command shows its own or none.
+    app->footer(footer ? cliText(*footer, session.language) : std::string());
     return app;
 }
 
