@@ -153,16 +153,28 @@ void AtomicFileWriter::copyFrom(int source, std::int64_t offset) {
     }
 }
 
-void AtomicFileWriter::commit() {
+void AtomicFileWriter::setPermissions(unsigned mode) {
+    if (::fchmod(fd_.get(), mode & 07777) != 0) fail("Cannot set the mode of", errno);
+    permissions_ = static_cast<int>(mode & 07777);
+}
+
+void AtomicFileWriter::prepare() {
+    if (prepared_) return;
     struct stat existing {};
-    if (::stat(file_.c_str(), &existing) == 0) {
+    const bool replacing = ::stat(file_.c_str(), &existing) == 0;
+    if (replacing && permissions_ < 0) {
         (void)::fchown(fd_.get(), existing.st_uid, existing.st_gid);  // only root may; best effort
         if (::fchmod(fd_.get(), keptMode(existing.st_mode)) != 0) fail("Cannot set the mode of", errno);
-        // The old content goes with the rename: the new one must be on disk first, so that a
-        // crash leaves one of the two. A new file replaces nothing and needs no such wait.
-        if (::fsync(fd_.get()) != 0) fail("Cannot write", errno);
     }
+    // The old content goes with the rename: the new one must be on disk first, so that a
+    // crash leaves one of the two. A new file replaces nothing and needs no such wait.
+    if (replacing && ::fsync(fd_.get()) != 0) fail("Cannot write", errno);
     fd_.close(temporary_);
+    prepared_ = true;
+}
+
+void AtomicFileWriter::commit() {
+    prepare();
     const TerminationSignalsBlocked blocked;
     if (::rename(temporary_.c_str(), file_.c_str()) != 0) fail("Cannot replace", errno);
     forgetTemporary(registration_);

@@ -61,6 +61,11 @@ public:
     // Appends the bytes of source from offset to its end, in the kernel when it can.
     void copyFrom(int source, std::int64_t offset);
 
+    // Gives the new file these permission bits now and at commit(), instead of the target's.
+    void setPermissions(unsigned mode);
+    // Puts the content on disk and closes the file: commit() then only renames it. For replacing
+    // several files together, each prepared before any is renamed.
+    void prepare();
     void commit();
 
     // The path given.
@@ -80,7 +85,9 @@ private:
     std::optional<mode_t> sourceMode_;
     UniqueFd fd_;
     int registration_ = -1;
+    bool prepared_ = false;
     bool committed_ = false;
+    int permissions_ = -1;  // -1: kept from the replaced file
 };
 
 }  // namespace quillmark

@@ -37,4 +37,17 @@ HexDecoded decodeHex(std::string_view text) {
     return result;
 }
 
+std::optional<std::vector<std::uint8_t>> decodeWholeHex(std::string_view text) {
+    HexDecoded decoded = decodeHex(text);
+    if (decoded.complete()) return std::move(decoded.bytes);
+    if (decoded.consumed + 1 == text.size()) {
+        const int last = hexDigitValue(text.back());
+        if (last >= 0) {
+            decoded.bytes.push_back(static_cast<std::uint8_t>(last));
+            return std::move(decoded.bytes);
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace quillmark

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,5 +28,8 @@ HexDecoded decodeHex(std::string_view text);
 
 // The value of one hexadecimal digit (either case), or -1.
 int hexDigitValue(char c);
+// The bytes of a text that must be hexadecimal throughout, as payloads and key files are read:
+// nothing when a pair is not hexadecimal; a lone last digit stands for a byte of its value.
+std::optional<std::vector<std::uint8_t>> decodeWholeHex(std::string_view text);
 
 }  // namespace quillmark

@@ -1,26 +1,16 @@
 #include "message/password_pipeline.h"
 
 #include <cctype>
-#include <exception>
 #include <optional>
 #include <stdexcept>
-#include <vector>
 
 #include "cipher/blowfish_stream.h"
 #include "io/corrupt_file_error.h"
 #include "io/hex_text.h"
-#include "archive/hk_streams.h"
 #include "jpeg/jpg_comment.h"
-#include "io/memory_stream.h"
+#include "message/message_archive.h"
 
 namespace quillmark {
-namespace {
-
-std::string bytesAsText(std::span<const std::uint8_t> bytes) {
-    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-}
-
-}  // namespace
 
 bool noPictureOpened(const std::filesystem::path& picture) {
     const std::string text = picture.string();
@@ -65,24 +55,9 @@ std::string buildPasswordPayload(std::string_view message, std::string_view pass
                                  THKStreams& archive) {
     if (hasWeakBlowfishKey(password)) throw EUserError(MessageId::WeakPassword);
 
-    // Whatever an earlier load left (flags, key, foreign streams), the archive written holds
-    // only the message, compressed and enciphered.
-    archive.ClearStreams();
-    archive.Compressed = true;
-    archive.Encrypted = true;
-    archive.Key = std::string(password);
-
-    MemoryStream stored;
-    stored.write(message);
-    stored.write(passwordLengthDigits(password.size()));
-    archive.AddStream(std::string(kMessageStreamName), &stored);
-
-    MemoryStream serialised;
-    archive.SaveToStream(serialised);
-    if (static_cast<std::size_t>(serialised.size()) > kMaximumArchiveSize) {
-        throw EUserError(MessageId::MessageTooLong);
-    }
-    return encodeHex(serialised.data());
+    std::string stored(message);
+    stored += passwordLengthDigits(password.size());
+    return sealMessage(stored, password, kMaximumArchiveSize, archive);
 }
 
 HideResult hidePicture(const HideRequest& request, THKStreams& archive) {
@@ -90,18 +65,8 @@ HideResult hidePicture(const HideRequest& request, THKStreams& archive) {
     if (request.mode != EncryptionMode::Symmetric) {
         throw std::logic_error("hidePicture handles the password mode only");
     }
-    HideResult result;
-    result.writtenFile = request.destinationName.empty() ? request.picture
-                                                         : destinationPath(request.destinationName);
-    result.oldSize = std::filesystem::file_size(request.picture);
-    result.comment = buildPasswordPayload(request.message, request.password, archive);
-
-    TJPGComment jpeg;
-    jpeg.FileName = request.picture;
-    jpeg.Comment = result.comment;
-    jpeg.WriteCommentTo(result.writtenFile);
-    result.newSize = std::filesystem::file_size(result.writtenFile);
-    return result;
+    return writeHiddenComment(request,
+                              buildPasswordPayload(request.message, request.password, archive));
 }
 
 MessageId messageFor(ShowStatus status) {
@@ -132,20 +97,15 @@ ShowResult showComment(std::string_view comment, std::string_view password, THKS
 ShowResult decodePasswordPayload(std::string_view comment, std::string_view password,
                                  THKStreams& archive) {
     const CommentPayload payload = readCommentPayload(comment);
+    // A message hidden for a public key: no password opens it.
+    if (payload.kind == PayloadKind::PublicKey) return {ShowStatus::BadPassword, {}};
     if (payload.kind != PayloadKind::Password) return {ShowStatus::NoMessage, {}};
 
-    MemoryStream stored;
-    try {
-        MemoryStream serialised{std::span<const std::uint8_t>(payload.archive)};
-        archive.Key = std::string(password);
-        archive.LoadFromStream(serialised, kMessageExpandedLimit);
-        archive.GetStream(kMessageStreamName, &stored);
-    } catch (const ECorruptFile&) {
-        return {ShowStatus::BadPassword, {}};
-    }
+    const ShowResult opened = openMessage(payload, password, archive);
+    if (opened.status != ShowStatus::Shown) return opened;
 
     // An archive that opens but carries no well-formed message is no message of ours.
-    const std::string text = bytesAsText(stored.data());
+    const std::string& text = opened.message;
     const auto length = storedPasswordLength(text);
     if (!length) return {ShowStatus::NoMessage, {}};
     if (*length != password.size()) return {ShowStatus::BadPassword, {}};

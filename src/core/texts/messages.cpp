@@ -71,6 +71,76 @@ Texts textsOf(MessageId id) {
                 "change it",
                 "Attention : ce message a été enregistré sans chiffrement, n'importe qui pouvait "
                 "le lire ou le modifier"};
+    case MessageId::NameMissing:
+        return {"You must enter a name", "Vous devez entrer un nom"};
+    case MessageId::EmailMissing:
+        return {"You must enter an e-mail adress", "Vous devez entrer une adresse e-mail"};
+    case MessageId::EmailInvalid:
+        return {"Your e-mail adress is not valid", "Votre adresse e-mail n'est pas valide"};
+    case MessageId::NameTooLong:
+        return {"Your name must have at most 100 characters",
+                "Votre nom doit avoir au plus 100 caractères"};
+    case MessageId::EmailTooLong:
+        return {"Your e-mail adress must have at most 100 characters",
+                "Votre adresse e-mail doit avoir au plus 100 caractères"};
+    case MessageId::OwnerHasControlCharacter:
+        return {"A name or e-mail adress cannot hold a line break or a control character",
+                "Un nom ou une adresse e-mail ne peut contenir ni saut de ligne ni caractère de "
+                "contrôle"};
+    case MessageId::KeysCreated:
+        return {"Your public and private keys are now created",
+                "Vos clefs publique et privée sont créées"};
+    case MessageId::KeyCreationFailed:
+        return {"No valid key pair could be made, please try again",
+                "Aucune paire de clefs valide n'a pu être faite, veuillez réessayer"};
+    case MessageId::KeyPairExists:
+        return {"You already have a key pair", "Vous avez déjà une paire de clefs"};
+    case MessageId::KeyPairNotWritten:
+        return {"The new key pair could not be written; your former key pair is kept",
+                "La nouvelle paire de clefs n'a pas pu être écrite ; votre ancienne paire de "
+                "clefs est conservée"};
+    case MessageId::PrivateKeyMissing:
+        return {"Your private key is abstent or corrupted\nYou must create a new key pair",
+                "Votre clef privée est abstente ou corrompue\nVous devez créer un nouvelle paire "
+                "de clefs"};
+    case MessageId::NoKeyCreated:
+        return {"You have no key created", "Vous n'avez aucune clef créée"};
+    case MessageId::ExportSourceMissing:
+        return {"Source file absent or corrupted\nYou must create a new key pair",
+                "Fichier source absent ou corrompu\nVous devez créer une nouvelle paire de clefs"};
+    case MessageId::KeyExported:
+        return {"Your public key was exported", "Votre clef publique a été exportée"};
+    case MessageId::ExportFileExists:
+        return {"This file already exists", "Ce fichier existe déjà"};
+    case MessageId::PublicKeyFileUnreadable:
+        return {"This file is not a public key file, or it is damaged",
+                "Ce fichier n'est pas un fichier de clef publique, ou il est endommagé"};
+    case MessageId::PublicKeyFileIncomplete:
+        return {"This public key file does not hold a name, an e-mail adress and a key",
+                "Ce fichier de clef publique ne contient pas un nom, une adresse e-mail et une "
+                "clef"};
+    case MessageId::PublicKeyInvalid:
+        return {"The key in this file is not a valid public key",
+                "La clef de ce fichier n'est pas une clef publique valide"};
+    case MessageId::KeyAlreadyEntered:
+        return {"This public key is already entered", "Cette clef public est déjà entrée"};
+    case MessageId::KeyArchived:
+        return {"The new public key is archived", "La nouvelle clef est archivée"};
+    case MessageId::KeyStoreCorrupt:
+        return {"The public key store is damaged and is left unchanged",
+                "Le fichier des clefs publiques est endommagé et reste inchangé"};
+    case MessageId::KeyNotInStore:
+        return {"This public key is no longer in the store",
+                "Cette clef publique n'est plus dans le fichier des clefs"};
+    case MessageId::RecipientKeyInvalid:
+        return {"The recipient's public key is invalid or damaged",
+                "La clef publique du destinataire est invalide ou endommagée"};
+    case MessageId::KeyListName:
+        return {"Name", "Nom"};
+    case MessageId::KeyListEmail:
+        return {"E-mail", "E-mail"};
+    case MessageId::KeyListKey:
+        return {"Key", "Clef"};
     }
     return {"Unknown error", "Erreur inconnue"};
 }

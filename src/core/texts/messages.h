@@ -46,6 +46,34 @@ enum class MessageId {
                             // stored, a line break counting two (MessageTooLong: the payload
                             // does not fit the comment segment)
     NotEnciphered,          // warning shown with a message that was stored without encryption
+
+    // Keys: the user's key pair, its files, the public key store, hiding for a recipient.
+    NameMissing,               // "You must enter a name"
+    EmailMissing,              // "You must enter an e-mail adress"
+    EmailInvalid,              // "Your e-mail adress is not valid"
+    NameTooLong,               // over 100 characters
+    EmailTooLong,              // over 100 characters
+    OwnerHasControlCharacter,  // a line break or control character in a name or e-mail address
+    KeysCreated,               // "Your public and private keys are now created"
+    KeyCreationFailed,         // no valid pair after the bounded attempts
+    KeyPairExists,             // a key pair is there and is not to be replaced
+    KeyPairNotWritten,         // writing failed; the former pair is kept
+    PrivateKeyMissing,         // "Your private key is abstent or corrupted\nYou must create..."
+    NoKeyCreated,              // "You have no key created"
+    ExportSourceMissing,       // "Source file absent or corrupted\nYou must create a new key pair"
+    KeyExported,               // "Your public key was exported"
+    ExportFileExists,          // the export's file exists and is not to be replaced
+    PublicKeyFileUnreadable,   // a .pkey that cannot be read or does not decode
+    PublicKeyFileIncomplete,   // a .pkey whose text is not three lines
+    PublicKeyInvalid,          // a .pkey whose key is not a valid public key
+    KeyAlreadyEntered,         // "This public key is already entered"
+    KeyArchived,               // "The new public key is archived"
+    KeyStoreCorrupt,           // Keys.dat exists but does not decode; left unchanged
+    KeyNotInStore,             // the entry to delete is no longer stored
+    RecipientKeyInvalid,       // hiding for a key that gives no session key
+    KeyListName,               // column headers of the public key list: "Name"
+    KeyListEmail,              // "E-mail"
+    KeyListKey,                // "Key"
 };
 
 // The text of id in the language chosen by the flag.

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <cstddef>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "keys/public_key_file.h"
+#include "keys/secret_text.h"
+#include "texts/messages.h"
+
+namespace quillmark {
+
+class TEllipticCurve;
+struct KeyFiles;
+
+// The user's own key pair. Key.skey holds the recipe below, never the private key: the key pair
+// is the one the elliptic-curve component's MakeKey derives from the pass phrase
+//   password + name + e-mail + date + time + salt
+// (joined with nothing between). Key.pkey holds the owner and the public key (publicKeyText).
+// Texts are Windows-1252.
+
+inline constexpr std::size_t kMinimumKeyPasswordLength = 6;
+inline constexpr std::size_t kMaximumKeyPasswordLength = 80;
+inline constexpr std::size_t kMaximumNameLength = 100;
+inline constexpr std::size_t kMaximumEmailLength = 100;
+// A new salt is drawn and the pair made again at most this many times.
+inline constexpr int kMakeKeyAttempts = 8;
+
+// The five lines of Key.skey, in order.
+struct KeyRecipe {
+    std::string name;
+    std::string email;
+    std::string date;   // as written at creation: any text, read back identically
+    std::string time;
+    std::string salt;   // SHA-1 digest text of 100 random salt characters: 40 hexadecimal digits
+};
+
+// The plain text of Key.skey: the five lines, each followed by CR LF.
+std::string recipeText(const KeyRecipe& recipe);
+// The recipe of a Key.skey plain text; nothing unless it is five lines.
+std::optional<KeyRecipe> parseRecipe(std::string_view plain);
+
+SecretText passPhraseOf(std::string_view password, const KeyRecipe& recipe);
+
+// The creation checks in their order; the first that fails, or nothing when all pass:
+// NameMissing, EmailMissing, EmailInvalid (no "@" anywhere: "@" alone passes),
+// PasswordTooShort (under 6), then the limits NameTooLong, EmailTooLong (over 100 characters),
+// PasswordTooLong (over 80) and OwnerHasControlCharacter (a line break or other control
+// character in the name or e-mail, which would break the key files' lines).
+std::optional<MessageId> checkNewKey(std::string_view name, std::string_view email,
+                                     std::string_view password);
+
+// The key salt: 100 characters drawn by the operating system's generator from the salt
+// alphabet, then their SHA-1 digest text (40 upper-case hexadecimal digits).
+inline constexpr std::string_view kSaltAlphabet =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890,?;.:/!@'&+-*%$"
+    "\xB0\xE9\xE8\xE0\xE7`#^\xA8~=(){}[]_|\xB2\xB5\xA3\xA7";
+std::string randomSaltCharacters();
+std::string keySaltOf(std::string_view saltCharacters);
+std::string newKeySalt();
+
+// The creation date and time texts: the locale's short date and long time (LC_TIME, as the
+// front end set it), or ISO 8601 when the locale's text holds a character Windows-1252 cannot.
+struct CreationStamp {
+    std::string date;
+    std::string time;
+};
+CreationStamp creationStamp(std::time_t when);
+
+struct NewKeyPair {
+    std::string name;
+    std::string email;
+    SecretText password;
+    CreationStamp stamp;
+};
+
+// A made pair: the recipe and public key to write. Draws a salt with newSalt and runs makeKey
+// on a component holding the pass phrase until it reports a valid pair with a valid public key,
+// at most kMakeKeyAttempts times; then throws EUserError(KeyCreationFailed). The component's
+// pass phrase and secret key are wiped before returning.
+struct MadeKeyPair {
+    KeyRecipe recipe;
+    PublicKeyEntry publicKey;
+};
+MadeKeyPair makeKeyPair(const NewKeyPair& request,
+                        const std::function<std::string()>& newSalt = newKeySalt,
+                        const std::function<void(TEllipticCurve&)>& makeKey = nullptr);
+
+enum class ExistingKeyPair {
+    Refuse,        // EUserError(KeyPairExists)
+    KeepAsBackup,  // the old files stay as Key.skey.bak and Key.pkey.bak (.bak2, .bak3, ... when taken)
+    Replace,       // the old pair is gone
+};
+
+struct CreatedKeyPair {
+    PublicKeyEntry publicKey;
+    std::vector<std::filesystem::path> backups;  // the old pair's new names, when kept
+};
+
+// True when Key.skey or Key.pkey exists.
+bool keyPairExists(const KeyFiles& files);
+
+// Checks (EUserError with checkNewKey's message), makes the pair and writes it: "Personal Keys"
+// is created (owner-only) when missing; Key.skey (mode 0600) and Key.pkey are both written
+// beside their targets, then both renamed into place. When writing fails the old pair (or its
+// absence) is left whole and EUserError(KeyPairNotWritten) names the cause.
+CreatedKeyPair CreateKeyPair(const NewKeyPair& request, const KeyFiles& files,
+                             ExistingKeyPair existing);
+
+// The pass phrase for password and the user's Key.skey. Throws EUserError(PrivateKeyMissing)
+// when Key.skey is missing, cannot be read, or does not decode into its five lines.
+SecretText ConfirmPassword(std::string_view password, const KeyFiles& files);
+
+}  // namespace quillmark

@@ -1,0 +1,98 @@
+#include "keys/key_text.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
+
+#include "archive/hk_streams.h"
+#include "archive/single_stream.h"
+#include "io/atomic_file.h"
+#include "io/hex_text.h"
+#include "io/corrupt_file_error.h"
+
+namespace quillmark {
+namespace {
+
+constexpr std::string_view kStreamName = "MEMO1";
+
+}  // namespace
+
+std::string EncodeKeyText(std::string_view plain) {
+    THKStreams archive;
+    return encodeHex(saveSingleStream(archive, kStreamName, plain, kKeyFileKey).data());
+}
+
+std::optional<std::string> DecodeKeyText(std::string_view keyText) {
+    const auto bytes = decodeWholeHex(keyText);
+    if (!bytes || bytes->empty()) return std::nullopt;
+    std::string plain;
+    try {
+        THKStreams archive;
+        plain = loadSingleStream(archive, *bytes, kStreamName, kKeyFileKey, kKeyTextExpandedLimit);
+    } catch (const ECorruptFile&) {
+        return std::nullopt;
+    }
+    plain.resize(std::min(plain.size(), plain.find('\0')));
+    return plain;
+}
+
+void SaveKeyFile(const std::filesystem::path& path, std::string_view plain) {
+    AtomicFileWriter file(path);
+    file.write(EncodeKeyText(plain));
+    file.commit();
+}
+
+std::optional<std::string> ReadKeyFileText(const std::filesystem::path& path) {
+    const UniqueFd fd = openForReading(path);
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) {
+        throw std::system_error(errno, std::generic_category(), "Cannot read " + path.string());
+    }
+    if (!S_ISREG(info.st_mode)) {
+        throw std::system_error(EINVAL, std::generic_category(), "Not a file: " + path.string());
+    }
+    if (info.st_size > kMaximumKeyFileSize) return std::nullopt;
+
+    std::string text;
+    std::array<char, 65536> buffer;
+    for (;;) {
+        const ssize_t got = ::read(fd.get(), buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) throw std::system_error(errno, std::generic_category(), "Cannot read " + path.string());
+        if (got == 0) break;
+        text.append(buffer.data(), static_cast<std::size_t>(got));
+        if (static_cast<std::int64_t>(text.size()) > kMaximumKeyFileSize) return std::nullopt;
+    }
+    return text;
+}
+
+std::optional<std::string> LoadKeyFile(const std::filesystem::path& path) {
+    const auto text = ReadKeyFileText(path);
+    return text ? DecodeKeyText(*text) : std::nullopt;
+}
+
+std::vector<std::string> splitKeyLines(std::string_view plain) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < plain.size()) {
+        const std::size_t end = plain.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            lines.emplace_back(plain.substr(start));
+            break;
+        }
+        lines.emplace_back(plain.substr(start, end - start));
+        start = end + (plain[end] == '\r' && end + 1 < plain.size() && plain[end + 1] == '\n' ? 2 : 1);
+    }
+    return lines;
+}
+
+std::string joinKeyLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text.append(line).append("\r\n");
+    return text;
+}
+
+}  // namespace quillmark

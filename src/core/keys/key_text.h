@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "archive/hk_streams.h"
+
+namespace quillmark {
+
+// The key file encoding, the text form of Key.skey, Key.pkey, exported public keys and the
+// public key store: the plain text (Windows-1252, CR LF) as the only stream "MEMO1" of an
+// archive, compressed and enciphered under kKeyFileKey, written as upper-case hexadecimal text
+// with no line end. Each call works on an archive of its own.
+
+inline constexpr std::string_view kKeyFileKey = "%kWeR #pQ&Z?";
+// A key file whose text would expand beyond this does not decode.
+inline constexpr std::int64_t kKeyTextExpandedLimit = kKeyFileExpandedLimit;
+// The longest key file read: more text than the expanded limit can come from.
+inline constexpr std::int64_t kMaximumKeyFileSize = 2 * (kKeyTextExpandedLimit + kKeyTextExpandedLimit / 4);
+
+std::string EncodeKeyText(std::string_view plain);
+
+// The plain text of a key file's text, up to its first zero byte; nothing when the text is
+// empty, is not hexadecimal (a lone last digit stands for a byte of its value), does not load
+// as an archive under kKeyFileKey, or would expand beyond kKeyTextExpandedLimit.
+std::optional<std::string> DecodeKeyText(std::string_view keyText);
+
+// Writes EncodeKeyText(plain) as the file's whole content, replaced atomically.
+void SaveKeyFile(const std::filesystem::path& path, std::string_view plain);
+// The text of a key file as stored; nothing when it is larger than kMaximumKeyFileSize.
+// Throws std::system_error when the file cannot be read (code
+// std::errc::no_such_file_or_directory when it is missing).
+std::optional<std::string> ReadKeyFileText(const std::filesystem::path& path);
+// The plain text of a key file; nothing when it does not decode (a file larger than
+// kMaximumKeyFileSize included). Throws as ReadKeyFileText.
+std::optional<std::string> LoadKeyFile(const std::filesystem::path& path);
+
+// The lines of a plain text, as a list of lines reads it: broken at CR LF, a lone CR or a lone
+// LF; a line break at the very end starts no further line ("" has no line, "\r\n" one empty one).
+std::vector<std::string> splitKeyLines(std::string_view plain);
+// Each line followed by CR LF.
+std::string joinKeyLines(const std::vector<std::string>& lines);
+
+}  // namespace quillmark

@@ -1,0 +1,122 @@
+#include "keys/public_key_file.h"
+
+#include <cctype>
+#include <system_error>
+
+#include "crypto/elliptic_curve.h"
+#include "io/atomic_file.h"
+#include "keys/data_folder.h"
+#include "keys/key_pair.h"
+#include "keys/key_text.h"
+#include "texts/messages.h"
+
+namespace quillmark {
+namespace {
+
+constexpr std::size_t kLongestPublicKey = 64;
+
+bool isMissing(const std::system_error& error) {
+    return error.code() == std::errc::no_such_file_or_directory;
+}
+
+bool isUpperHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
+
+// The entry of a .pkey file's plain text (nothing: it did not decode).
+PublicKeyEntry publicKeyEntryOf(const std::optional<std::string>& plain,
+                                const std::filesystem::path& path) {
+    if (!plain) throw EUserError(MessageId::PublicKeyFileUnreadable, path.string());
+    const std::vector<std::string> lines = splitKeyLines(*plain);
+    if (lines.size() != 3) throw EUserError(MessageId::PublicKeyFileIncomplete, path.string());
+    PublicKeyEntry entry{lines[0], lines[1], lines[2]};
+    if (!isValidPublicKey(entry.key)) throw EUserError(MessageId::PublicKeyInvalid, path.string());
+    return entry;
+}
+
+}  // namespace
+
+std::string publicKeyText(const PublicKeyEntry& entry) {
+    return entry.name + "\r\n" + entry.email + "\r\n" + entry.key;
+}
+
+bool isValidPublicKey(std::string_view key) {
+    if (key.empty() || key.size() > kLongestPublicKey || key.size() % 4 != 0) return false;
+    for (char c : key) {
+        if (!isUpperHexDigit(c)) return false;
+    }
+    // The component refuses, by clearing its texts, a key that is not a point of the base
+    // point's subgroup.
+    TEllipticCurve curve;
+    curve.IOMode = TMode::Hex;
+    curve.KeyPublic = std::string(key);
+    curve.Encrypt();
+    return !curve.KeySession.empty() && !curve.ExchangedValue.empty();
+}
+
+PublicKeyEntry readPublicKeyFile(const std::filesystem::path& path) {
+    std::optional<std::string> plain;
+    try {
+        plain = LoadKeyFile(path);
+    } catch (const std::system_error& error) {
+        throw EUserError(MessageId::PublicKeyFileUnreadable,
+                         path.string() + " (" + error.code().message() + ")");
+    }
+    return publicKeyEntryOf(plain, path);
+}
+
+std::string exportFileName(std::string_view ownerName) {
+    std::string name;
+    for (char c : ownerName) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F) continue;
+        name += c;
+    }
+    return (name.empty() ? std::string("key") : name) + ".pkey";
+}
+
+std::string proposedExportName(const KeyFiles& files) {
+    std::optional<std::string> plain;
+    try {
+        plain = LoadKeyFile(files.secretKey);
+    } catch (const std::system_error& error) {
+        if (isMissing(error)) throw EUserError(MessageId::NoKeyCreated);
+    }
+    const auto recipe = plain ? parseRecipe(*plain) : std::nullopt;
+    return exportFileName(recipe ? recipe->name : std::string());
+}
+
+std::filesystem::path withPublicKeyExtension(const std::filesystem::path& chosen) {
+    std::string extension = chosen.extension().string();
+    for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (extension == ".PKEY") return chosen;
+    std::filesystem::path result = chosen;
+    result += ".pkey";
+    return result;
+}
+
+std::filesystem::path ExportPublicKey(const KeyFiles& files, const std::filesystem::path& destination,
+                                      bool replaceExisting) {
+    std::error_code ignored;
+    if (!std::filesystem::exists(files.secretKey, ignored)) throw EUserError(MessageId::NoKeyCreated);
+    // The bytes checked are the bytes copied.
+    std::optional<std::string> text;
+    try {
+        text = ReadKeyFileText(files.publicKey);
+        publicKeyEntryOf(text ? DecodeKeyText(*text) : std::nullopt, files.publicKey);
+    } catch (const std::exception&) {
+        throw EUserError(MessageId::ExportSourceMissing, files.publicKey.string());
+    }
+    const std::filesystem::path target = withPublicKeyExtension(destination);
+    if (!replaceExisting && std::filesystem::exists(target, ignored)) {
+        throw EUserError(MessageId::ExportFileExists, target.string());
+    }
+    const auto changed = std::filesystem::last_write_time(files.publicKey, ignored);
+
+    AtomicFileWriter copy(target);
+    copy.write(*text);
+    copy.commit();
+    // The copy carries the source's time of last change, as a file copier gives it.
+    if (!ignored) std::filesystem::last_write_time(target, changed, ignored);
+    return target;
+}
+
+}  // namespace quillmark

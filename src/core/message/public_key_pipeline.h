@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "keys/secret_text.h"
+#include "message/password_pipeline.h"
+
+namespace quillmark {
+
+class THKStreams;
+struct KeyFiles;
+
+// Hiding a message for a correspondent's public key, and showing it with the user's own key
+// pair. The elliptic-curve component makes a one-time session key and an exchanged value from
+// the recipient's public key; the session key (its Hex text) is the archive key, the exchanged
+// value travels in the comment. The payload:
+//   exchanged value   kExchangedValueLength upper-case hexadecimal digits (leading zeros added
+//                     when shorter)
+//   CR LF
+//   archive           the hexadecimal text of the archive holding the message alone as "MEMO1"
+// The recipient rebuilds the session key from the exchanged value and the pass phrase of his
+// key pair (ConfirmPassword).
+
+// The comment's 65 533 bytes less the first line's 66, two digits per archive byte.
+inline constexpr std::size_t kMaximumPublicKeyArchiveSize = 32733;
+
+// The payload of an exchanged value and an archive's hexadecimal text: the value filled to
+// kExchangedValueLength digits with leading zeros, CR LF, the archive text.
+std::string publicKeyPayload(std::string_view exchangedValue, std::string_view archiveText);
+
+// The payload for recipientKey. Throws EUserError: RecipientKeyInvalid when the key gives no
+// session key or exchanged value (empty, malformed, not a point of the curve's subgroup),
+// MessageTooLong when the archive exceeds kMaximumPublicKeyArchiveSize. A session key whose
+// Blowfish schedule is weak (it would leave the message unenciphered) is drawn again.
+std::string buildPublicKeyPayload(std::string_view message, std::string_view recipientKey,
+                                  THKStreams& archive);
+
+// checkHide on the request in public-key mode (recipientChosen as the caller set it), then
+// buildPublicKeyPayload and writeHiddenComment. Nothing is written on a failure.
+HideResult hideForRecipient(HideRequest request, std::string_view recipientKey, THKStreams& archive);
+
+// Opens a public-key payload (readCommentPayload) with the pass phrase of the user's key pair:
+// Shown with the whole "MEMO1" stream (up to a zero byte), NoMessage for a comment that carries
+// no message, BadPassword when the session key does not open the archive (a wrong password, a
+// damaged exchanged value) or for a message hidden under a password. The pass phrase and the
+// component's secrets are wiped once the session key is derived. Throws nothing but
+// std::bad_alloc.
+ShowResult decodePublicKeyPayload(std::string_view comment, SecretText passPhrase,
+                                  THKStreams& archive);
+
+// Show from the comment on, with the password of the user's key pair: NoMessage for a comment
+// that carries no message and BadPassword for one hidden under a password (no key needed), else
+// ConfirmPassword (throws EUserError(PrivateKeyMissing)) and decodePublicKeyPayload.
+ShowResult showPublicKeyComment(std::string_view comment, std::string_view password,
+                                const KeyFiles& files, THKStreams& archive);
+
+// Reads the picture's comment, then showPublicKeyComment; NoPictureOpened without a picture.
+// Throws as showPicture does for pictures and files.
+ShowResult showPictureForKeyPair(const ShowRequest& request, const KeyFiles& files,
+                                 THKStreams& archive);
+
+}  // namespace quillmark

@@ -1,0 +1,255 @@
+#include "keys/key_pair.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <clocale>
+#include <set>
+
+#include "crypto/elliptic_curve.h"
+#include "jpeg_fixtures.h"
+#include "key_fixtures.h"
+#include "user_error.h"
+#include "keys/data_folder.h"
+#include "keys/key_text.h"
+
+namespace quillmark {
+namespace {
+
+using namespace quillmark::testing;
+
+unsigned modeOf(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return 0;
+    return info.st_mode & 07777;
+}
+
+std::set<std::string> namesIn(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+std::vector<std::string> decodedLines(const std::filesystem::path& file) {
+    const auto plain = LoadKeyFile(file);
+    return plain ? splitKeyLines(*plain) : std::vector<std::string>{};
+}
+
+TEST(KeyPair, CreationChecksRunInOrder) {
+    struct Case {
+        std::string name, email, password;
+        std::optional<MessageId> expected;
+    };
+    const Case cases[] = {
+        {"A", "@", "123456", std::nullopt},
+        {"", "", "", MessageId::NameMissing},
+        {"Ann", "", "1", MessageId::EmailMissing},
+        {"Ann", "someone.example", "1", MessageId::EmailInvalid},
+        {"Ann", "ann@example.org", "12345", MessageId::PasswordTooShort},
+        {std::string(100, 'n'), std::string(99, 'e') + "@", std::string(80, 'p'), std::nullopt},
+        {std::string(101, 'n'), "a@b", "123456", MessageId::NameTooLong},
+        {"Ann", std::string(100, 'e') + "@", "123456", MessageId::EmailTooLong},
+        {"Ann", "a@b", std::string(81, 'p'), MessageId::PasswordTooLong},
+        {"Ann\r\nBob", "a@b", "123456", MessageId::OwnerHasControlCharacter},
+        {"Ann", "a@b\t", "123456", MessageId::OwnerHasControlCharacter},
+        {"Ann\xE9", "a@b", "123456", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(checkNewKey(c.name, c.email, c.password), c.expected) << c.name << " / " << c.email;
+    }
+}
+
+TEST(KeyPair, SaltIsTheDigestOfHundredCharactersOfTheAlphabet) {
+    EXPECT_EQ(kSaltAlphabet.size(), 100u);
+    EXPECT_EQ(std::set<char>(kSaltAlphabet.begin(), kSaltAlphabet.end()).size(), 100u);
+    const std::string characters = randomSaltCharacters();
+    ASSERT_EQ(characters.size(), 100u);
+    EXPECT_EQ(characters.find_first_not_of(kSaltAlphabet), std::string::npos);
+    EXPECT_NE(randomSaltCharacters(), characters);
+    EXPECT_EQ(keySaltOf("abc"), "A9993E364706816ABA3E25717850C26C9CD0D89D");
+}
+
+TEST(KeyPair, CreatedFilesHoldTheRecipeAndThePublicKey) {
+    ScratchDirectory folder;
+    const KeyFiles files(folder.path() / "data");
+    const CreatedKeyPair created =
+        CreateKeyPair(newKeyPair("A", "@", "123456"), files, ExistingKeyPair::Refuse);
+    EXPECT_TRUE(created.backups.empty());
+
+    for (const auto& file : {files.secretKey, files.publicKey}) {
+        const std::string text = readBytes(file);
+        EXPECT_EQ(text.substr(0, 4), "262A") << file;
+        EXPECT_EQ(text.find_first_not_of("0123456789ABCDEF"), std::string::npos) << file;
+    }
+    const auto recipe = parseRecipe(*LoadKeyFile(files.secretKey));
+    ASSERT_TRUE(recipe.has_value());
+    EXPECT_EQ(recipe->name, "A");
+    EXPECT_EQ(recipe->email, "@");
+    EXPECT_EQ(recipe->date, "13/12/2026");
+    EXPECT_EQ(recipe->time, "04:21:45");
+    EXPECT_EQ(recipe->salt.size(), 40u);
+    EXPECT_EQ(recipe->salt.find_first_not_of("0123456789ABCDEF"), std::string::npos);
+    EXPECT_EQ(*LoadKeyFile(files.secretKey), recipeText(*recipe));
+
+    EXPECT_EQ(*LoadKeyFile(files.publicKey), "A\r\n@\r\n" + created.publicKey.key) << "no line end";
+    EXPECT_EQ(decodedLines(files.publicKey).size(), 3u);
+    EXPECT_TRUE(isValidPublicKey(created.publicKey.key));
+
+    EXPECT_EQ(modeOf(files.secretKey), 0600u);
+    EXPECT_EQ(modeOf(files.personalKeys), 0700u);
+    EXPECT_EQ(namesIn(files.personalKeys), (std::set<std::string>{"Key.pkey", "Key.skey"}));
+}
+
+TEST(KeyPair, ConfirmPasswordRebuildsThePassPhraseOfCreation) {
+    ScratchDirectory folder;
+    const KeyFiles files(folder.path());
+    const PublicKeyEntry publicKey = createKeyPair(files, "Ann", "ann@example.org", "correct horse");
+    const KeyRecipe recipe = *parseRecipe(*LoadKeyFile(files.secretKey));
+
+    const SecretText phrase = ConfirmPassword("correct horse", files);
+    EXPECT_EQ(phrase.view(), "correct horseAnnann@example.org13/12/202604:21:45" + recipe.salt);
+    TEllipticCurve curve;
+    curve.PassPhrase = std::string(phrase.view());
+    curve.MakeKey();
+    EXPECT_EQ(curve.KeyPublic, publicKey.key);
+
+    curve.PassPhrase = std::string(ConfirmPassword("wrong horse", files).view());
+    curve.MakeKey();
+    EXPECT_NE(curve.KeyPublic, publicKey.key);
+}
+
+TEST(KeyPair, SameOwnerAndPasswordGiveDifferentPairs) {
+    // The salt comes from the system's generator, not from the clock: even within one second.
+    ScratchDirectory first, second;
+    const KeyFiles a(first.path()), b(second.path());
+    EXPECT_NE(createKeyPair(a, "Ann", "a@b", "123456").key, createKeyPair(b, "Ann", "a@b", "123456").key);
+    EXPECT_NE(parseRecipe(*LoadKeyFile(a.secretKey))->salt, parseRecipe(*LoadKeyFile(b.secretKey))->salt);
+}
+
+TEST(KeyPair, MissingOrDamagedSecretKeyFileIsAMissingKey) {
+    ScratchDirectory folder;
+    const KeyFiles files(folder.path());
+    const auto expectMissing = [&](const char* what) {
+        EXPECT_EQ(userErrorOf([&] { ConfirmPassword("123456", files); }), MessageId::PrivateKeyMissing)
+            << what;
+    };
+    expectMissing("no Key.skey");
+    createKeyPair(files, "Ann", "a@b", "123456");
+    writeBytes(files.secretKey, "262A0011");
+    expectMissing("Key.skey that does not decode");
+    writeKeyFile(files.secretKey, "Ann\r\na@b\r\n13/12/2026\r\n");
+    expectMissing("Key.skey of three lines");
+}
+
+TEST(KeyPair, MakingThePairIsRetriedWithNewSaltsAndThenGivesUp) {
+    int salts = 0;
+    const auto countedSalt = [&] { return std::to_string(++salts); };
+    const auto failing = [](TEllipticCurve& curve) { curve.Clear(); };
+    const NewKeyPair request = newKeyPair("Ann", "a@b", "123456");
+    EXPECT_EQ(userErrorOf([&] { makeKeyPair(request, countedSalt, failing); }),
+              MessageId::KeyCreationFailed);
+    EXPECT_EQ(salts, kMakeKeyAttempts);
+
+    salts = 0;
+    int calls = 0;
+    const auto failingTwice = [&](TEllipticCurve& curve) {
+        if (++calls <= 2) {
+            curve.Clear();
+        } else {
+            curve.MakeKey();
+        }
+    };
+    const MadeKeyPair made = makeKeyPair(request, countedSalt, failingTwice);
+    EXPECT_EQ(made.recipe.salt, "3");
+    TEllipticCurve curve;
+    curve.PassPhrase = std::string(passPhraseOf("123456", made.recipe).view());
+    curve.MakeKey();
+    EXPECT_EQ(made.publicKey.key, curve.KeyPublic);
+}
+
+TEST(KeyPair, AnExistingPairIsRefusedKeptOrReplaced) {
+    ScratchDirectory folder;
+    const KeyFiles files(folder.path());
+    createKeyPair(files, "Old", "old@example.org", "123456");
+    const std::string oldSecret = readBytes(files.secretKey);
+    const std::string oldPublic = readBytes(files.publicKey);
+
+    EXPECT_EQ(userErrorOf([&] {
+                  CreateKeyPair(newKeyPair("New", "n@e", "123456"), files, ExistingKeyPair::Refuse);
+              }),
+              MessageId::KeyPairExists);
+    EXPECT_EQ(readBytes(files.secretKey), oldSecret);
+
+    const CreatedKeyPair kept =
+        CreateKeyPair(newKeyPair("New", "new@example.org", "123456"), files, ExistingKeyPair::KeepAsBackup);
+    ASSERT_EQ(kept.backups.size(), 2u);
+    EXPECT_EQ(readBytes(files.personalKeys / "Key.skey.bak"), oldSecret);
+    EXPECT_EQ(readBytes(files.personalKeys / "Key.pkey.bak"), oldPublic);
+    EXPECT_EQ(modeOf(files.personalKeys / "Key.skey.bak"), 0600u);
+    EXPECT_EQ(LoadKeyFile(files.publicKey)->substr(0, 5), "New\r\n");
+
+    // A second backup does not overwrite the first.
+    const std::string secondSecret = readBytes(files.secretKey);
+    CreateKeyPair(newKeyPair("Newer", "n@e", "123456"), files, ExistingKeyPair::KeepAsBackup);
+    EXPECT_EQ(readBytes(files.personalKeys / "Key.skey.bak"), oldSecret);
+    EXPECT_EQ(readBytes(files.personalKeys / "Key.skey.bak2"), secondSecret);
+
+    CreateKeyPair(newKeyPair("Newest", "n@e", "123456"), files, ExistingKeyPair::Replace);
+    EXPECT_EQ(namesIn(files.personalKeys),
+              (std::set<std::string>{"Key.pkey", "Key.skey", "Key.pkey.bak", "Key.skey.bak",
+                                     "Key.pkey.bak2", "Key.skey.bak2"}));
+}
+
+TEST(KeyPair, SecretKeyFileIsOwnerOnlyEvenWhenTheOldOneWasNot) {
+    ScratchDirectory folder;
+    const KeyFiles files(folder.path());
+    createKeyPair(files, "Old", "o@e", "123456");
+    ::chmod(files.secretKey.c_str(), 0644);
+    createKeyPair(files, "New", "n@e", "123456");
+    EXPECT_EQ(modeOf(files.secretKey), 0600u);
+}
+
+TEST(KeyPair, AFailedWriteLeavesTheOldPairWhole) {
+    ScratchDirectory folder;
+    const KeyFiles files(folder.path());
+    createKeyPair(files, "Old", "o@e", "123456");
+    const std::string oldSecret = readBytes(files.secretKey);
+    // Key.skey can be replaced, Key.pkey cannot: a folder of that name stands in its way.
+    std::filesystem::remove(files.publicKey);
+    std::filesystem::create_directory(files.publicKey);
+    writeBytes(files.publicKey / "inside", "x");
+
+    try {
+        createKeyPair(files, "New", "n@e", "123456");
+        FAIL() << "the write must fail";
+    } catch (const EUserError& error) {
+        EXPECT_EQ(error.id(), MessageId::KeyPairNotWritten);
+        EXPECT_NE(error.detail().find("Key.pkey"), std::string::npos) << error.detail();
+    }
+    EXPECT_EQ(readBytes(files.secretKey), oldSecret);
+    EXPECT_EQ(namesIn(files.personalKeys), (std::set<std::string>{"Key.pkey", "Key.skey"}));
+
+    // Without an old pair, nothing is left behind.
+    std::filesystem::remove(files.secretKey);
+    EXPECT_THROW(createKeyPair(files, "New", "n@e", "123456"), EUserError);
+    EXPECT_EQ(namesIn(files.personalKeys), (std::set<std::string>{"Key.pkey"}));
+}
+
+TEST(KeyPair, CreationStampFollowsTheLocaleInWindows1252) {
+    const std::time_t when = 1700000000;  // 2023-11-14 22:13:20 UTC
+    const CreationStamp stamp = creationStamp(when);
+    std::tm local{};
+    ::localtime_r(&when, &local);
+    char date[64], time[64];
+    std::strftime(date, sizeof date, "%x", &local);
+    std::strftime(time, sizeof time, "%X", &local);
+    EXPECT_EQ(stamp.date, date);
+    EXPECT_EQ(stamp.time, time);
+    EXPECT_FALSE(stamp.date.empty());
+    EXPECT_FALSE(stamp.time.empty());
+}
+
+}  // namespace
+}  // namespace quillmark
