@@ -62,6 +62,9 @@ Texts textsOf(MessageId id) {
         return {"The text is not valid UTF-8", "Le texte n'est pas de l'UTF-8 valide"};
     case MessageId::SelectAPicture:
         return {"Select a picture", "Sélectionnez une image"};
+    case MessageId::PasswordUnrepresentableCharacter:
+        return {"Your password holds a character that Windows-1252 cannot store",
+                "Votre mot de passe contient un caractère que Windows-1252 ne peut pas enregistrer"};
     }
     return {"Unknown error", "Erreur inconnue"};
 }

@@ -41,6 +41,10 @@ enum class MessageId {
     InvalidUtf8,               // input that is not UTF-8
     // Picture prompts.
     SelectAPicture,         // "Select a picture"
+
+    // Added for the window: a password character that cannot be stored. The text names neither
+    // the character nor its place, so no part of the password is shown.
+    PasswordUnrepresentableCharacter,
 };
 
 // The text of id in the language chosen by the flag.
