@@ -185,6 +185,10 @@ private:
     bool isPicturePrompt(const QString& text) const;
     QString text(const struct Bilingual& texts) const;
     void failOperation(const QString& error, const QString& typedMessage);
+    // Runs the work of HIDE or SHOW; an exception that escapes it fails the operation with the
+    // user error's own text, or with `failure` followed by the system's words.
+    void runOperation(const Bilingual& failure, const QString& typedMessage,
+                      const std::function<void()>& work);
 
     std::shared_ptr<DialogService> dialogs_;
     WindowHooks hooks_;

@@ -62,6 +62,19 @@ void TQuillmark::failOperation(const QString& error, const QString& typedMessage
     dialogs_->error(error);
 }
 
+void TQuillmark::runOperation(const Bilingual& failure, const QString& typedMessage,
+                              const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const EUserError& error) {
+        failOperation(QString::fromStdString(error.text(languageFlag_)), typedMessage);
+    } catch (const std::exception& error) {
+        failOperation(text(failure) + QStringLiteral(": ") + QString::fromLocal8Bit(error.what()),
+                      typedMessage);
+    }
+}
+
 void TQuillmark::BitBtn1Click()
 {
     const QString typed = Memo1->toPlainText();
@@ -108,7 +121,7 @@ void TQuillmark::BitBtn1Click()
 
     hiddenFlag_ = 1;
     setStatus(messageText(MessageId::Coding, languageFlag_));
-    try {
+    runOperation(texts::cannotWritePicture, typed, [&] {
         const HideResult result = pipeline_->hide(request);
         // Kept absolute, so the report names the file wherever the current folder goes later.
         destinationPath_ = Edit3->text().isEmpty()
@@ -117,13 +130,7 @@ void TQuillmark::BitBtn1Click()
         Memo1->setPlainText(QString::fromStdString(result.comment));
         setStatus(messageText(MessageId::CodingDone, languageFlag_));
         setBusy(true);
-    } catch (const EUserError& error) {
-        failOperation(QString::fromStdString(error.text(languageFlag_)), typed);
-    } catch (const std::exception& error) {
-        failOperation(text(texts::cannotWritePicture) + QStringLiteral(": ")
-                          + QString::fromLocal8Bit(error.what()),
-                      typed);
-    }
+    });
 }
 
 void TQuillmark::BitBtn2Click()
@@ -147,7 +154,7 @@ void TQuillmark::BitBtn2Click()
     }
 
     setStatus(messageText(MessageId::Decoding, languageFlag_));
-    try {
+    runOperation(texts::cannotReadPicture, typed, [&] {
         const ShowResult result = pipeline_->show(request);
         if (result.status != ShowStatus::Shown) {
             failOperation(messageText(messageFor(result.status), languageFlag_), typed);
@@ -156,13 +163,7 @@ void TQuillmark::BitBtn2Click()
         Memo1->setPlainText(shown(result.message));
         setStatus(messageText(MessageId::DecodingDone, languageFlag_));
         setBusy(true);
-    } catch (const EUserError& error) {
-        failOperation(QString::fromStdString(error.text(languageFlag_)), typed);
-    } catch (const std::exception& error) {
-        failOperation(text(texts::cannotReadPicture) + QStringLiteral(": ")
-                          + QString::fromLocal8Bit(error.what()),
-                      typed);
-    }
+    });
 }
 
 void TQuillmark::Timer1Timer()
