@@ -1,5 +1,7 @@
 #include "preview/preview_decoders.h"
 
+#include "preview/coefficient_window.h"
+
 namespace quillmark {
 namespace {
 
@@ -27,11 +29,21 @@ bool decodeFirstScans(JpegDecompressor& jpeg, QImage& image)
     jpeg->scale_num = 1;
     jpeg->scale_denom = 8;
     jpeg->do_block_smoothing = FALSE;  // at 1/8 only the DC coefficient is used anyway
-    jpeg_start_decompress(jpeg.get());
 
-    // The header already read the first scan's header. A scan is complete once the next one
-    // (or the end of the picture) is reached.
+    // The header has read the first scan's header.
     const unsigned all = (1u << jpeg->num_components) - 1;
+    if (firstDcComponentsOfScan(*jpeg.get()) == all) {
+        // The usual progression: the first scan alone is enough, so it is output as it is
+        // read, row by row, and no whole-picture buffer is needed.
+        useForwardCoefficientWindows(*jpeg.get());
+        jpeg_start_decompress(jpeg.get());
+        jpeg_start_output(jpeg.get(), 1);
+        return readOutputImage(jpeg, image);
+    }
+
+    // Otherwise the scans are read into the whole-picture buffer up to the last component's
+    // first one; a scan is complete once the next one (or the end of the picture) is reached.
+    jpeg_start_decompress(jpeg.get());
     unsigned complete = 0;
     unsigned inScan = firstDcComponentsOfScan(*jpeg.get());
     bool endReached = false;

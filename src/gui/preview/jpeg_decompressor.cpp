@@ -68,6 +68,79 @@ void checkProgress(j_common_ptr info)
     }
 }
 
+// A source reading a file in large blocks. libjpeg's own reads 4 KB at a time, which keeps its
+// fast Huffman decoder (it wants a few kilobytes of data ahead) idle most of the time.
+struct FileSource {
+    static constexpr std::size_t kBlockSize = 1 << 18;
+
+    jpeg_source_mgr manager;  // first: libjpeg sees only this
+    std::FILE* file;
+    JOCTET* block;
+    bool readAny;
+};
+
+void startSource(j_decompress_ptr) {}
+void endSource(j_decompress_ptr) {}
+
+boolean fillFromFile(j_decompress_ptr info)
+{
+    auto* source = reinterpret_cast<FileSource*>(info->src);
+    std::size_t count = std::fread(source->block, 1, FileSource::kBlockSize, source->file);
+    if (count == 0) {
+        if (!source->readAny) {
+            info->err->msg_code = JERR_INPUT_EMPTY;
+            info->err->error_exit(reinterpret_cast<j_common_ptr>(info));
+        }
+        // What libjpeg's sources do at the end of the data: warn, then an end-of-image marker.
+        info->err->msg_code = JWRN_JPEG_EOF;
+        info->err->emit_message(reinterpret_cast<j_common_ptr>(info), -1);
+        source->block[0] = 0xFF;
+        source->block[1] = JPEG_EOI;
+        count = 2;
+    }
+    source->readAny = true;
+    source->manager.next_input_byte = source->block;
+    source->manager.bytes_in_buffer = count;
+    return TRUE;
+}
+
+void skipInFile(j_decompress_ptr info, long count)
+{
+    auto* source = reinterpret_cast<FileSource*>(info->src);
+    if (count <= 0) {
+        return;
+    }
+    const auto wanted = static_cast<std::size_t>(count);
+    if (wanted <= source->manager.bytes_in_buffer) {
+        source->manager.next_input_byte += wanted;
+        source->manager.bytes_in_buffer -= wanted;
+        return;
+    }
+    const long beyond = static_cast<long>(wanted - source->manager.bytes_in_buffer);
+    source->manager.bytes_in_buffer = 0;
+    if (std::fseek(source->file, beyond, SEEK_CUR) != 0) {
+        std::fseek(source->file, 0, SEEK_END);  // the next read then finds the end
+    }
+}
+
+void readFromFile(j_decompress_ptr info, std::FILE* file)
+{
+    auto* source = static_cast<FileSource*>(
+        info->mem->alloc_small(reinterpret_cast<j_common_ptr>(info), JPOOL_PERMANENT, sizeof(FileSource)));
+    source->file = file;
+    source->block = static_cast<JOCTET*>(info->mem->alloc_large(
+        reinterpret_cast<j_common_ptr>(info), JPOOL_PERMANENT, FileSource::kBlockSize));
+    source->readAny = false;
+    source->manager.init_source = startSource;
+    source->manager.fill_input_buffer = fillFromFile;
+    source->manager.skip_input_data = skipInFile;
+    source->manager.resync_to_restart = jpeg_resync_to_restart;
+    source->manager.term_source = endSource;
+    source->manager.next_input_byte = nullptr;
+    source->manager.bytes_in_buffer = 0;
+    info->src = &source->manager;
+}
+
 // Adobe writes CMYK JPEG pictures inverted; libjpeg hands the samples over as stored.
 void convertInvertedCmykRow(std::uint8_t* row, int width)
 {
@@ -141,7 +214,7 @@ bool JpegDecompressor::readHeader(bool keepExif)
         return false;
     }
     if (file_ != nullptr) {
-        jpeg_stdio_src(&info_, file_);
+        readFromFile(&info_, file_);
     } else {
         jpeg_mem_src(&info_, data_.data(), static_cast<unsigned long>(data_.size()));
     }

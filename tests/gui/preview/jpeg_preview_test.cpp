@@ -34,6 +34,28 @@ QByteArray jpegOf(const QImage& image, int quality = 90, bool progressive = fals
     return bytes;
 }
 
+// A progressive picture with its own scan script, encoded by cjpeg.
+QByteArray progressiveWithScans(const QImage& image, const char* scans)
+{
+    QTemporaryDir dir;
+    const QString ppm = dir.filePath(QStringLiteral("picture.ppm"));
+    const QString script = dir.filePath(QStringLiteral("scans.txt"));
+    const QString jpeg = dir.filePath(QStringLiteral("picture.jpg"));
+    EXPECT_TRUE(image.save(ppm, "PPM"));
+    QFile scriptFile(script);
+    EXPECT_TRUE(scriptFile.open(QIODevice::WriteOnly));
+    scriptFile.write(scans);
+    scriptFile.close();
+    EXPECT_EQ(QProcess::execute(QStringLiteral("cjpeg"),
+                                {QStringLiteral("-quality"), QStringLiteral("90"),
+                                 QStringLiteral("-scans"), script, QStringLiteral("-outfile"),
+                                 jpeg, ppm}),
+              0);
+    QFile result(jpeg);
+    EXPECT_TRUE(result.open(QIODevice::ReadOnly));
+    return result.readAll();
+}
+
 QByteArray withExif(QByteArray jpeg, int orientation, const QByteArray& thumbnail = {})
 {
     const std::string segment =
@@ -149,6 +171,11 @@ TEST(JpegPreview, TakesTheCheapestSourceThatCoversTheBoxAndShowsThePicture)
     const Case cases[] = {
         {"baseline", jpegOf(large), large, PreviewSource::ScaledDecode, {300, 200}},
         {"progressive", jpegOf(large, 90, true), large, PreviewSource::FirstScans, {300, 200}},
+        // Each component's first scan apart, with another component's refinement between.
+        {"progressive, a first scan per component",
+         progressiveWithScans(large, "0: 0 0 0 0; 0: 1 63 0 0; 1: 0 0 0 0; 2: 0 0 0 0;"
+                                     "1: 1 63 0 0; 2: 1 63 0 0;"),
+         large, PreviewSource::FirstScans, {300, 200}},
         {"progressive, 1/8 too small", jpegOf(small, 90, true), small, PreviewSource::ScaledDecode,
          {300, 188}},
         {"thumbnail", withExif(jpegOf(large), 1, jpegOf(thumbnail)), large,
