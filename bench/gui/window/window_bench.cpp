@@ -177,8 +177,10 @@ QApplication& application()
     static int argc = 1;
     static char name[] = "window_bench";
     static char* argv[] = {name, nullptr};
-    static QApplication instance(argc, argv);
-    return instance;
+    // Never destroyed: a QApplication that has shown widgets crashes when it goes with the
+    // static objects, after main.
+    static auto* instance = new QApplication(argc, argv);
+    return *instance;
 }
 
 void BM_StartupQuillmark(benchmark::State& state)
@@ -255,14 +257,16 @@ void BM_DjpegFullDecode24Megapixels(benchmark::State& state)
 BENCHMARK(BM_DjpegFullDecode24Megapixels)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // An event-loop latency probe: a 1 ms timer ticks while a label shows the preview of a photo
-// (0 baseline, 1 with a thumbnail, 2 progressive); worst_lateness_ms is the longest any tick
-// came late, over all iterations: the longest the GUI thread was kept from its events.
+// (0 baseline, 1 with a thumbnail, 2 progressive), or for 50 ms with no preview at all (3, the
+// machine's own lateness); worst_lateness_ms is the longest any tick came late over all
+// iterations: the longest the GUI thread was kept from its events.
 void BM_GuiThreadLatenessDuringPreview(benchmark::State& state)
 {
     application();
     const fs::path photos[] = {scratch().photo(), scratch().photoWithThumbnail(),
                                scratch().progressivePhoto()};
-    const QString path = QString::fromStdString(photos[state.range(0)].string());
+    const bool idle = state.range(0) == 3;
+    const QString path = idle ? QString() : QString::fromStdString(photos[state.range(0)].string());
     QLabel label;
     label.resize(kPreviewBox);
     label.show();
@@ -280,17 +284,19 @@ void BM_GuiThreadLatenessDuringPreview(benchmark::State& state)
             const qint64 now = clock.nsecsElapsed();
             worst = std::max(worst, static_cast<double>(now - last) / 1e6 - 1.0);
             last = now;
-            if (!label.pixmap().isNull()) {
+            if (idle ? now > 50'000'000 : !label.pixmap().isNull()) {
                 loop.quit();
             }
         });
-        QTimer::singleShot(0, [&] { preview->show(path); });
+        if (!idle) {
+            QTimer::singleShot(0, [&] { preview->show(path); });
+        }
         clock.start();
         tick.start();
         loop.exec();
     }
     state.counters["worst_lateness_ms"] = worst;
 }
-BENCHMARK(BM_GuiThreadLatenessDuringPreview)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GuiThreadLatenessDuringPreview)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -247,11 +247,15 @@ TEST(JpegPreview, TurnsThePictureUprightWhateverTheSource)
 
 TEST(JpegPreview, DecodesGreyscaleAndCmykPictures)
 {
-    QImage grey(64, 48, QImage::Format_Grayscale8);
+    QImage grey(2400, 1800, QImage::Format_Grayscale8);
     grey.fill(128);
-    const PreviewResult greyDecoded = decode(jpegOf(grey), QSize(64, 48));
-    ASSERT_TRUE(greyDecoded.ok());
-    expectNear(greyDecoded.image.pixelColor(10, 10), QColor(128, 128, 128));
+    for (const bool progressive : {false, true}) {
+        const PreviewResult greyDecoded = decode(jpegOf(grey, 90, progressive));
+        ASSERT_TRUE(greyDecoded.ok());
+        EXPECT_STREQ(sourceName(greyDecoded.source),
+                     sourceName(progressive ? PreviewSource::FirstScans : PreviewSource::ScaledDecode));
+        expectNear(greyDecoded.image.pixelColor(10, 10), QColor(128, 128, 128));
+    }
 
     QTemporaryDir dir;
     const QString cmyk = dir.filePath(QStringLiteral("cmyk.jpg"));
