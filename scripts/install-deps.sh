@@ -12,6 +12,8 @@ packages=(
   # test peers and tools
   libjpeg-turbo-progs jpeginfo lhasa jlha-utils openssl python3 python3-cryptography
   imagemagick xvfb xauth x11-apps fonts-liberation
+  # packaging and its checks
+  librsvg2-bin dpkg-dev lintian desktop-file-utils appstream bash-completion
 )
 
 missing=()
