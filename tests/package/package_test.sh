@@ -18,7 +18,7 @@ root=$work/root/usr
 
 for file in bin/quillmark bin/quillmark-cli \
     share/applications/org.quillmark.Quillmark.desktop \
-    share/mime/packages/quillmark.xml \
+    share/mime/packages/Quillmark_ORVELANE.xml \
     share/metainfo/org.quillmark.Quillmark.metainfo.xml \
     share/icons/hicolor/scalable/apps/quillmark.svg \
     share/icons/hicolor/48x48/apps/quillmark.png \
