@@ -27,11 +27,13 @@
 #include "platform/settings_store.h"
 #include "platform/single_instance.h"
 #include "preview/label_preview.h"
+#include "widgets/application_style.h"
 #include "widgets/caption_on_frame_style.h"
 #include "widgets/interface_font.h"
 #include "widgets/limited_text_edit.h"
 #include "widgets/password_mask_style.h"
 #include "windows/dialog_service.h"
+#include "windows/first_paint.h"
 #include "windows/language_table.h"
 #include "windows/window_pipeline.h"
 #include "windows/window_texts.h"
@@ -59,14 +61,15 @@ TQuillmark::TQuillmark(std::shared_ptr<DialogService> dialogs, WindowHooks hooks
       dialogs_(dialogs ? std::move(dialogs) : std::make_shared<QtDialogService>(this)),
       hooks_(std::move(hooks)),
       pipeline_(std::make_unique<WindowPipeline>()),
-      maskStyle_(std::make_unique<PasswordMaskStyle>()),
-      groupStyle_(std::make_unique<CaptionOnFrameStyle>()),
+      maskStyle_(std::make_unique<PasswordMaskStyle>(newApplicationStyle())),
+      groupStyle_(std::make_unique<CaptionOnFrameStyle>(newApplicationStyle())),
       openUrl_(options.openUrl ? std::move(options.openUrl) : desktopUrlOpener()),
       dataFolders_(options.dataFolders.isEmpty() ? programDataFolders() : std::move(options.dataFolders))
 {
     setObjectName(QString::fromLatin1(window_names::main.data(), window_names::main.size()));
     setWindowTitle(QStringLiteral("Quillmark"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/quillmark.svg")));
+    // The icon's engine (SVG) loads once the window is on screen.
+    afterFirstPaint(*this, [this] { setWindowIcon(QIcon(QStringLiteral(":/icons/quillmark.svg"))); });
     setFont(interfaceFont(13));
 
     auto* client = new QWidget(this);

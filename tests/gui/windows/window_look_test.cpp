@@ -106,7 +106,8 @@ TEST_F(WindowTest, AltAndTheMarkedLetterPressesTheButton)
 
 TEST_F(WindowTest, TheWindowHasItsOwnIcon)
 {
-    EXPECT_FALSE(window->windowIcon().isNull());
+    // Set once the window has painted.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->windowIcon().isNull(); }, 5000));
     EXPECT_FALSE(window->windowIcon().pixmap(32, 32).isNull());
 }
 
