@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "platform/url_opener.h"
+#include "preview/preview_result.h"
 #include "windows/language_switch.h"
 
 class QAction;
@@ -27,6 +28,7 @@ class QToolButton;
 
 namespace quillmark {
 
+class CaptionOnFrameStyle;
 class DialogService;
 class LimitedPlainTextEdit;
 class PasswordMaskStyle;
@@ -180,6 +182,8 @@ private:
     void openAddress(const QUrl& address);
     void setBusy(bool finishing);
     void setStatus(const QString& text);
+    // Says in the status bar why the opened picture has no preview, in the current language.
+    void showPreviewFailure(PreviewFailure failure);
     void clearPreview();
     bool pictureOpened() const;
     bool isPicturePrompt(const QString& text) const;
@@ -194,6 +198,7 @@ private:
     WindowHooks hooks_;
     std::unique_ptr<WindowPipeline> pipeline_;
     std::unique_ptr<PasswordMaskStyle> maskStyle_;
+    std::unique_ptr<CaptionOnFrameStyle> groupStyle_;
     UrlOpener openUrl_;
     QStringList dataFolders_;
     LanguageSwitch languageSwitch_;
@@ -201,6 +206,8 @@ private:
     QString picturePath_;
     QString destinationPath_;
     qint64 pictureSize_ = 0;
+    // Set while the status bar tells why the preview failed, so the text follows the language.
+    std::optional<PreviewFailure> previewFailure_;
     int hiddenFlag_ = 0;
     int languageFlag_ = 1;
 };

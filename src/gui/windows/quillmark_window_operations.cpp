@@ -163,6 +163,10 @@ void TQuillmark::BitBtn2Click()
         Memo1->setPlainText(shown(result.message));
         setStatus(messageText(MessageId::DecodingDone, languageFlag_));
         setBusy(true);
+        if (result.notEnciphered) {
+            // Shown over the message: anyone could have read or written it.
+            dialogs_->information(messageText(MessageId::NotEnciphered, languageFlag_));
+        }
     });
 }
 
