@@ -39,6 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto source = scratch() / "in.jpg";
     const auto dest = scratch() / "out.jpg";
     const auto again = scratch() / "again.jpg";
+    // New files each time: replacing one waits for the disk.
+    std::filesystem::remove(dest);
+    std::filesystem::remove(again);
     {
         std::ofstream out(source, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "archive/hk_streams.h"
 #include "io/memory_stream.h"
 
 namespace quillmark {
@@ -24,6 +23,6 @@ MemoryStream saveSingleStream(THKStreams& archive, std::string_view name, std::s
 // (ECorruptFile) when the archive fails.
 std::string loadSingleStream(THKStreams& archive, std::span<const std::uint8_t> serialised,
                              std::string_view name, std::string_view key,
-                             std::int64_t expandedLimit = kKeyFileExpandedLimit);
+                             std::int64_t expandedLimit);
 
 }  // namespace quillmark

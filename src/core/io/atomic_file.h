@@ -87,7 +87,7 @@ private:
     int registration_ = -1;
     bool prepared_ = false;
     bool committed_ = false;
-    int permissions_ = -1;  // -1: the target's
+    int permissions_ = -1;  // -1: kept from the replaced file
 };
 
 }  // namespace quillmark

@@ -61,18 +61,27 @@ std::optional<std::vector<std::uint8_t>> payloadOf(std::string_view text, Payloa
     return bytes;
 }
 
+// Where the exchanged value of a public-key payload ends (its CR LF), or 0 when comment has no
+// such first line.
+std::size_t exchangedValueEnd(std::string_view comment) {
+    const std::size_t lineEnd = comment.find("\r\n");
+    if (lineEnd == std::string_view::npos || lineEnd == 0 || lineEnd > kExchangedValueLength) return 0;
+    for (const char c : comment.substr(0, lineEnd)) {
+        if (hexDigitValue(c) < 0) return 0;
+    }
+    return lineEnd;
+}
+
 }  // namespace
 
 CommentPayload readCommentPayload(std::string_view comment) {
     CommentPayload payload;
     if (comment.empty()) return payload;
 
-    constexpr std::size_t kFirstLine = kExchangedValueLength + 2;
-    if (comment.size() > kFirstLine && comment.substr(kExchangedValueLength, 2) == "\r\n" &&
-        decodeHex(comment.substr(0, kExchangedValueLength)).complete()) {
-        if (auto archive = payloadOf(comment.substr(kFirstLine), PayloadKind::PublicKey)) {
+    if (const std::size_t lineEnd = exchangedValueEnd(comment); lineEnd > 0) {
+        if (auto archive = payloadOf(comment.substr(lineEnd + 2), PayloadKind::PublicKey)) {
             payload.kind = PayloadKind::PublicKey;
-            payload.exchangedValue = comment.substr(0, kExchangedValueLength);
+            payload.exchangedValue = comment.substr(0, lineEnd);
             payload.archive = std::move(*archive);
             return payload;
         }

@@ -12,7 +12,8 @@ namespace quillmark {
 // text and the structure of the archive it carries, without a password.
 
 inline constexpr std::string_view kMessageStreamName = "MEMO1";
-// The first line of a public-key payload: the exchanged value, then CR LF.
+// The first line of a public-key payload: the exchanged value, then CR LF. Values written with
+// fewer digits (no leading zeros) are read too.
 inline constexpr std::size_t kExchangedValueLength = 64;
 // Characters after the hexadecimal text that a payload may still carry: a CR LF, a NUL or blanks
 // that another tool appended to the comment. More than that is text, not a payload.
@@ -41,7 +42,8 @@ struct CommentPayload {
 // bytes are those this program writes ('&' or ' ', then '*' or ' ') and its body is one:
 // enciphered, at least one cipher block (only the key tells more); stored without encryption, it
 // must load as it is and hold the message stream, ending in the two password-length digits in
-// password mode. Everything else is PlainText. Expansion is bounded by kMessageExpandedLimit.
+// password mode. A public-key payload's first line is 1 to kExchangedValueLength hexadecimal
+// digits ended by CR LF. Everything else is PlainText. Expansion is bounded by kMessageExpandedLimit.
 CommentPayload readCommentPayload(std::string_view comment);
 
 // The password length stored as the last two characters of a password-mode message, or nothing

@@ -22,15 +22,12 @@ std::string sealMessage(std::string_view stored, std::string_view key, std::size
     return encodeHex(serialised.data());
 }
 
-ShowResult openMessage(std::string_view archiveText, std::string_view key, THKStreams& archive) {
-    const auto bytes = decodeWholeHex(archiveText);
-    if (!bytes || bytes->empty()) return {ShowStatus::NoMessage, {}};
-    // Flag byte 2 is '*' for an enciphered body.
-    const bool notEnciphered = bytes->size() < 2 || (*bytes)[1] != 0x2A;
+ShowResult openMessage(const CommentPayload& payload, std::string_view key, THKStreams& archive) {
     try {
         return {ShowStatus::Shown,
-                loadSingleStream(archive, *bytes, kMessageStreamName, key, kMessageExpandedLimit),
-                notEnciphered};
+                loadSingleStream(archive, payload.archive, kMessageStreamName, key,
+                                 kMessageExpandedLimit),
+                !payload.encrypted()};
     } catch (const ECorruptFile&) {
         return {ShowStatus::BadPassword, {}};
     }

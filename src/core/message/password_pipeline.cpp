@@ -7,19 +7,10 @@
 #include "cipher/blowfish_stream.h"
 #include "io/corrupt_file_error.h"
 #include "io/hex_text.h"
-#include "archive/hk_streams.h"
-#include "io/memory_stream.h"
 #include "jpeg/jpg_comment.h"
 #include "message/message_archive.h"
 
 namespace quillmark {
-namespace {
-
-std::string bytesAsText(std::span<const std::uint8_t> bytes) {
-    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-}
-
-}  // namespace
 
 bool noPictureOpened(const std::filesystem::path& picture) {
     const std::string text = picture.string();
@@ -106,20 +97,15 @@ ShowResult showComment(std::string_view comment, std::string_view password, THKS
 ShowResult decodePasswordPayload(std::string_view comment, std::string_view password,
                                  THKStreams& archive) {
     const CommentPayload payload = readCommentPayload(comment);
+    // A message hidden for a public key: no password opens it.
+    if (payload.kind == PayloadKind::PublicKey) return {ShowStatus::BadPassword, {}};
     if (payload.kind != PayloadKind::Password) return {ShowStatus::NoMessage, {}};
 
-    MemoryStream stored;
-    try {
-        MemoryStream serialised{std::span<const std::uint8_t>(payload.archive)};
-        archive.Key = std::string(password);
-        archive.LoadFromStream(serialised, kMessageExpandedLimit);
-        archive.GetStream(kMessageStreamName, &stored);
-    } catch (const ECorruptFile&) {
-        return {ShowStatus::BadPassword, {}};
-    }
+    const ShowResult opened = openMessage(payload, password, archive);
+    if (opened.status != ShowStatus::Shown) return opened;
 
     // An archive that opens but carries no well-formed message is no message of ours.
-    const std::string text = bytesAsText(stored.data());
+    const std::string& text = opened.message;
     const auto length = storedPasswordLength(text);
     if (!length) return {ShowStatus::NoMessage, {}};
     if (*length != password.size()) return {ShowStatus::BadPassword, {}};

@@ -172,7 +172,8 @@ TEST_F(PasswordPipelinePictureTest, ShowOutcomes) {
         {"no comment, before the password check", "", "123", ShowStatus::NoMessage},
         {"ordinary text, short password", "Made with a camera", "12345", ShowStatus::PasswordTooShort},
         {"ordinary text", "Made with a camera", "123456", ShowStatus::NoMessage},
-        {"public-key payload", publicKeyPayload, "seven77", ShowStatus::NoMessage},
+        {"public-key payload: no password opens it", publicKeyPayload, "seven77",
+         ShowStatus::BadPassword},
         {"wrong password", payload, "seven78", ShowStatus::BadPassword},
         {"8 characters typed", payload, "seven777", ShowStatus::BadPassword},
         {"lower-case hexadecimal", lowerCase(payload), "seven77", ShowStatus::Shown},
@@ -254,7 +255,11 @@ TEST(PasswordPipeline, ShowAndInfoJudgeCommentsAlike) {
          ShowStatus::NoMessage},
         {"not enciphered, expanding beyond any message", bomb, Kind::PlainText, ShowStatus::NoMessage},
         {"public-key payload", std::string(64, 'A') + "\r\n" + payload, Kind::PublicKey,
-         ShowStatus::NoMessage},
+         ShowStatus::BadPassword},
+        {"public-key payload, exchanged value without leading zeros", "ABCD\r\n" + payload,
+         Kind::PublicKey, ShowStatus::BadPassword},
+        {"a first line too long for an exchanged value", std::string(65, 'A') + "\r\n" + payload,
+         Kind::PlainText, ShowStatus::NoMessage},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

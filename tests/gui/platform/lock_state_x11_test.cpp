@@ -76,8 +76,11 @@ private:
         const int width = 1024 + static_cast<int>(QCoreApplication::applicationPid() % 509);
         const int height = 768;
         server_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        // -noreset: by default the server resets when its last client leaves, and refuses
+        // connections meanwhile, as after the check below.
         server_.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"),
                              QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                             QStringLiteral("-noreset"),
                              QStringLiteral("-screen"), QStringLiteral("0"),
                              QStringLiteral("%1x%2x24").arg(width).arg(height)});
         QElapsedTimer clock;
