@@ -13,6 +13,7 @@
 #include "platform/file_copy.h"
 #include "keys/key_pair.h"
 #include "texts/messages.h"
+#include "widgets/group_box_style.h"
 #include "widgets/interface_font.h"
 #include "widgets/password_mask_style.h"
 #include "windows/dialog_service.h"
@@ -39,6 +40,7 @@ TQuillmark2::TQuillmark2(KeyFiles files, std::shared_ptr<DialogService> dialogs,
       fileDialogs_(fileDialogs ? std::move(fileDialogs) : std::make_shared<QtFileDialogs>(this)),
       capsLock_(capsLock ? std::move(capsLock) : [] { return false; }),
       maskStyle_(std::make_unique<PasswordMaskStyle>()),
+      boxStyle_(std::make_unique<GroupBoxStyle>()),
       language_(kEnglish)
 {
     setObjectName(QStringLiteral("Quillmark2"));
@@ -75,9 +77,10 @@ TQuillmark2::TQuillmark2(KeyFiles files, std::shared_ptr<DialogService> dialogs,
 
 TQuillmark2::~TQuillmark2()
 {
-    // The fields must let go of the mask style before the style is destroyed.
-    Edit3->setStyle(nullptr);
-    Edit4->setStyle(nullptr);
+    // The controls must let go of their styles before the styles are destroyed.
+    for (QWidget* styled : std::initializer_list<QWidget*>{Edit3, Edit4, GroupBox1, GroupBox2, GroupBox3}) {
+        styled->setStyle(nullptr);
+    }
 }
 
 QString TQuillmark2::text(const Bilingual& texts) const

@@ -9,6 +9,7 @@
 #include <QTableWidget>
 
 #include "keys/key_pair.h"
+#include "widgets/group_box_style.h"
 #include "widgets/interface_font.h"
 #include "widgets/password_mask_style.h"
 #include "windows/control_placement.h"
@@ -32,8 +33,9 @@ QFrame* panelFrame(QWidget* parent, const char* name, int width, int height)
     return frame;
 }
 
-QLineEdit* field(QGroupBox* box, const char* name, int maxLength)
+QLineEdit* field(QGroupBox* box, const char* name, int maxLength, QStyle* boxStyle)
 {
+    box->setStyle(boxStyle);
     auto* edit = place(new QLineEdit(box), name, 8, 17, box->width() - 16, 24);
     edit->setMaxLength(maxLength);
     return edit;
@@ -78,11 +80,11 @@ void TQuillmark2::buildCreationPanel()
 {
     Panel2 = panelFrame(this, "Panel2", kPanelWidth, kPanelHeight);
     GroupBox1 = groupBox(Panel2, "GroupBox1", "Name", 8, 24, 441, 49);
-    Edit1 = field(GroupBox1, "Edit1", static_cast<int>(kMaximumNameLength));
+    Edit1 = field(GroupBox1, "Edit1", static_cast<int>(kMaximumNameLength), boxStyle_.get());
     GroupBox2 = groupBox(Panel2, "GroupBox2", "E-mail adress", 8, 88, 441, 49);
-    Edit2 = field(GroupBox2, "Edit2", static_cast<int>(kMaximumEmailLength));
+    Edit2 = field(GroupBox2, "Edit2", static_cast<int>(kMaximumEmailLength), boxStyle_.get());
     GroupBox3 = groupBox(Panel2, "GroupBox3", "Password", 8, 152, 441, 49);
-    Edit3 = field(GroupBox3, "Edit3", static_cast<int>(kMaximumKeyPasswordLength));
+    Edit3 = field(GroupBox3, "Edit3", static_cast<int>(kMaximumKeyPasswordLength), boxStyle_.get());
     Edit3->setStyle(maskStyle_.get());
     CheckBox1 = place(new QCheckBox(QStringLiteral("Hide the password"), Panel2), "CheckBox1", 16,
                       208, 137, 17);
