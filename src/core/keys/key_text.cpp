@@ -3,12 +3,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <exception>
 #include <system_error>
 
 #include "archive/hk_streams.h"
+#include "archive/single_stream.h"
 #include "cipher/blowfish_stream.h"
 #include "io/atomic_file.h"
 #include "io/hex_text.h"
@@ -38,32 +40,22 @@ bool expandsBeyondLimit(std::span<const std::uint8_t> serialised) {
 
 std::string EncodeKeyText(std::string_view plain) {
     THKStreams archive;
-    archive.Compressed = true;
-    archive.Encrypted = true;
-    archive.Key = std::string(kKeyFileKey);
-    MemoryStream text(plain);
-    archive.AddStream(kStreamName, &text);
-    MemoryStream serialised;
-    archive.SaveToStream(serialised);
-    return encodeHex(serialised.data());
+    return encodeHex(saveSingleStream(archive, kStreamName, plain, kKeyFileKey).data());
 }
 
 std::optional<std::string> DecodeKeyText(std::string_view keyText) {
     const auto bytes = decodeWholeHex(keyText);
     if (!bytes || bytes->empty()) return std::nullopt;
-    MemoryStream text;
+    std::string plain;
     try {
         if (expandsBeyondLimit(*bytes)) return std::nullopt;
         THKStreams archive;
-        archive.Key = std::string(kKeyFileKey);
-        MemoryStream serialised{std::span<const std::uint8_t>(*bytes)};
-        archive.LoadFromStream(serialised);
-        archive.GetStream(kStreamName, &text);
+        plain = loadSingleStream(archive, *bytes, kStreamName, kKeyFileKey);
     } catch (const std::exception&) {
         return std::nullopt;
     }
-    const std::string_view plain = text.view();
-    return std::string(plain.substr(0, plain.find('\0')));
+    plain.resize(std::min(plain.size(), plain.find('\0')));
+    return plain;
 }
 
 void SaveKeyFile(const std::filesystem::path& path, std::string_view plain) {

@@ -3,7 +3,7 @@
 #include <exception>
 #include <filesystem>
 
-#include "archive/hk_streams.h"
+#include "archive/single_stream.h"
 #include "io/hex_text.h"
 #include "io/memory_stream.h"
 #include "jpeg/jpg_comment.h"
@@ -14,16 +14,7 @@ std::string sealMessage(std::string_view stored, std::string_view key, std::size
                         THKStreams& archive) {
     // Whatever an earlier load left (flags, key, foreign streams), the archive written holds
     // only the message, compressed and enciphered.
-    archive.ClearStreams();
-    archive.Compressed = true;
-    archive.Encrypted = true;
-    archive.Key = std::string(key);
-
-    MemoryStream memo(stored);
-    archive.AddStream(kMessageStreamName, &memo);
-
-    MemoryStream serialised;
-    archive.SaveToStream(serialised);
+    const MemoryStream serialised = saveSingleStream(archive, kMessageStreamName, stored, key);
     if (static_cast<std::size_t>(serialised.size()) > archiveLimit) {
         throw EUserError(MessageId::MessageTooLong);
     }
@@ -33,17 +24,11 @@ std::string sealMessage(std::string_view stored, std::string_view key, std::size
 ShowResult openMessage(std::string_view archiveText, std::string_view key, THKStreams& archive) {
     const auto bytes = decodeWholeHex(archiveText);
     if (!bytes || bytes->empty()) return {ShowStatus::NoMessage, {}};
-
-    MemoryStream stored;
     try {
-        MemoryStream serialised{std::span<const std::uint8_t>(*bytes)};
-        archive.Key = std::string(key);
-        archive.LoadFromStream(serialised);
-        archive.GetStream(kMessageStreamName, &stored);
+        return {ShowStatus::Shown, loadSingleStream(archive, *bytes, kMessageStreamName, key)};
     } catch (const std::exception&) {
         return {ShowStatus::BadPassword, {}};
     }
-    return {ShowStatus::Shown, std::string(stored.view())};
 }
 
 HideResult writeHiddenComment(const HideRequest& request, std::string comment) {

@@ -38,6 +38,16 @@ std::string sessionKeyFor(std::string_view exchangedValue, SecretText passPhrase
     return session;
 }
 
+// Wipes the session key from the component and the archive once the payload is made or given up.
+struct SessionKeyWiper {
+    TEllipticCurve& curve;
+    THKStreams& archive;
+    ~SessionKeyWiper() {
+        wipeSecret(curve.KeySession);
+        wipeSecret(archive.Key);
+    }
+};
+
 }  // namespace
 
 std::string publicKeyPayload(std::string_view exchangedValue, std::string_view archiveText) {
@@ -54,6 +64,7 @@ std::string buildPublicKeyPayload(std::string_view message, std::string_view rec
                                   THKStreams& archive) {
     TEllipticCurve curve;
     curve.IOMode = TMode::Hex;
+    const SessionKeyWiper wiper{curve, archive};
     for (int attempt = 0;; ++attempt) {
         curve.KeyPublic = std::string(recipientKey);
         curve.Encrypt();
@@ -66,17 +77,8 @@ std::string buildPublicKeyPayload(std::string_view message, std::string_view rec
         if (attempt + 1 == kSessionKeyAttempts) throw std::runtime_error("No usable session key");
     }
 
-    std::string archiveText;
-    try {
-        archiveText = sealMessage(message, curve.KeySession, kMaximumPublicKeyArchiveSize, archive);
-    } catch (...) {
-        wipeSecret(curve.KeySession);
-        wipeSecret(archive.Key);
-        throw;
-    }
-    wipeSecret(curve.KeySession);
-    wipeSecret(archive.Key);
-    return publicKeyPayload(curve.ExchangedValue, archiveText);
+    return publicKeyPayload(curve.ExchangedValue, sealMessage(message, curve.KeySession,
+                                                              kMaximumPublicKeyArchiveSize, archive));
 }
 
 HideResult hideForRecipient(HideRequest request, std::string_view recipientKey, THKStreams& archive) {

@@ -9,6 +9,7 @@
 #include "crypto/elliptic_curve.h"
 #include "jpeg_fixtures.h"
 #include "key_fixtures.h"
+#include "user_error.h"
 #include "keys/data_folder.h"
 #include "keys/key_text.h"
 
@@ -131,12 +132,8 @@ TEST(KeyPair, MissingOrDamagedSecretKeyFileIsAMissingKey) {
     ScratchDirectory folder;
     const KeyFiles files(folder.path());
     const auto expectMissing = [&](const char* what) {
-        try {
-            ConfirmPassword("123456", files);
-            ADD_FAILURE() << what << ": no error";
-        } catch (const EUserError& error) {
-            EXPECT_EQ(error.id(), MessageId::PrivateKeyMissing) << what;
-        }
+        EXPECT_EQ(userErrorOf([&] { ConfirmPassword("123456", files); }), MessageId::PrivateKeyMissing)
+            << what;
     };
     expectMissing("no Key.skey");
     createKeyPair(files, "Ann", "a@b", "123456");
@@ -151,12 +148,8 @@ TEST(KeyPair, MakingThePairIsRetriedWithNewSaltsAndThenGivesUp) {
     const auto countedSalt = [&] { return std::to_string(++salts); };
     const auto failing = [](TEllipticCurve& curve) { curve.Clear(); };
     const NewKeyPair request = newKeyPair("Ann", "a@b", "123456");
-    try {
-        makeKeyPair(request, countedSalt, failing);
-        FAIL() << "a pair that never becomes valid must end in an error";
-    } catch (const EUserError& error) {
-        EXPECT_EQ(error.id(), MessageId::KeyCreationFailed);
-    }
+    EXPECT_EQ(userErrorOf([&] { makeKeyPair(request, countedSalt, failing); }),
+              MessageId::KeyCreationFailed);
     EXPECT_EQ(salts, kMakeKeyAttempts);
 
     salts = 0;
@@ -183,12 +176,10 @@ TEST(KeyPair, AnExistingPairIsRefusedKeptOrReplaced) {
     const std::string oldSecret = readBytes(files.secretKey);
     const std::string oldPublic = readBytes(files.publicKey);
 
-    try {
-        CreateKeyPair(newKeyPair("New", "new@example.org", "123456"), files, ExistingKeyPair::Refuse);
-        FAIL() << "an existing pair must be refused";
-    } catch (const EUserError& error) {
-        EXPECT_EQ(error.id(), MessageId::KeyPairExists);
-    }
+    EXPECT_EQ(userErrorOf([&] {
+                  CreateKeyPair(newKeyPair("New", "n@e", "123456"), files, ExistingKeyPair::Refuse);
+              }),
+              MessageId::KeyPairExists);
     EXPECT_EQ(readBytes(files.secretKey), oldSecret);
 
     const CreatedKeyPair kept =

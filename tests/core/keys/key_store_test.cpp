@@ -4,22 +4,13 @@
 
 #include "jpeg_fixtures.h"
 #include "key_fixtures.h"
+#include "user_error.h"
 #include "keys/key_text.h"
 
 namespace quillmark {
 namespace {
 
 using namespace quillmark::testing;
-
-MessageId errorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const EUserError& error) {
-        return error.id();
-    }
-    ADD_FAILURE() << "no error";
-    return MessageId::NoMessage;
-}
 
 // Correspondents with real key pairs, made once: making pairs costs a little.
 struct Correspondent {
@@ -80,7 +71,7 @@ TEST_F(KeyStoreTest, ImportAddsTheEntryOnceAndKeepsEveryEntry) {
     EXPECT_EQ(*LoadKeyFile(store), publicKeyText(person(0).entry) + "\r\n");
 
     const std::string before = readBytes(store);
-    EXPECT_EQ(errorOf([&] { ImportPublicKey(person(0).file, store); }), MessageId::KeyAlreadyEntered);
+    EXPECT_EQ(userErrorOf([&] { ImportPublicKey(person(0).file, store); }), MessageId::KeyAlreadyEntered);
     EXPECT_EQ(readBytes(store), before);
 
     // No fixed number of rows: a store of many entries keeps them all.
@@ -97,7 +88,7 @@ TEST_F(KeyStoreTest, DuplicateCheckTakesABlankAndAnEmptyFieldAlike) {
     SaveKeyFile(store, "Bob\r\n \r\n" + person(1).entry.key + "\r\n");
     const std::filesystem::path noEmail = folder / "bob.pkey";
     writeKeyFile(noEmail, "Bob\r\n\r\n" + person(1).entry.key);
-    EXPECT_EQ(errorOf([&] { ImportPublicKey(noEmail, store); }), MessageId::KeyAlreadyEntered);
+    EXPECT_EQ(userErrorOf([&] { ImportPublicKey(noEmail, store); }), MessageId::KeyAlreadyEntered);
 
     // A nameless key is stored under a blank name, so that it is kept.
     std::filesystem::remove(store);
@@ -111,17 +102,17 @@ TEST_F(KeyStoreTest, ABadPublicKeyFileGetsItsOwnErrorAndStoresNothing) {
     const std::string before = readBytes(store);
     const std::filesystem::path bad = folder / "bad.pkey";
     writeBytes(bad, "not a key file");
-    EXPECT_EQ(errorOf([&] { ImportPublicKey(bad, store); }), MessageId::PublicKeyFileUnreadable);
+    EXPECT_EQ(userErrorOf([&] { ImportPublicKey(bad, store); }), MessageId::PublicKeyFileUnreadable);
     writeKeyFile(bad, "Eve\r\ne@e\r\n0001");
-    EXPECT_EQ(errorOf([&] { ImportPublicKey(bad, store); }), MessageId::PublicKeyInvalid);
+    EXPECT_EQ(userErrorOf([&] { ImportPublicKey(bad, store); }), MessageId::PublicKeyInvalid);
     EXPECT_EQ(readBytes(store), before);
 }
 
 TEST_F(KeyStoreTest, ADamagedStoreIsReportedAndNeverOverwritten) {
     writeBytes(store, "262A0BADC0FFEE");
-    EXPECT_EQ(errorOf([&] { LoadKeyStore(store); }), MessageId::KeyStoreCorrupt);
-    EXPECT_EQ(errorOf([&] { ImportPublicKey(person(0).file, store); }), MessageId::KeyStoreCorrupt);
-    EXPECT_EQ(errorOf([&] { DeletePublicKey(person(0).entry, store); }), MessageId::KeyStoreCorrupt);
+    EXPECT_EQ(userErrorOf([&] { LoadKeyStore(store); }), MessageId::KeyStoreCorrupt);
+    EXPECT_EQ(userErrorOf([&] { ImportPublicKey(person(0).file, store); }), MessageId::KeyStoreCorrupt);
+    EXPECT_EQ(userErrorOf([&] { DeletePublicKey(person(0).entry, store); }), MessageId::KeyStoreCorrupt);
     EXPECT_EQ(readBytes(store), "262A0BADC0FFEE");
 
     // An empty file holds nothing to lose: it reads as an empty store.
@@ -136,11 +127,11 @@ TEST_F(KeyStoreTest, DeleteRemovesTheEntryKeepingTheOrderAndTheFileGoesWhenEmpty
     DeletePublicKey(person(1).entry, store);
     EXPECT_EQ(LoadKeyStore(store), (std::vector<PublicKeyEntry>{person(0).entry, person(2).entry}));
 
-    EXPECT_EQ(errorOf([&] { DeletePublicKey(person(1).entry, store); }), MessageId::KeyNotInStore);
+    EXPECT_EQ(userErrorOf([&] { DeletePublicKey(person(1).entry, store); }), MessageId::KeyNotInStore);
     DeletePublicKey(person(0).entry, store);
     DeletePublicKey(person(2).entry, store);
     EXPECT_FALSE(std::filesystem::exists(store));
-    EXPECT_EQ(errorOf([&] { DeletePublicKey(person(2).entry, store); }), MessageId::KeyNotInStore);
+    EXPECT_EQ(userErrorOf([&] { DeletePublicKey(person(2).entry, store); }), MessageId::KeyNotInStore);
 }
 
 TEST_F(KeyStoreTest, ChangesReadTheStoreAgainSoNoOtherChangeIsLost) {

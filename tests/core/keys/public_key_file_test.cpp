@@ -4,6 +4,7 @@
 
 #include "jpeg_fixtures.h"
 #include "key_fixtures.h"
+#include "user_error.h"
 #include "keys/data_folder.h"
 #include "keys/key_text.h"
 
@@ -11,16 +12,6 @@ namespace quillmark {
 namespace {
 
 using namespace quillmark::testing;
-
-MessageId errorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const EUserError& error) {
-        return error.id();
-    }
-    ADD_FAILURE() << "no error";
-    return MessageId::NoMessage;
-}
 
 class PublicKeyFileTest : public ::testing::Test {
 protected:
@@ -68,9 +59,9 @@ TEST_F(PublicKeyFileTest, ReadingRefusesEachKindOfBadFileWithItsOwnError) {
     };
     for (const Case& c : cases) {
         writeBytes(file, c.bytes);
-        EXPECT_EQ(errorOf([&] { readPublicKeyFile(file); }), c.expected) << c.name;
+        EXPECT_EQ(userErrorOf([&] { readPublicKeyFile(file); }), c.expected) << c.name;
     }
-    EXPECT_EQ(errorOf([&] { readPublicKeyFile(folder / "missing.pkey"); }),
+    EXPECT_EQ(userErrorOf([&] { readPublicKeyFile(folder / "missing.pkey"); }),
               MessageId::PublicKeyFileUnreadable);
 
     writeKeyFile(file, "Bob\r\nbob@example.org\r\n" + key);
@@ -108,7 +99,7 @@ TEST(ExportName, DropsSeparatorsAndControlCharacters) {
 }
 
 TEST_F(PublicKeyFileTest, ProposedNameComesFromTheOwnerInKeySkey) {
-    EXPECT_EQ(errorOf([&] { proposedExportName(files); }), MessageId::NoKeyCreated);
+    EXPECT_EQ(userErrorOf([&] { proposedExportName(files); }), MessageId::NoKeyCreated);
     createKeyPair(files, "Ann/Smith", "a@b", "123456");
     EXPECT_EQ(proposedExportName(files), "AnnSmith.pkey");
     writeBytes(files.secretKey, "damaged");
@@ -123,7 +114,7 @@ TEST_F(PublicKeyFileTest, ExportIsAByteCopyOfKeyPkey) {
     EXPECT_EQ(std::filesystem::last_write_time(written), std::filesystem::last_write_time(files.publicKey));
 
     writeBytes(written, "mine");
-    EXPECT_EQ(errorOf([&] { ExportPublicKey(files, written, false); }), MessageId::ExportFileExists);
+    EXPECT_EQ(userErrorOf([&] { ExportPublicKey(files, written, false); }), MessageId::ExportFileExists);
     EXPECT_EQ(readBytes(written), "mine");
     ExportPublicKey(files, written, true);
     EXPECT_EQ(readBytes(written), readBytes(files.publicKey));
@@ -131,12 +122,12 @@ TEST_F(PublicKeyFileTest, ExportIsAByteCopyOfKeyPkey) {
 
 TEST_F(PublicKeyFileTest, ExportNeedsTheWholePair) {
     const std::filesystem::path target = folder / "friend.pkey";
-    EXPECT_EQ(errorOf([&] { ExportPublicKey(files, target, true); }), MessageId::NoKeyCreated);
+    EXPECT_EQ(userErrorOf([&] { ExportPublicKey(files, target, true); }), MessageId::NoKeyCreated);
     createKeyPair(files, "Ann", "a@b", "123456");
     writeBytes(files.publicKey, "262A00");
-    EXPECT_EQ(errorOf([&] { ExportPublicKey(files, target, true); }), MessageId::ExportSourceMissing);
+    EXPECT_EQ(userErrorOf([&] { ExportPublicKey(files, target, true); }), MessageId::ExportSourceMissing);
     std::filesystem::remove(files.publicKey);
-    EXPECT_EQ(errorOf([&] { ExportPublicKey(files, target, true); }), MessageId::ExportSourceMissing);
+    EXPECT_EQ(userErrorOf([&] { ExportPublicKey(files, target, true); }), MessageId::ExportSourceMissing);
     EXPECT_FALSE(std::filesystem::exists(target));
 }
 

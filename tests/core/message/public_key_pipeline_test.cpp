@@ -12,6 +12,7 @@
 #include "jpeg/jpg_comment.h"
 #include "jpeg_fixtures.h"
 #include "key_fixtures.h"
+#include "user_error.h"
 #include "keys/key_store.h"
 #include "message/message_archive.h"
 
@@ -146,23 +147,16 @@ TEST_F(PublicKeyPipelineTest, PicturesOfTheOtherModeAreNotOpened) {
 TEST_F(PublicKeyPipelineTest, ARecipientKeyThatGivesNoSessionKeyIsRefused) {
     const std::string before = readBytes(picture);
     for (const std::string key : {"", "0001", "0000", "NOT A KEY", "ZZZZ"}) {
-        try {
-            hideForRecipient(request(), key, archive);
-            ADD_FAILURE() << "hidden for '" << key << "'";
-        } catch (const EUserError& error) {
-            EXPECT_EQ(error.id(), MessageId::RecipientKeyInvalid) << key;
-        }
+        EXPECT_EQ(userErrorOf([&] { hideForRecipient(request(), key, archive); }),
+                  MessageId::RecipientKeyInvalid)
+            << key;
     }
     EXPECT_EQ(readBytes(picture), before);
 
     HideRequest none = request();
     none.recipientChosen = false;
-    try {
-        hideForRecipient(none, bobKey_.key, archive);
-        ADD_FAILURE() << "hidden without a recipient";
-    } catch (const EUserError& error) {
-        EXPECT_EQ(error.id(), MessageId::MustChoosePublicKey);
-    }
+    EXPECT_EQ(userErrorOf([&] { hideForRecipient(none, bobKey_.key, archive); }),
+              MessageId::MustChoosePublicKey);
 }
 
 TEST_F(PublicKeyPipelineTest, ShortExchangedValuesAreReadWhetherFilledOrNot) {
@@ -230,12 +224,8 @@ TEST_F(PublicKeyPipelineTest, ArchiveLimitLeavesRoomForTheFirstLine) {
     ASSERT_LE(archiveSize(high), kMaximumArchiveSize);
 
     EXPECT_NO_THROW(buildPasswordPayload(message, "a password", archive));
-    try {
-        buildPublicKeyPayload(message, bobKey_.key, archive);
-        FAIL() << "the archive does not fit beside the first line";
-    } catch (const EUserError& error) {
-        EXPECT_EQ(error.id(), MessageId::MessageTooLong);
-    }
+    EXPECT_EQ(userErrorOf([&] { buildPublicKeyPayload(message, bobKey_.key, archive); }),
+              MessageId::MessageTooLong);
     const std::string fits = buildPublicKeyPayload(text.substr(0, low), bobKey_.key, archive);
     EXPECT_LE(fits.size(), 65533u);
 }
@@ -247,12 +237,7 @@ TEST_F(PublicKeyPipelineTest, ShowNeedsTheSecretKeyFileOnlyForAMessage) {
     EXPECT_EQ(showPublicKeyComment("", "password", none, archive).status, ShowStatus::NoMessage);
 
     hideForRecipient(request(), bobKey_.key, archive);
-    try {
-        show(none, "bob's password");
-        FAIL() << "no Key.skey must be reported";
-    } catch (const EUserError& error) {
-        EXPECT_EQ(error.id(), MessageId::PrivateKeyMissing);
-    }
+    EXPECT_EQ(userErrorOf([&] { show(none, "bob's password"); }), MessageId::PrivateKeyMissing);
     EXPECT_EQ(showPictureForKeyPair(ShowRequest{"", "x"}, bobFiles(), archive).status,
               ShowStatus::NoPictureOpened);
 }
