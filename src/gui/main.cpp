@@ -1,8 +1,11 @@
 #include <QApplication>
 #include <QStringList>
+#include <QTimer>
 
-#include "windows/exit_after_show.h"
+#include "platform/desktop_integration.h"
 #include "widgets/interface_font.h"
+#include "windows/about_box.h"
+#include "windows/exit_after_show.h"
 #include "windows/quillmark_window.h"
 
 int main(int argc, char* argv[])
@@ -24,14 +27,24 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    quillmark::TQuillmark window;
+    quillmark::TAbout about;
+    quillmark::WindowHooks hooks;
+    hooks.about = [&about] { about.exec(); };
+    quillmark::TQuillmark window(nullptr, std::move(hooks));
     if (window.terminationRequested()) {
         // Another instance runs and was asked to come forward; the queued quit ends this one.
         return QApplication::exec();
     }
+    window.attachWindow(about);
     if (exitAfterShow) {
         quillmark::quitAfterFirstExpose(window);
     }
     window.show();
+    if (!exitAfterShow) {
+        // Once the window shows: the desktop learns that this executable opens .pkey files.
+        QTimer::singleShot(0, &window, [] {
+            quillmark::registerPublicKeyFileType(QApplication::applicationFilePath());
+        });
+    }
     return QApplication::exec();
 }

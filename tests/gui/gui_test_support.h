@@ -61,15 +61,20 @@ private:
 inline const auto* const kQtApplication =
     ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
 
-// Points settings and the single-instance lock at fresh folders for the test's life.
+// Points settings, the single-instance lock, the user's data and cache folders and the system's
+// data folders at fresh folders for the test's life.
 class ScratchHome {
 public:
     ScratchHome()
     {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.filePath(QStringLiteral("config"))));
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime()));
-        QDir(dir_.path()).mkpath(QStringLiteral("config"));
-        QDir(dir_.path()).mkpath(QStringLiteral("runtime"));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome()));
+        qputenv("XDG_DATA_DIRS", QFile::encodeName(systemData()));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(dir_.filePath(QStringLiteral("cache"))));
+        for (const char* folder : {"config", "runtime", "data", "system-data", "cache"}) {
+            QDir(dir_.path()).mkpath(QString::fromLatin1(folder));
+        }
         QFile::setPermissions(runtime(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         // QSettings keeps the first user folder it saw for the whole process.
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
@@ -77,6 +82,8 @@ public:
     }
     QString path(const QString& name) const { return dir_.filePath(name); }
     QString runtime() const { return dir_.filePath(QStringLiteral("runtime")); }
+    QString dataHome() const { return dir_.filePath(QStringLiteral("data")); }
+    QString systemData() const { return dir_.filePath(QStringLiteral("system-data")); }
 
 private:
     QTemporaryDir dir_;

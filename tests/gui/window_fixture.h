@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 
 #include "gui_test_support.h"
 #include "widgets/limited_text_edit.h"
@@ -42,17 +43,34 @@ inline QByteArray readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// What the window asked the desktop to open.
+struct RecordingOpener {
+    std::vector<QUrl> opened;
+    bool succeeds = true;
+};
+
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        WindowOptions options;
-        options.singleInstance = false;
-        options.lockStateSource = [caps = capsLock] { return std::make_unique<SettableLocks>(caps); };
-        window = std::make_unique<TQuillmark>(dialogs, windowHooks, options);
+        window = makeWindow();
         window->show();
         picture = home.path(QStringLiteral("photo.jpg"));
         writePicture(picture);
+    }
+
+    // A window as the program makes it; settings written before are applied as it starts.
+    std::unique_ptr<TQuillmark> makeWindow()
+    {
+        WindowOptions options;
+        options.singleInstance = false;
+        options.lockStateSource = [caps = capsLock] { return std::make_unique<SettableLocks>(caps); };
+        options.openUrl = [opener = opener](const QUrl& url) {
+            opener->opened.push_back(url);
+            return opener->succeeds;
+        };
+        options.dataFolders = {home.path(QStringLiteral("program"))};
+        return std::make_unique<TQuillmark>(dialogs, windowHooks, options);
     }
 
     WindowHooks windowHooks;  // set before SetUp runs
@@ -92,6 +110,13 @@ protected:
         return settings.value(QString::fromLatin1(name));
     }
 
+    static void storeSetting(const char* name, const QVariant& value)
+    {
+        QSettings settings(QSettings::IniFormat, QSettings::UserScope,
+                           QStringLiteral("Quillmark_ORVELANE"));
+        settings.setValue(QString::fromLatin1(name), value);
+    }
+
     // Lets the one-second timer fire.
     void finishTimer() { ASSERT_TRUE(QSignalSpy(window->Timer1, &QTimer::timeout).wait(3000)); }
 
@@ -107,6 +132,7 @@ protected:
     ScratchHome home;
     std::shared_ptr<RecordingDialogs> dialogs = std::make_shared<RecordingDialogs>();
     std::shared_ptr<bool> capsLock = std::make_shared<bool>(false);
+    std::shared_ptr<RecordingOpener> opener = std::make_shared<RecordingOpener>();
     std::unique_ptr<TQuillmark> window;
     QString picture;
 };

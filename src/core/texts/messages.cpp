@@ -132,6 +132,9 @@ Texts textsOf(MessageId id) {
         return {"E-mail", "E-mail"};
     case MessageId::KeyListKey:
         return {"Key", "Clef"};
+    case MessageId::PasswordUnrepresentableCharacter:
+        return {"Your password holds a character that Windows-1252 cannot store",
+                "Votre mot de passe contient un caractère que Windows-1252 ne peut pas enregistrer"};
     }
     return {"Unknown error", "Erreur inconnue"};
 }

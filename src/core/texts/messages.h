@@ -69,6 +69,10 @@ enum class MessageId {
     KeyListName,               // column headers of the public key list: "Name"
     KeyListEmail,              // "E-mail"
     KeyListKey,                // "Key"
+
+    // Added for the window: a password character that cannot be stored. The text names neither
+    // the character nor its place, so no part of the password is shown.
+    PasswordUnrepresentableCharacter,
 };
 
 // The text of id in the language chosen by the flag.

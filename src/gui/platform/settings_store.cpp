@@ -30,14 +30,29 @@ std::optional<QString> SettingsStore::read(const SettingKey<QString>& key) const
     return value.toString();
 }
 
+int SettingsStore::readOrWriteDefault(const SettingKey<int>& key)
+{
+    if (const std::optional<int> value = read(key)) {
+        return *value;
+    }
+    write(key, key.defaultValue);
+    return key.defaultValue;
+}
+
 bool SettingsStore::write(const SettingKey<int>& key, int value)
 {
+    if (read(key) == value) {
+        return true;
+    }
     settings_.setValue(QString::fromLatin1(key.name), value);
     return flush();
 }
 
 bool SettingsStore::write(const SettingKey<QString>& key, const QString& value)
 {
+    if (read(key) == value) {
+        return true;
+    }
     settings_.setValue(QString::fromLatin1(key.name), value);
     return flush();
 }

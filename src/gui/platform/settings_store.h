@@ -15,12 +15,29 @@ struct SettingKey {
     T defaultValue;
 };
 
+// Text settings default to the empty text.
+template <>
+struct SettingKey<QString> {
+    const char* name;
+    const char* defaultValue;
+};
+
 // The per-user settings, one entry per value.
 namespace settings {
 // 1: the password field is masked and "Masked password" is checked; anything else: not.
 inline constexpr SettingKey<int> password{"Password", 0};
 // 2: symmetric mode (password); anything else: asymmetric mode (public key).
 inline constexpr SettingKey<int> typeOfCipher{"Type of Cipher", 1};
+// 2: French; anything else: English.
+inline constexpr SettingKey<int> tongue{"Tongue", 1};
+// Read and written by the key window. 1: "Hide the password" of the key-creation panel starts
+// ticked.
+inline constexpr SettingKey<int> password2{"Password2", 0};
+// Name and e-mail address given at the last key creation; a missing value reads as empty.
+inline constexpr SettingKey<QString> name{"Name", {}};
+inline constexpr SettingKey<QString> email{"E-mail", {}};
+// 1: "Hide the password" of the password prompt starts ticked.
+inline constexpr SettingKey<int> password3{"Password3", 0};
 }  // namespace settings
 
 inline constexpr const char* kOrganisationKey = "Quillmark_ORVELANE";
@@ -36,7 +53,11 @@ public:
     std::optional<int> read(const SettingKey<int>& key) const;
     std::optional<QString> read(const SettingKey<QString>& key) const;
 
-    // Writes and flushes; false when the store cannot be written.
+    // The value; a value that cannot be read is given its default, which is written.
+    int readOrWriteDefault(const SettingKey<int>& key);
+
+    // Writes and flushes, unless the value is stored already (the file is then left alone);
+    // false when the store cannot be written.
     bool write(const SettingKey<int>& key, int value);
     bool write(const SettingKey<QString>& key, const QString& value);
 

@@ -42,17 +42,23 @@ QString lockDirectory()
 // An exclusive lock on a file, held while the object lives.
 class TVrRunOnce::FileLock {
 public:
-    static std::unique_ptr<FileLock> tryAcquire(const QString& path)
+    enum class Outcome { Taken, HeldByAnother, Unavailable };
+
+    // Unavailable when the lock file cannot be opened or locked at all (a lock path that is no
+    // file, a folder that cannot be written), as opposed to a lock another process holds.
+    static Outcome tryAcquire(const QString& path, std::unique_ptr<FileLock>& lock)
     {
         const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (fd < 0) {
-            return nullptr;
+            return Outcome::Unavailable;
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const bool held = errno == EWOULDBLOCK;
             ::close(fd);
-            return nullptr;
+            return held ? Outcome::HeldByAnother : Outcome::Unavailable;
         }
-        return std::make_unique<FileLock>(fd);
+        lock = std::make_unique<FileLock>(fd);
+        return Outcome::Taken;
     }
     explicit FileLock(int fd) : fd_(fd) {}
     ~FileLock() { ::close(fd_); }
@@ -161,18 +167,20 @@ bool TVrRunOnce::loaded(QWidget* window)
     const QString base = lockDirectory() + QLatin1Char('/') + instanceName(title);
     const QString name = base + QStringLiteral(".socket");
 
-    // A lock that cannot be taken at all counts as another instance.
-    lock_ = FileLock::tryAcquire(base + QStringLiteral(".lock"));
-    if (lock_) {
+    switch (FileLock::tryAcquire(base + QStringLiteral(".lock"), lock_)) {
+    case FileLock::Outcome::Taken:
         // A socket left by an instance that crashed is ours to replace: we hold the lock.
-        const QByteArray path = QFile::encodeName(name);
-        if (UniqueFd socket = listenOnLocalSocket(path)) {
+        if (const QByteArray path = QFile::encodeName(name); UniqueFd socket = listenOnLocalSocket(path)) {
             listener_ = std::make_unique<RequestListener>(path, std::move(socket), [this] { restoreWindow(); });
         }
         return false;
+    case FileLock::Outcome::Unavailable:
+        // No lock to be had: no other instance can be found either, so this one runs alone.
+        return false;
+    case FileLock::Outcome::HeldByAnother:
+        break;
     }
 
-    lock_.reset();
     emit OnExists();
     if (RestorePrevInst) {
         askRunningInstanceToRestore(name);

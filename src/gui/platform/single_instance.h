@@ -13,7 +13,8 @@ namespace quillmark {
 // (released by the system when the process ends, however it ends) and listens on a local socket,
 // both named after the application title; a later start finds the
 // lock held, asks the running instance (through the socket) to restore and raise its window,
-// and asks its own application to end.
+// and asks its own application to end. When no lock can be taken at all (the lock path is no
+// file, the runtime folder cannot be written), the program runs as the only instance, silently.
 class TVrRunOnce : public QObject {
     Q_OBJECT
 public:

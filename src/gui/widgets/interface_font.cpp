@@ -10,12 +10,27 @@ QString interfaceFontFamily()
     return QStringLiteral("Arial");
 }
 
-QFont interfaceFont(int pixelSize, bool bold)
+namespace {
+
+QFont fontOf(const QString& family, int pixelSize, bool bold)
 {
-    QFont font(interfaceFontFamily());
+    QFont font(family);
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;
+}
+
+}  // namespace
+
+QFont interfaceFont(int pixelSize, bool bold)
+{
+    return fontOf(interfaceFontFamily(), pixelSize, bold);
+}
+
+QFont narrowInterfaceFont(int pixelSize, bool bold)
+{
+    QFont::insertSubstitution(QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow"));
+    return fontOf(QStringLiteral("Arial Narrow"), pixelSize, bold);
 }
 
 }  // namespace quillmark

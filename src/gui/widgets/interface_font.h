@@ -11,4 +11,7 @@ QString interfaceFontFamily();
 // The interface font at a pixel height.
 QFont interfaceFont(int pixelSize, bool bold = false);
 
+// "Arial Narrow" (falling back on "Liberation Sans Narrow") at a pixel height: the about box's.
+QFont narrowInterfaceFont(int pixelSize, bool bold = false);
+
 }  // namespace quillmark

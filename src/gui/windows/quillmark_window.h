@@ -8,6 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/url_opener.h"
+#include "windows/language_switch.h"
+
 class QAction;
 class QComboBox;
 class QFrame;
@@ -32,8 +35,8 @@ class TVrHyperLink;
 class TVrRunOnce;
 class WindowPipeline;
 
-// What the windows built around the main one plug into it. A menu item or button whose action
-// is missing stays disabled.
+// What the windows built around the main one plug into it. A menu item whose action is missing
+// stays disabled.
 struct WindowHooks {
     // The decoded lines of the public key store ("Keys.dat"), read when the public-key mode is
     // chosen; absent or throwing, the recipient list stays empty.
@@ -41,11 +44,7 @@ struct WindowHooks {
     std::function<void()> createKey;
     std::function<void()> exportKey;
     std::function<void()> keys;
-    std::function<void()> help;
     std::function<void()> about;
-    std::function<void()> website;
-    std::function<void()> french;
-    std::function<void()> english;
 };
 
 struct WindowOptions {
@@ -53,10 +52,16 @@ struct WindowOptions {
     bool singleInstance = true;
     // Where the lock keys' state comes from; the system's when empty.
     std::function<std::unique_ptr<class LockStateSource>()> lockStateSource;
+    // Opens the help page and the web site; the desktop's default handler when empty.
+    UrlOpener openUrl;
+    // Folders searched for the help pages; the program's data folders when empty.
+    QStringList dataFolders;
 };
 
 // The main window: message, password, picture preview, destination, mode and recipient, the
-// HIDE and SHOW buttons, and the one-second timer that finishes them.
+// HIDE and SHOW buttons, and the one-second timer that finishes them. It applies the user's
+// settings when it is built and whenever it becomes active, and switches every attached window
+// between English and French.
 class TQuillmark : public QMainWindow {
     Q_OBJECT
 public:
@@ -126,6 +131,10 @@ public:
     // True when a second start found this program running and asked it to end.
     bool terminationRequested() const;
 
+    // Makes a window built around this one (key window, about box) follow the language switch;
+    // it takes the current language at once.
+    void attachWindow(QWidget& window);
+
     DialogService& dialogs() { return *dialogs_; }
 
 public slots:
@@ -142,12 +151,19 @@ public slots:
     void BitBtn1Click();
     void BitBtn2Click();
     void Timer1Timer();
+    // Settings, language and links.
+    void FormActivate();
+    void BitBtn3Click();
+    void BitBtn4Click();
+    void Help1Click();
+    void VrHyperLink1Click();
 
 signals:
     // Caps Lock changed: the key window's password captions follow it.
     void capsLockChanged(bool on);
 
 protected:
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -156,6 +172,12 @@ private:
     void buildControls(QWidget* client);
     void buildMenus();
     void connectHandlers();
+    void applySettings();
+    void applySymmetricMode();
+    void applyPublicKeyMode(bool keepRecipient);
+    void reloadRecipients(bool keepRecipient);
+    void switchLanguage(int language);
+    void openAddress(const QUrl& address);
     void setBusy(bool finishing);
     void setStatus(const QString& text);
     void clearPreview();
@@ -163,11 +185,18 @@ private:
     bool isPicturePrompt(const QString& text) const;
     QString text(const struct Bilingual& texts) const;
     void failOperation(const QString& error, const QString& typedMessage);
+    // Runs the work of HIDE or SHOW; an exception that escapes it fails the operation with the
+    // user error's own text, or with `failure` followed by the system's words.
+    void runOperation(const Bilingual& failure, const QString& typedMessage,
+                      const std::function<void()>& work);
 
     std::shared_ptr<DialogService> dialogs_;
     WindowHooks hooks_;
     std::unique_ptr<WindowPipeline> pipeline_;
     std::unique_ptr<PasswordMaskStyle> maskStyle_;
+    UrlOpener openUrl_;
+    QStringList dataFolders_;
+    LanguageSwitch languageSwitch_;
 
     QString picturePath_;
     QString destinationPath_;

@@ -1,3 +1,5 @@
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -37,6 +39,31 @@ TEST(RunOnce, TheLockGoesWithItsOwner)
     }
     TVrRunOnce again;
     EXPECT_FALSE(again.loaded(nullptr));
+}
+
+// Without a lock to take there is no other instance to find either: the program runs alone
+// rather than ending without a word.
+TEST(RunOnce, ALockThatCannotBeTakenLetsTheProgramRunAsTheOnlyInstance)
+{
+    test::ScratchHome home;
+    const QString lock = home.runtime() + QLatin1Char('/') + TVrRunOnce::instanceName(QStringLiteral("Quillmark"))
+        + QStringLiteral(".lock");
+    const std::pair<const char*, std::function<bool()>> cases[] = {
+        {"the lock path is a folder", [&] { return QDir().mkpath(lock); }},
+        {"the lock path leads into a missing folder",
+         [&] { return QFile::link(home.path(QStringLiteral("missing/instance.lock")), lock); }},
+    };
+    for (const auto& [name, breakLock] : cases) {
+        SCOPED_TRACE(name);
+        QDir(lock).removeRecursively();
+        QFile::remove(lock);
+        ASSERT_TRUE(breakLock());
+        TVrRunOnce instance;
+        QSignalSpy exists(&instance, &TVrRunOnce::OnExists);
+        EXPECT_FALSE(instance.loaded(nullptr));
+        EXPECT_FALSE(instance.terminationRequested());
+        EXPECT_EQ(exists.count(), 0);
+    }
 }
 
 TEST(RunOnce, ASecondProgramStartedWhileOneRunsRaisesItAndEndsSilently)

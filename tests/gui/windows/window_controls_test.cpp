@@ -1,5 +1,7 @@
 #include <QClipboard>
+#include <QDir>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMimeData>
 #include <QStyle>
@@ -55,11 +57,16 @@ TEST_F(WindowTest, ControlsSitAtTheirBounds)
     EXPECT_EQ(window->GroupBox1->title(), QStringLiteral("Text ~ 30 000 characters resting"));
     EXPECT_FALSE(window->ErasePicture1->isEnabled());
     EXPECT_FALSE(window->Timer1->isActive());
-    // Menu items whose windows are not plugged in stay disabled.
-    for (QAction* action : {window->CreateKey1, window->ExportKey1, window->Keys1, window->Help1,
-                            window->About1, window->Website1}) {
+    // Menu items whose windows are not plugged in stay disabled; the window's own are enabled.
+    for (QAction* action : {window->CreateKey1, window->ExportKey1, window->Keys1, window->About1}) {
         EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
     }
+    for (QWidget* control : {static_cast<QWidget*>(window->BitBtn3), static_cast<QWidget*>(window->BitBtn4),
+                             static_cast<QWidget*>(window->VrHyperLink1)}) {
+        EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
+    }
+    EXPECT_TRUE(window->Help1->isEnabled());
+    EXPECT_TRUE(window->Website1->isEnabled());
 }
 
 TEST_F(WindowTest, OpenShowsThePictureAndCancelKeepsTheEarlierOne)
@@ -170,7 +177,7 @@ TEST_F(WindowTest, MessageCaptionCountsCharactersAsStored)
     window->setLanguageFlag(kFrench);
     window->Memo1->setPlainText(QStringLiteral("ab"));
     EXPECT_EQ(window->GroupBox1->title(),
-              QStringLiteral("Texte ~ ") + locale.toString(29998) + QString::fromUtf8(" caractères restant"));
+              QStringLiteral("Texte ~ ") + locale.toString(29998) + QString::fromUtf8(" caractères restants"));
 }
 
 TEST_F(WindowTest, TypingStopsAtTheStoredLimit)
@@ -239,6 +246,25 @@ TEST_F(WindowTest, ErasePictureDeletesOnlyWhenAnsweredYes)
     window->setLanguageFlag(kFrench);
     window->ErasePicture1Click();  // nothing opened: asks, then does nothing
     EXPECT_EQ(dialogs->lastText(), QString::fromUtf8("Êtes-vous sûr de vouloir effacer cette image ?"));
+}
+
+TEST_F(WindowTest, APictureThatCannotBeErasedStaysOpenedAndTheReasonIsShown)
+{
+    open(picture);
+    // Something the system refuses to delete as a file stands in the picture's place.
+    ASSERT_TRUE(QFile::remove(picture));
+    ASSERT_TRUE(QDir().mkpath(picture + QStringLiteral("/inside")));
+    window->ErasePicture1->trigger();
+
+    const std::vector<QString> shown = errors();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown.front().startsWith(QStringLiteral("The picture cannot be erased: ")));
+    EXPECT_GT(shown.front().size(), QStringLiteral("The picture cannot be erased: ").size());
+    EXPECT_TRUE(QFileInfo(picture).isDir());
+    EXPECT_EQ(window->picturePath(), picture);
+    EXPECT_EQ(window->Edit2->text(), QStringLiteral("photo.jpg"));
+    EXPECT_FALSE(window->Image1->pixmap().isNull());
+    EXPECT_TRUE(window->ErasePicture1->isEnabled());
 }
 
 TEST_F(WindowTest, ModeButtonsSetTheFieldsAndTheStoredCipherType)

@@ -215,6 +215,30 @@ TEST_F(HideShowTest, AFailedShowNamesItsCauseAndKeepsTheTypedText)
     EXPECT_EQ(window->Memo1->toPlainText(), QStringLiteral("draft"));
 }
 
+// The error names the password, never the character or its place.
+TEST_F(HideShowTest, APasswordCharacterThatCannotBeStoredIsReportedAsThePasswords)
+{
+    const QString password = QString::fromUtf8("secret\u4E2D7");
+    fill(password, QStringLiteral("hello"));
+    const QByteArray before = test::readAll(picture);
+    QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
+    window->setLanguageFlag(kFrench);
+    QTest::mouseClick(window->BitBtn2, Qt::LeftButton);
+
+    EXPECT_EQ(errors(), (std::vector<QString>{
+                            QStringLiteral("Your password holds a character that Windows-1252 cannot store"),
+                            QString::fromUtf8("Votre mot de passe contient un caractère que Windows-1252 ne "
+                                              "peut pas enregistrer"),
+                        }));
+    for (const QString& error : errors()) {
+        EXPECT_FALSE(error.contains(QChar(0x4E2D)));
+        EXPECT_FALSE(error.contains(QStringLiteral("secret")));
+    }
+    EXPECT_EQ(window->Memo1->toPlainText(), QStringLiteral("hello"));
+    EXPECT_EQ(window->hiddenFlag(), 0);
+    EXPECT_EQ(test::readAll(picture), before);
+}
+
 TEST_F(HideShowTest, FrenchReportUsesItsOwnWords)
 {
     window->setLanguageFlag(kFrench);

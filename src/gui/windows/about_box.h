@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDialog>
+
+#include "platform/url_opener.h"
+
+class QLabel;
+
+namespace quillmark {
+
+class TScrollingCredits;
+
+// The about box: a small borderless window whose face is the scrolling credits over the
+// project's picture. The credits scroll while the box shows and stop when it hides (by its
+// close mark, Escape or otherwise); a click on them opens the web site.
+class TAbout : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 169;
+    static constexpr int kHeight = 121;
+
+    explicit TAbout(UrlOpener openUrl = {}, QWidget* parent = nullptr);
+
+    TScrollingCredits* ScrollingCredits1;
+    QLabel* StaticText1;
+
+    // The ten credit lines, in the credits' markup.
+    static QStringList creditLines();
+
+public slots:
+    void StaticText1Click();
+    void ScrollingCredits1Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;   // FormShow
+    void hideEvent(QHideEvent* event) override;   // FormClose
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    UrlOpener openUrl_;
+};
+
+}  // namespace quillmark

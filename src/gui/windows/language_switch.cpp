@@ -1,0 +1,118 @@
+#include "windows/language_switch.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+
+#include "windows/dialog_service.h"
+#include "windows/language_table.h"
+
+namespace quillmark {
+namespace {
+
+void setCaption(QObject& control, const QString& text)
+{
+    if (auto* menu = qobject_cast<QMenu*>(&control)) {
+        menu->setTitle(text);
+    } else if (auto* action = qobject_cast<QAction*>(&control)) {
+        action->setText(text);
+    } else if (auto* group = qobject_cast<QGroupBox*>(&control)) {
+        group->setTitle(text);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(&control)) {
+        button->setText(text);
+    } else if (auto* label = qobject_cast<QLabel*>(&control)) {
+        label->setText(text);
+    }
+}
+
+void setHint(QObject& control, const QString& text)
+{
+    if (auto* action = qobject_cast<QAction*>(&control)) {
+        action->setToolTip(text);
+    } else if (auto* widget = qobject_cast<QWidget*>(&control)) {
+        widget->setToolTip(text);
+    }
+}
+
+void setPrompt(QObject& control, const Bilingual& prompt, int language)
+{
+    if (auto* field = qobject_cast<QLineEdit*>(&control); field && prompt.matches(field->text())) {
+        field->setText(prompt.in(language));
+    }
+}
+
+void place(QObject& control, const Placement& placement)
+{
+    auto* widget = qobject_cast<QWidget*>(&control);
+    if (widget == nullptr) {
+        return;
+    }
+    QRect bounds = widget->geometry();
+    if (placement.left >= 0) {
+        bounds.moveLeft(placement.left);
+    }
+    if (placement.width >= 0) {
+        bounds.setWidth(placement.width);
+    }
+    widget->setGeometry(bounds);
+}
+
+}  // namespace
+
+void applyLanguage(QWidget& window, int language)
+{
+    const QString windowName = window.objectName();
+    for (const LanguageEntry& entry : languageTable()) {
+        if (windowName != QLatin1String(entry.window.data(), static_cast<qsizetype>(entry.window.size()))) {
+            continue;
+        }
+        const QString name = QString::fromLatin1(entry.control.data(), static_cast<qsizetype>(entry.control.size()));
+        QObject* control = window.findChild<QObject*>(name);
+        if (control == nullptr) {
+            continue;  // a dialog made when it runs reads its filter then
+        }
+        switch (entry.role) {
+        case TextRole::Caption:
+            setCaption(*control, entry.in(language));
+            break;
+        case TextRole::Hint:
+            setHint(*control, entry.in(language));
+            break;
+        case TextRole::Prompt:
+            setPrompt(*control, entry.text, language);
+            break;
+        case TextRole::Filter:
+            if (auto* dialog = qobject_cast<QFileDialog*>(control)) {
+                dialog->setNameFilter(qtFileFilter(entry.in(language)));
+            }
+            break;
+        }
+        place(*control, entry.placement(language));
+    }
+    QEvent changed(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&window, &changed);
+}
+
+void LanguageSwitch::attach(QWidget& window, int language)
+{
+    std::erase_if(windows_, [](const QPointer<QWidget>& known) { return known.isNull(); });
+    windows_.emplace_back(&window);
+    applyLanguage(window, language);
+}
+
+void LanguageSwitch::apply(int language)
+{
+    for (const QPointer<QWidget>& window : windows_) {
+        if (window) {
+            applyLanguage(*window, language);
+        }
+    }
+}
+
+}  // namespace quillmark

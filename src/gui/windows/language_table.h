@@ -1,0 +1,60 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include <QString>
+
+#include "windows/window_texts.h"
+
+namespace quillmark {
+
+// Object names of the windows that take part in the language switch.
+namespace window_names {
+inline constexpr std::string_view main = "Quillmark";
+inline constexpr std::string_view keys = "Quillmark2";
+inline constexpr std::string_view about = "About";
+}  // namespace window_names
+
+// What an entry sets on its control.
+enum class TextRole {
+    Caption,  // a menu, action, group box, button or label text
+    Hint,     // the tool tip
+    Prompt,   // a field's text, set only while the field shows a prompt of either language
+    Filter,   // a file dialog's filter ("description|pattern;pattern"), read when it runs
+};
+
+// Left and width in pixels that a control takes in one language; -1 leaves a value alone.
+struct Placement {
+    int width = -1;
+    int left = -1;
+};
+
+// One text of the language switch: a control of a window, by object names, its text in both
+// languages and the place the control takes in each.
+struct LanguageEntry {
+    std::string_view window;
+    std::string_view control;
+    TextRole role;
+    Bilingual text;
+    Placement english{};
+    Placement french{};
+    // Set for a text composed at run time instead of `text`.
+    QString (*composed)(int language) = nullptr;
+
+    QString in(int language) const { return composed ? composed(language) : text.in(language); }
+    const Placement& placement(int language) const
+    {
+        return language == kEnglish ? english : french;
+    }
+};
+
+// Every text and size the language switch sets, for the main window, the key window and the
+// about box. Each window takes its English texts from here when it is built.
+std::span<const LanguageEntry> languageTable();
+
+// The entry of a control, for texts that a window reads when it needs them (filters); throws
+// std::out_of_range for a control the table does not hold.
+const LanguageEntry& languageEntry(std::string_view window, std::string_view control, TextRole role);
+
+}  // namespace quillmark

@@ -1,0 +1,187 @@
+// The main window's controls, menus and connections. Texts that the language switch sets come
+// from the language table when the window is built (see the constructor).
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+
+#include "platform/lock_watcher.h"
+#include "widgets/button_glyphs.h"
+#include "widgets/hyperlink_label.h"
+#include "widgets/interface_font.h"
+#include "widgets/limited_text_edit.h"
+#include "widgets/password_mask_style.h"
+#include "windows/project_info.h"
+#include "windows/quillmark_window.h"
+#include "windows/window_texts.h"
+
+namespace quillmark {
+namespace {
+
+constexpr int kTextPanelWidth = 422;
+constexpr int kDrawnPanelWidth = 50;
+
+template <typename Widget>
+Widget* place(Widget* widget, const char* name, int left, int top, int width, int height)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(left, top, width, height);
+    return widget;
+}
+
+QGroupBox* groupBox(QWidget* parent, const char* name, int left, int top, int width, int height)
+{
+    return place(new QGroupBox(parent), name, left, top, width, height);
+}
+
+QAction* menuItem(QMenu* menu, const char* name)
+{
+    QAction* action = menu->addAction(QString());
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+QMenu* menu(QMenuBar* bar, const char* name, const QString& title = {})
+{
+    QMenu* menu = bar->addMenu(title);
+    menu->setObjectName(QString::fromLatin1(name));
+    return menu;
+}
+
+}  // namespace
+
+void TQuillmark::buildControls(QWidget* client)
+{
+    GroupBox6 = groupBox(client, "GroupBox6", 0, 0, 465, 41);
+    RadioButton2 = place(new QRadioButton(GroupBox6), "RadioButton2", 8, 16, 223, 17);
+    RadioButton1 = place(new QRadioButton(GroupBox6), "RadioButton1", 293, 16, 162, 17);
+    RadioButton2->setChecked(true);
+
+    GroupBox5 = groupBox(client, "GroupBox5", 0, 40, 465, 49);
+    ComboBox1 = place(new QComboBox(GroupBox5), "ComboBox1", 8, 16, 449, 24);
+    ComboBox1->setEditable(false);
+
+    GroupBox2 = groupBox(client, "GroupBox2", 0, 88, 233, 49);
+    Edit1 = place(new QLineEdit(GroupBox2), "Edit1", 8, 17, 217, 24);
+    Edit1->setMaxLength(kPasswordLimit);
+    Edit1->setStyle(maskStyle_.get());
+
+    GroupBox1 = groupBox(client, "GroupBox1", 0, 136, 233, 201);
+    Memo1 = place(new LimitedPlainTextEdit(kMessageLimit, GroupBox1), "Memo1", 8, 16, 217, 177);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    GroupBox3 = groupBox(client, "GroupBox3", 232, 88, 233, 249);
+    Edit2 = place(new QLineEdit(GroupBox3), "Edit2", 8, 16, 145, 24);
+    Edit2->setReadOnly(true);
+    Edit2->setText(text(texts::selectAPicture));
+    Button1 = place(new QPushButton(GroupBox3), "Button1", 152, 16, 75, 25);
+    Bevel1 = place(new QFrame(GroupBox3), "Bevel1", 8, 56, 217, 145);
+    Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    Image1 = place(new QLabel(GroupBox3), "Image1", 16, 64, 201, 129);
+    Image1->setAlignment(Qt::AlignCenter);
+    GroupBox4 = groupBox(GroupBox3, "GroupBox4", 8, 201, 217, 48);
+    Edit3 = place(new QLineEdit(GroupBox4), "Edit3", 8, 16, 201, 24);
+
+    Panel1 = place(new QFrame(client), "Panel1", 0, 336, 465, 41);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    const QFont buttonFont = interfaceFont(16, true);
+    BitBtn1 = place(new QPushButton(Panel1), "BitBtn1", 64, 2, 89, 36);
+    BitBtn1->setFont(buttonFont);
+    BitBtn1->setIcon(closedPadlockGlyph());
+    BitBtn2 = place(new QPushButton(Panel1), "BitBtn2", 304, 2, 91, 36);
+    BitBtn2->setFont(buttonFont);
+    BitBtn2->setIcon(openPadlockGlyph());
+
+    VrHyperLink1 = place(new TVrHyperLink(client), "VrHyperLink1", 0, 377, 465, 20);
+    VrHyperLink1->setCursor(Qt::PointingHandCursor);
+    QFont enter = interfaceFont(16, true);
+    enter.setUnderline(true);
+    VrHyperLink1->setFontEnter(enter, colorFromBgr(8453888));
+    VrHyperLink1->setFontLeave(interfaceFont(16, true), colorFromBgr(16744448));
+    VrHyperLink1->setColorLeave(palette().color(QPalette::Button));
+    VrHyperLink1->setCaption(QString::fromUtf8(project::kCreditLine));
+
+    StatusBar1 = place(new QStatusBar(client), "StatusBar1", 0, 397, 465, 19);
+    StatusBar1->setSizeGripEnabled(false);
+    StatusPanel0 = new QLabel(StatusBar1);
+    StatusPanel0->setObjectName(QStringLiteral("StatusPanel0"));
+    StatusPanel0->setFixedWidth(kTextPanelWidth);
+    StatusBar1->addWidget(StatusPanel0);
+    StatusPanel1 = new QWidget(StatusBar1);
+    StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
+    StatusPanel1->setFixedWidth(kDrawnPanelWidth);
+    StatusBar1->addWidget(StatusPanel1);
+
+    BitBtn3 = place(new QToolButton(client), "BitBtn3", 426, 402, 17, 12);
+    BitBtn3->setToolTip(QString::fromUtf8("Français"));
+    BitBtn3->setIcon(frenchFlagGlyph());
+    BitBtn4 = place(new QToolButton(client), "BitBtn4", 446, 402, 17, 12);
+    BitBtn4->setToolTip(QStringLiteral("English"));
+    BitBtn4->setIcon(englishFlagGlyph());
+    for (QToolButton* flag : {BitBtn3, BitBtn4}) {
+        flag->setIconSize(QSize(17, 12));
+        flag->setAutoRaise(true);
+        flag->raise();
+    }
+}
+
+void TQuillmark::buildMenus()
+{
+    Options1 = menu(menuBar(), "Options1", QStringLiteral("Options"));
+    MaskedPassword1 = menuItem(Options1, "MaskedPassword1");
+    MaskedPassword1->setCheckable(true);
+    ErasePicture1 = menuItem(Options1, "ErasePicture1");
+    ErasePicture1->setEnabled(false);
+    ClearAll1 = menuItem(Options1, "ClearAll1");
+
+    Tools1 = menu(menuBar(), "Tools1");
+    CreateKey1 = menuItem(Tools1, "CreateKey1");
+    ExportKey1 = menuItem(Tools1, "ExportKey1");
+    Keys1 = menuItem(Tools1, "Keys1");
+
+    N1 = menu(menuBar(), "N1", QStringLiteral("?"));
+    Help1 = menuItem(N1, "Help1");
+    About1 = menuItem(N1, "About1");
+    Website1 = menuItem(N1, "Website1");
+}
+
+void TQuillmark::connectHandlers()
+{
+    connect(Button1, &QPushButton::clicked, this, &TQuillmark::Button1Click);
+    connect(Edit1, &QLineEdit::textChanged, this, &TQuillmark::Edit1Change);
+    connect(Memo1, &QPlainTextEdit::textChanged, this, &TQuillmark::Memo1Change);
+    connect(Edit2, &QLineEdit::textChanged, this, &TQuillmark::Edit2Change);
+    connect(MaskedPassword1, &QAction::triggered, this, &TQuillmark::MaskedPassword1Click);
+    connect(ClearAll1, &QAction::triggered, this, &TQuillmark::ClearAll1Click);
+    connect(ErasePicture1, &QAction::triggered, this, &TQuillmark::ErasePicture1Click);
+    // Selecting a button that was not selected runs its handler, also when the program does it.
+    connect(RadioButton1, &QRadioButton::toggled, this, [this](bool on) { if (on) RadioButton1Click(); });
+    connect(RadioButton2, &QRadioButton::toggled, this, [this](bool on) { if (on) RadioButton2Click(); });
+    connect(KeyState1, &TKeyState::OnCapsLock, this, &TQuillmark::KeyState1CapsLock);
+    connect(BitBtn1, &QPushButton::clicked, this, &TQuillmark::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TQuillmark::BitBtn2Click);
+    connect(Timer1, &QTimer::timeout, this, &TQuillmark::Timer1Timer);
+    connect(BitBtn3, &QToolButton::clicked, this, &TQuillmark::BitBtn3Click);
+    connect(BitBtn4, &QToolButton::clicked, this, &TQuillmark::BitBtn4Click);
+    connect(Help1, &QAction::triggered, this, &TQuillmark::Help1Click);
+    connect(Website1, &QAction::triggered, this, &TQuillmark::VrHyperLink1Click);
+    connect(VrHyperLink1, &TVrHyperLink::OnClick, this, &TQuillmark::VrHyperLink1Click);
+
+    const auto hook = [this](QAction* action, const std::function<void()>& call) {
+        action->setEnabled(static_cast<bool>(call));
+        connect(action, &QAction::triggered, this, [call] { if (call) call(); });
+    };
+    hook(CreateKey1, hooks_.createKey);
+    hook(ExportKey1, hooks_.exportKey);
+    hook(Keys1, hooks_.keys);
+    hook(About1, hooks_.about);
+}
+
+}  // namespace quillmark

@@ -1,0 +1,188 @@
+// HIDE, SHOW and the timer that finishes them.
+#include <system_error>
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "io/text_encoding.h"
+#include "widgets/limited_text_edit.h"
+#include "windows/dialog_service.h"
+#include "windows/quillmark_window.h"
+#include "windows/window_pipeline.h"
+#include "windows/window_texts.h"
+
+namespace quillmark {
+namespace {
+
+std::filesystem::path toPath(const QString& path)
+{
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+QString fromPath(const std::filesystem::path& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path.string()));
+}
+
+// UTF-8 text of the window as stored (Windows-1252, CR LF); throws EUserError.
+std::string stored(const QString& text)
+{
+    return storedFromUtf8(text.toStdString());
+}
+
+// The password as stored. A character that cannot be stored is reported as the password's,
+// without naming it or its place: the error must not show any part of a secret.
+std::optional<std::string> storedPassword(const QString& password)
+{
+    try {
+        return stored(password);
+    } catch (const EUserError&) {
+        return std::nullopt;
+    }
+}
+
+QString shown(std::string_view storedText)
+{
+    return QString::fromStdString(utf8FromStored(storedText));
+}
+
+}  // namespace
+
+void TQuillmark::failOperation(const QString& error, const QString& typedMessage)
+{
+    Memo1->setPlainText(typedMessage);
+    hiddenFlag_ = 0;
+    setStatus(QString());
+    dialogs_->error(error);
+}
+
+void TQuillmark::runOperation(const Bilingual& failure, const QString& typedMessage,
+                              const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const EUserError& error) {
+        failOperation(QString::fromStdString(error.text(languageFlag_)), typedMessage);
+    } catch (const std::exception& error) {
+        failOperation(text(failure) + QStringLiteral(": ") + QString::fromLocal8Bit(error.what()),
+                      typedMessage);
+    }
+}
+
+void TQuillmark::BitBtn1Click()
+{
+    const QString typed = Memo1->toPlainText();
+    const bool symmetric = RadioButton1->isChecked();
+
+    HideRequest request;
+    request.picture = pictureOpened() ? toPath(picturePath_) : std::filesystem::path();
+    request.destinationName = QFile::encodeName(Edit3->text()).toStdString();
+    request.mode = symmetric ? EncryptionMode::Symmetric : EncryptionMode::Asymmetric;
+    request.recipientChosen = ComboBox1->currentIndex() >= 0;
+    request.alreadyHidden = hiddenFlag_ == 1;
+
+    // The checks run first, in their order, on the texts' lengths; a character that cannot be
+    // stored is reported once they pass.
+    std::optional<QString> unstorable;
+    try {
+        request.message = stored(typed);
+    } catch (const EUserError& error) {
+        unstorable = QString::fromStdString(error.text(languageFlag_));
+        request.message.assign(static_cast<std::size_t>(storedLength(typed)), '?');
+    }
+    if (symmetric) {
+        if (std::optional<std::string> password = storedPassword(Edit1->text())) {
+            request.password = std::move(*password);
+        } else {
+            if (!unstorable) {
+                unstorable = messageText(MessageId::PasswordUnrepresentableCharacter, languageFlag_);
+            }
+            request.password.assign(static_cast<std::size_t>(Edit1->text().size()), '?');
+        }
+    }
+    if (const std::optional<MessageId> failed = checkHide(request)) {
+        dialogs_->error(messageText(*failed, languageFlag_));
+        return;
+    }
+    if (unstorable) {
+        dialogs_->error(*unstorable);
+        return;
+    }
+    if (!symmetric) {
+        dialogs_->error(text(texts::publicKeyModeMissing));
+        return;
+    }
+
+    hiddenFlag_ = 1;
+    setStatus(messageText(MessageId::Coding, languageFlag_));
+    runOperation(texts::cannotWritePicture, typed, [&] {
+        const HideResult result = pipeline_->hide(request);
+        // Kept absolute, so the report names the file wherever the current folder goes later.
+        destinationPath_ = Edit3->text().isEmpty()
+            ? QString()
+            : QFileInfo(fromPath(result.writtenFile)).absoluteFilePath();
+        Memo1->setPlainText(QString::fromStdString(result.comment));
+        setStatus(messageText(MessageId::CodingDone, languageFlag_));
+        setBusy(true);
+    });
+}
+
+void TQuillmark::BitBtn2Click()
+{
+    const QString typed = Memo1->toPlainText();
+    if (!pictureOpened()) {
+        dialogs_->error(messageText(MessageId::NoImageOpened, languageFlag_));
+        return;
+    }
+    if (!RadioButton1->isChecked()) {
+        dialogs_->error(text(texts::publicKeyModeMissing));
+        return;
+    }
+    ShowRequest request;
+    request.picture = toPath(picturePath_);
+    if (std::optional<std::string> password = storedPassword(Edit1->text())) {
+        request.password = std::move(*password);
+    } else {
+        dialogs_->error(messageText(MessageId::PasswordUnrepresentableCharacter, languageFlag_));
+        return;
+    }
+
+    setStatus(messageText(MessageId::Decoding, languageFlag_));
+    runOperation(texts::cannotReadPicture, typed, [&] {
+        const ShowResult result = pipeline_->show(request);
+        if (result.status != ShowStatus::Shown) {
+            failOperation(messageText(messageFor(result.status), languageFlag_), typed);
+            return;
+        }
+        Memo1->setPlainText(shown(result.message));
+        setStatus(messageText(MessageId::DecodingDone, languageFlag_));
+        setBusy(true);
+    });
+}
+
+void TQuillmark::Timer1Timer()
+{
+    if (hiddenFlag_ == 1) {
+        const QString written = Edit3->text().isEmpty() ? picturePath_ : destinationPath_;
+        qint64 newSize = 0;
+        QFile file(written);
+        if (file.open(QIODevice::ReadOnly)) {
+            newSize = file.size();
+        }
+        const std::string report = hideReport(
+            written.toStdString(), static_cast<std::uint64_t>(pictureSize_),
+            static_cast<std::uint64_t>(newSize), languageFlag_,
+            QLocale().groupSeparator().toStdString());
+        ClearAll1Click();
+        dialogs_->information(QString::fromStdString(report));
+    }
+    setBusy(false);
+}
+
+}  // namespace quillmark

@@ -1,0 +1,175 @@
+#include <map>
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLocale>
+
+#include "texts/messages.h"
+#include "windows/about_box.h"
+#include "windows/dialog_service.h"
+#include "windows/language_table.h"
+#include "window_fixture.h"
+
+namespace quillmark {
+namespace {
+
+// The key window's controls that the language switch reaches, by their names, until the key
+// window itself joins.
+class KeyWindowStandIn : public QWidget {
+public:
+    KeyWindowStandIn()
+    {
+        setObjectName(QStringLiteral("Quillmark2"));
+        name(new QPushButton(this), "Button3");
+        for (const char* group : {"GroupBox1", "GroupBox2", "GroupBox3"}) {
+            name(new QGroupBox(this), group);
+        }
+        name(new QCheckBox(this), "CheckBox1")->setGeometry(8, 100, 10, 17);
+        name(new QLabel(this), "Label2");
+        name(new QCheckBox(this), "CheckBox2")->setGeometry(8, 30, 10, 17);
+        name(new QFileDialog(this), "SaveDialog1");
+        name(new QFileDialog(this), "OpenDialog1");
+    }
+
+private:
+    template <typename Control>
+    static Control* name(Control* control, const char* name)
+    {
+        control->setObjectName(QString::fromLatin1(name));
+        return control;
+    }
+};
+
+struct Shown {
+    QString text;
+    int width = -1;
+    int left = -1;
+    bool operator==(const Shown&) const = default;
+};
+
+class LanguageSwitchTest : public test::WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        window->attachWindow(about);
+        window->attachWindow(keys);
+    }
+
+    QWidget& windowNamed(std::string_view name)
+    {
+        if (name == window_names::main) return *window;
+        if (name == window_names::keys) return keys;
+        return about;
+    }
+
+    // What an entry's control shows now.
+    Shown shown(const LanguageEntry& entry)
+    {
+        const QString name = QString::fromLatin1(entry.control.data(), static_cast<qsizetype>(entry.control.size()));
+        QObject* control = windowNamed(entry.window).findChild<QObject*>(name);
+        if (control == nullptr) {
+            // The picture dialog is made when Open runs: its filter is what Open asks for.
+            dialogs->pictures.push_back(std::nullopt);
+            window->Button1Click();
+            return {dialogs->lastFilter};
+        }
+        Shown value;
+        if (auto* widget = qobject_cast<QWidget*>(control)) {
+            value.width = widget->width();
+            value.left = widget->x();
+        }
+        if (entry.role == TextRole::Hint) {
+            value.text = control->property("toolTip").toString();
+        } else if (auto* menu = qobject_cast<QMenu*>(control)) {
+            value.text = menu->title();
+        } else if (auto* group = qobject_cast<QGroupBox*>(control)) {
+            value.text = group->title();
+        } else if (auto* dialog = qobject_cast<QFileDialog*>(control)) {
+            value.text = dialog->nameFilters().join(QStringLiteral(";;"));
+        } else {
+            value.text = control->property("text").toString();
+        }
+        return value;
+    }
+
+    std::map<const LanguageEntry*, Shown> snapshot()
+    {
+        std::map<const LanguageEntry*, Shown> values;
+        for (const LanguageEntry& entry : languageTable()) {
+            values[&entry] = shown(entry);
+        }
+        return values;
+    }
+
+    void expectLanguage(int language)
+    {
+        for (const LanguageEntry& entry : languageTable()) {
+            SCOPED_TRACE(std::string(entry.window) + "." + std::string(entry.control));
+            const Shown value = shown(entry);
+            const QString expected = entry.in(language);
+            const bool dialog = qobject_cast<QFileDialog*>(
+                windowNamed(entry.window).findChild<QObject*>(QString::fromLatin1(entry.control.data())));
+            EXPECT_EQ(value.text, dialog ? qtFileFilter(expected) : expected);
+            const Placement& placement = entry.placement(language);
+            if (placement.width >= 0) {
+                EXPECT_EQ(value.width, placement.width);
+            }
+            if (placement.left >= 0) {
+                EXPECT_EQ(value.left, placement.left);
+            }
+        }
+    }
+
+    TAbout about{[](const QUrl&) { return true; }};
+    KeyWindowStandIn keys;
+};
+
+TEST_F(LanguageSwitchTest, FrenchAndBackRestoresEveryTextAndSizeOfEveryWindow)
+{
+    expectLanguage(kEnglish);
+    const auto english = snapshot();
+
+    QTest::mouseClick(window->BitBtn3, Qt::LeftButton);
+    EXPECT_EQ(window->languageFlag(), kFrench);
+    EXPECT_EQ(setting("Tongue").toInt(), 2);
+    expectLanguage(kFrench);
+    // A window that joins later takes the current language at once.
+    KeyWindowStandIn late;
+    window->attachWindow(late);
+    EXPECT_EQ(late.findChild<QPushButton*>(QStringLiteral("Button3"))->text(), QStringLiteral("CREER CLEF"));
+
+    QTest::mouseClick(window->BitBtn4, Qt::LeftButton);
+    EXPECT_EQ(window->languageFlag(), kEnglish);
+    EXPECT_EQ(setting("Tongue").toInt(), 1);
+    EXPECT_EQ(snapshot(), english);
+    // Texts the switch leaves alone.
+    EXPECT_EQ(window->Options1->title(), QStringLiteral("Options"));
+    EXPECT_EQ(window->N1->title(), QStringLiteral("?"));
+    EXPECT_EQ(window->BitBtn3->toolTip(), QString::fromUtf8("Français"));
+}
+
+TEST_F(LanguageSwitchTest, CountingCaptionsAndThePictureNameFollowWhatWasTyped)
+{
+    const QLocale locale;
+    window->RadioButton1->click();
+    open(picture);
+    type(window->Edit1, QStringLiteral("secret"));
+    type(window->Memo1, QStringLiteral("ab"));
+    window->BitBtn3Click();
+    EXPECT_EQ(window->GroupBox1->title(),
+              QStringLiteral("Texte ~ ") + locale.toString(29998) + QString::fromUtf8(" caractères restants"));
+    EXPECT_EQ(window->GroupBox2->title(), QStringLiteral("Mot de passe ~ 6/80 characters"));
+    EXPECT_EQ(window->Edit2->text(), QStringLiteral("photo.jpg"));
+
+    window->ClearAll1Click();
+    EXPECT_EQ(window->GroupBox1->title(), QString::fromUtf8("Texte ~ 30 000 caractères restants"));
+    EXPECT_EQ(window->Edit2->text(), QString::fromUtf8("Sélectionnez une image"));
+    window->BitBtn4Click();
+    EXPECT_EQ(window->GroupBox1->title(), QStringLiteral("Text ~ 30 000 characters resting"));
+    EXPECT_EQ(window->Edit2->text(), QStringLiteral("Select a picture"));
+    EXPECT_EQ(window->GroupBox2->title(), QStringLiteral("Password"));
+}
+
+}  // namespace
+}  // namespace quillmark

@@ -1,0 +1,146 @@
+#include <QFileInfo>
+
+#include "platform/settings_store.h"
+#include "texts/messages.h"
+#include "window_fixture.h"
+
+namespace quillmark {
+namespace {
+
+using test::WindowTest;
+
+QString settingsFile()
+{
+    return SettingsStore().fileName();
+}
+
+TEST_F(WindowTest, FirstRunWritesTheDefaultsAndStartsInAConsistentPublicKeyMode)
+{
+    EXPECT_EQ(QFileInfo(settingsFile()).fileName(), QStringLiteral("Quillmark_ORVELANE.ini"));
+    EXPECT_EQ(setting("Password").toInt(), 0);
+    EXPECT_EQ(setting("Type of Cipher").toInt(), 1);
+    EXPECT_EQ(setting("Tongue").toInt(), 1);
+    // The key window writes its own values when it reads them.
+    EXPECT_FALSE(setting("Password2").isValid());
+    EXPECT_FALSE(setting("Password3").isValid());
+
+    EXPECT_TRUE(window->RadioButton2->isChecked());
+    EXPECT_FALSE(window->GroupBox2->isEnabled());
+    EXPECT_TRUE(window->GroupBox5->isEnabled());
+    EXPECT_NE(window->Edit1->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_FALSE(window->MaskedPassword1->isChecked());
+    EXPECT_EQ(window->Edit1->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(window->languageFlag(), kEnglish);
+}
+
+// Stored values as another run (or a hand edit) left them, and what the next start makes of
+// them; a value that cannot be read gets its default, written back, and the others are kept.
+TEST_F(WindowTest, StoredChoicesAreAppliedAtStart)
+{
+    struct Case {
+        const char* name;
+        QVariant password, cipher, tongue;
+        bool masked, symmetric;
+        int language;
+        const char* storedPassword;
+        const char* storedCipher;
+    };
+    const Case cases[] = {
+        {"all set", 1, 2, 2, true, true, kFrench, "1", "2"},
+        {"as defaults", 0, 1, 1, false, false, kEnglish, "0", "1"},
+        {"other numbers", 3, 7, 5, false, false, kEnglish, "3", "7"},
+        {"cipher not a number", 1, QStringLiteral("two"), 2, true, false, kFrench, "1", "1"},
+        {"two missing", QVariant(), QVariant(), 2, false, false, kFrench, "0", "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.reset();
+        QFile::remove(settingsFile());
+        for (const auto& [name, value] : {std::pair{"Password", c.password}, std::pair{"Type of Cipher", c.cipher},
+                                          std::pair{"Tongue", c.tongue}}) {
+            if (value.isValid()) storeSetting(name, value);
+        }
+        window = makeWindow();
+
+        EXPECT_EQ(window->MaskedPassword1->isChecked(), c.masked);
+        EXPECT_EQ(window->Edit1->echoMode(), c.masked ? QLineEdit::Password : QLineEdit::Normal);
+        EXPECT_EQ(window->RadioButton1->isChecked(), c.symmetric);
+        EXPECT_EQ(window->GroupBox2->isEnabled(), c.symmetric);
+        EXPECT_EQ(window->GroupBox5->isEnabled(), !c.symmetric);
+        EXPECT_EQ(window->languageFlag(), c.language);
+        EXPECT_EQ(window->BitBtn1->text(), c.language == kFrench ? QStringLiteral("CACHER") : QStringLiteral("HIDE"));
+        EXPECT_EQ(setting("Password").toString(), QLatin1String(c.storedPassword));
+        EXPECT_EQ(setting("Type of Cipher").toString(), QLatin1String(c.storedCipher));
+    }
+}
+
+class RecipientTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        windowHooks.loadPublicKeyStore = [this] { return *store; };
+        WindowTest::SetUp();
+    }
+
+    static QStringList entries(std::initializer_list<const char*> names)
+    {
+        QStringList lines;
+        for (const char* name : names) {
+            lines << QString::fromLatin1(name) << QString::fromLatin1(name).toLower() + QStringLiteral("@example.org")
+                  << QStringLiteral("KEY");
+        }
+        return lines;
+    }
+
+    std::shared_ptr<QStringList> store = std::make_shared<QStringList>(entries({"Alice", "Bob", "Carol"}));
+};
+
+TEST_F(RecipientTest, ALaterActivationReloadsTheListAndKeepsTheChosenRecipient)
+{
+    ASSERT_EQ(window->ComboBox1->count(), 3);
+    window->ComboBox1->setCurrentIndex(1);
+    const QDateTime written = QFileInfo(settingsFile()).lastModified();
+    const QByteArray before = test::readAll(settingsFile());
+
+    struct Case { const char* name; QStringList store; int index; };
+    const Case cases[] = {
+        {"unchanged", entries({"Alice", "Bob", "Carol"}), 1},
+        {"one added at the end", entries({"Alice", "Bob", "Carol", "Dave"}), 1},
+        {"the one before deleted", entries({"Bob", "Carol", "Dave"}), 0},
+        {"deleted", entries({"Carol", "Dave"}), -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        *store = c.store;
+        window->FormActivate();
+        EXPECT_EQ(window->ComboBox1->count(), c.store.size() / 3);
+        EXPECT_EQ(window->ComboBox1->currentIndex(), c.index);
+    }
+    // Nothing changed, so nothing was written.
+    EXPECT_EQ(test::readAll(settingsFile()), before);
+    EXPECT_EQ(QFileInfo(settingsFile()).lastModified(), written);
+
+    // Choosing the mode again is the user's own choice: the recipient is chosen anew.
+    window->ComboBox1->setCurrentIndex(0);
+    window->RadioButton1->click();
+    window->RadioButton2->click();
+    EXPECT_EQ(window->ComboBox1->currentIndex(), -1);
+}
+
+TEST_F(RecipientTest, BecomingTheActiveWindowAppliesTheSettings)
+{
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+
+    *store = entries({"Dave"});
+    storeSetting("Password", 1);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_EQ(window->ComboBox1->count(), 1);
+    EXPECT_TRUE(window->MaskedPassword1->isChecked());
+}
+
+}  // namespace
+}  // namespace quillmark
