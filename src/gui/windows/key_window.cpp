@@ -16,10 +16,12 @@
 #include "widgets/group_box_style.h"
 #include "widgets/interface_font.h"
 #include "widgets/password_mask_style.h"
+#include "windows/language_switch.h"
+#include "windows/language_table.h"
 #include "windows/dialog_service.h"
 #include "windows/file_dialogs.h"
-#include "windows/key_window_settings.h"
-#include "windows/key_window_texts.h"
+#include "platform/settings_store.h"
+#include "windows/window_texts.h"
 #include "windows/text_conversion.h"
 
 namespace quillmark {
@@ -50,6 +52,8 @@ TQuillmark2::TQuillmark2(KeyFiles files, std::shared_ptr<DialogService> dialogs,
     buildListPanel();
     buildCreationPanel();
     buildPromptPanel();
+    // The English texts, as every window takes them from the language table.
+    applyLanguage(*this, kEnglish);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -88,16 +92,31 @@ QString TQuillmark2::text(const Bilingual& texts) const
     return texts.in(language_);
 }
 
+QString TQuillmark2::dialogFilter(const char* dialog) const
+{
+    return languageEntry(window_names::keys, dialog, TextRole::Filter).in(language_);
+}
+
 void TQuillmark2::setLanguage(int language)
 {
-    language_ = language;
-    applyControlTexts(*this, kKeyWindowTexts, language_);
-    setListHeader();
-    if (panel_ == Panel::List && isVisible()) {
-        setWindowTitle(text(keytexts::listCaption));
-    } else if (panel_ == Panel::Creation && isVisible()) {
-        setWindowTitle(text(keytexts::creationCaption));
+    applyLanguage(*this, language);
+}
+
+void TQuillmark2::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        // The texts the window composes itself.
+        language_ = windowLanguage(*this);
+        setListHeader();
+        Edit3Change();
+        Label2->setText(passwordPromptCaption(capsLock_(), language_));
+        if (panel_ == Panel::List && isVisible()) {
+            setWindowTitle(text(texts::keyListCaption));
+        } else if (panel_ == Panel::Creation && isVisible()) {
+            setWindowTitle(text(texts::keyCreationCaption));
+        }
     }
+    QDialog::changeEvent(event);
 }
 
 void TQuillmark2::showPanel(Panel shown)
@@ -144,13 +163,13 @@ void TQuillmark2::openAsToolWindow(Panel shown, const Bilingual& caption)
 void TQuillmark2::Keys1Click()
 {
     loadList(true);
-    openAsToolWindow(Panel::List, keytexts::listCaption);
+    openAsToolWindow(Panel::List, texts::keyListCaption);
 }
 
 void TQuillmark2::CreateKey1Click()
 {
     loadCreationSettings();
-    openAsToolWindow(Panel::Creation, keytexts::creationCaption);
+    openAsToolWindow(Panel::Creation, texts::keyCreationCaption);
     Edit1->setFocus();
 }
 
@@ -180,7 +199,7 @@ void TQuillmark2::FormActivate()
 void TQuillmark2::capsLockChanged(bool on)
 {
     GroupBox3->setTitle(text(on ? texts::passwordCaps : texts::password));
-    Label2->setText(text(on ? keytexts::enterPasswordCaps : keytexts::enterPassword));
+    Label2->setText(passwordPromptCaption(on, language_));
 }
 
 void TQuillmark2::done(int result)
@@ -235,8 +254,9 @@ void TQuillmark2::ConfirmPassword()
     try {
         password = storedText(Edit4->text());
     } catch (const EUserError& error) {
-        // No key pair was made with such a password; the prompt stays for another try.
-        dialogs_->error(text(keytexts::unstorableOwner).arg(QString::fromStdString(error.detail())));
+        // No key pair was made with such a password; the prompt stays for another try. The
+        // message names no character of the password.
+        dialogs_->error(messageText(MessageId::PasswordUnrepresentableCharacter, language_));
         return;
     }
     try {
@@ -246,7 +266,7 @@ void TQuillmark2::ConfirmPassword()
     } catch (const std::exception& error) {
         wipeSecret(password);
         PrivateKeyMissing = 1;
-        showError(error, text(keytexts::privateKeyUnreadable));
+        showError(error, text(texts::privateKeyUnreadable));
         reject();
     }
 }

@@ -78,7 +78,8 @@ public:
     Panel panel() const { return panel_; }
     const KeyFiles& keyFiles() const { return files_; }
 
-    // The language flag: 1 English, otherwise French. Sets the window's texts.
+    // The language flag: 1 English, otherwise French. Sets the window's texts (as the main
+    // window's language switch does for the windows attached to it).
     void setLanguage(int language);
     int languageFlag() const { return language_; }
 
@@ -118,6 +119,7 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
 
@@ -135,6 +137,8 @@ private:
     void loadPromptSettings();
     std::optional<QString> ownerOfExistingPair() const;
     QString text(const Bilingual& texts) const;
+    // The filter of the window's open or save dialog in the current language.
+    QString dialogFilter(const char* dialog) const;
     void showError(const std::exception& error, const QString& context);
 
     KeyFiles files_;

@@ -14,8 +14,8 @@
 #include "windows/dialog_service.h"
 #include "windows/file_dialogs.h"
 #include "windows/key_window.h"
-#include "windows/key_window_settings.h"
-#include "windows/key_window_texts.h"
+#include "platform/settings_store.h"
+#include "windows/window_texts.h"
 #include "windows/password_caption.h"
 #include "windows/text_conversion.h"
 
@@ -101,24 +101,29 @@ void TQuillmark2::Button3Click()
     const QString name = Edit1->text();
     const QString email = Edit2->text();
     // The checks run in their order on the texts as typed; a character that cannot be stored
-    // is reported once they pass.
+    // is reported once they pass (one of the password without naming it).
     std::optional<QString> unstorable;
     std::string storedName = storedOrStandIn(name, unstorable);
     std::string storedEmail = storedOrStandIn(email, unstorable);
-    SecretText password(storedOrStandIn(Edit3->text(), unstorable));
+    std::optional<QString> passwordUnstorable;
+    SecretText password(storedOrStandIn(Edit3->text(), passwordUnstorable));
     if (const std::optional<MessageId> failed = checkNewKey(storedName, storedEmail, password.view())) {
         dialogs_->error(messageText(*failed, language_));
         return;
     }
     if (unstorable) {
-        dialogs_->error(text(keytexts::unstorableOwner).arg(*unstorable));
+        dialogs_->error(text(texts::ownerUnrepresentableCharacter).arg(*unstorable));
+        return;
+    }
+    if (passwordUnstorable) {
+        dialogs_->error(messageText(MessageId::PasswordUnrepresentableCharacter, language_));
         return;
     }
 
     ExistingKeyPair existing = ExistingKeyPair::Refuse;
     if (keyPairExists(files_)) {
         const std::optional<QString> owner = ownerOfExistingPair();
-        if (!dialogs_->confirm(text(keytexts::replaceKeyPair)
+        if (!dialogs_->confirm(text(texts::replaceKeyPair)
                                    .arg(owner ? QStringLiteral(" (") + *owner + QLatin1Char(')')
                                               : QString()))) {
             return;
@@ -132,7 +137,7 @@ void TQuillmark2::Button3Click()
                            creationStamp(std::time(nullptr))};
         CreateKeyPair(request, files_, existing);
     } catch (const std::exception& error) {
-        showError(error, text(keytexts::keyPairNotWritten));
+        showError(error, text(texts::keyPairNotWritten));
         return;
     }
     SettingsStore store;
@@ -155,14 +160,14 @@ void TQuillmark2::ExportKey1Click()
         return;
     }
     const std::optional<QString> chosen = fileDialogs_->saveFile(
-        text(keytexts::saveFilter), proposed, QString::fromLatin1(keytexts::publicKeySuffix));
+        dialogFilter("SaveDialog1"), proposed, QString::fromLatin1(texts::publicKeySuffix));
     if (!chosen) {
         return;
     }
     const std::filesystem::path target = withPublicKeyExtension(toPath(*chosen));
     std::error_code ignored;
     if (std::filesystem::exists(target, ignored)
-        && !dialogs_->confirm(text(keytexts::replaceExport).arg(fromPath(target)))) {
+        && !dialogs_->confirm(text(texts::replaceExport).arg(fromPath(target)))) {
         return;
     }
     try {
@@ -176,7 +181,7 @@ void TQuillmark2::ExportKey1Click()
     try {
         VrCopyFile1->Execute();
     } catch (const std::exception& error) {
-        showError(error, text(keytexts::exportNotWritten));
+        showError(error, text(texts::exportNotWritten));
         return;
     }
     dialogs_->information(messageText(MessageId::KeyExported, language_));

@@ -9,7 +9,7 @@
 #include "windows/dialog_service.h"
 #include "windows/file_dialogs.h"
 #include "windows/key_window.h"
-#include "windows/key_window_texts.h"
+#include "windows/window_texts.h"
 #include "windows/text_conversion.h"
 
 namespace quillmark {
@@ -33,7 +33,7 @@ void TQuillmark2::loadList(bool reportDamage)
     } catch (const std::exception& error) {
         // A damaged store is shown empty and never written over.
         if (reportDamage) {
-            showError(error, text(keytexts::storeNotRead));
+            showError(error, text(texts::keyStoreNotRead));
         }
     }
     StringGrid1->clearContents();
@@ -81,7 +81,7 @@ void TQuillmark2::selectEntry(const std::optional<PublicKeyEntry>& entry)
 
 void TQuillmark2::Button1Click()
 {
-    if (const std::optional<QString> chosen = fileDialogs_->openFile(text(keytexts::openFilter))) {
+    if (const std::optional<QString> chosen = fileDialogs_->openFile(dialogFilter("OpenDialog1"))) {
         ImportPublicKey(*chosen);
     }
 }
@@ -97,7 +97,7 @@ bool TQuillmark2::ImportPublicKey(const QString& publicKeyFile)
         return true;
     } catch (const std::exception& error) {
         loadList(false);
-        showError(error, text(keytexts::storeNotWritten));
+        showError(error, text(texts::keyStoreNotWritten));
         return false;
     }
 }
@@ -114,7 +114,7 @@ void TQuillmark2::Button2Click()
         DeletePublicKey(*entry, files_.store);
     } catch (const std::exception& error) {
         loadList(false);
-        showError(error, text(keytexts::storeNotWritten));
+        showError(error, text(texts::keyStoreNotWritten));
         return;
     }
     loadList(false);

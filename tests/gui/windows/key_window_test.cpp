@@ -8,7 +8,7 @@
 
 #include "key_window_fixture.h"
 #include "keys/key_store.h"
-#include "windows/key_window_settings.h"
+#include "platform/settings_store.h"
 #include "windows/window_texts.h"
 #include "texts/messages.h"
 #include "window_fixture.h"
@@ -147,7 +147,7 @@ TEST_F(KeyWindowTest, TheLanguageSwitchSetsTheTableOfTextsAndWidths)
         }
         window->Button1Click();
         EXPECT_EQ(fileDialogs->openFilter, language == kEnglish ? QStringLiteral("Public Key File|*.pkey")
-                                                                : QStringLiteral("Fichier Clef Public|*.pkey"));
+                                                                : QStringLiteral("Fichier Clef Publique|*.pkey"));
         EXPECT_EQ(header(), language == kEnglish ? QStringList({"Name", "E-mail", "Key"})
                                                  : QStringList({"Nom", "E-mail", "Clef"}));
     }
@@ -168,7 +168,9 @@ TEST_F(KeyWindowTest, CreateKeyChecksRunInOrderAndWriteNothingUntilTheyPass)
         // A character that cannot be stored is reported once the other checks pass.
         {"Alice 中", "alice@example.org", "12345", QStringLiteral("Your password must be over 6 characters")},
         {"Alice 中", "alice@example.org", "123456",
-         QString::fromUtf8("A name, e-mail adress or password cannot hold the character U+4E2D '中' at line 1, column 7")},
+         QString::fromUtf8("A name or e-mail adress cannot hold the character U+4E2D '中' at line 1, column 7")},
+        {"Alice", "alice@example.org", "secret中",
+         QStringLiteral("Your password holds a character that Windows-1252 cannot store")},
     };
     window->CreateKey1Click();
     for (const auto& c : cases) {
@@ -288,10 +290,10 @@ TEST_F(KeyWindowTest, PasswordCaptionsCountAndShowCapsLock)
         const char* group;
         const char* label;
     } changes[] = {
-        {kEnglish, true, "Password [MAJ]", "Enter your password: [MAJ]"},
-        {kEnglish, false, "Password", "Enter your password:"},
-        {kFrench, true, "Mot de passe [MAJ]", "Entrez votre mot de passe: [MAJ]"},
-        {kFrench, false, "Mot de passe", "Entrez votre mot de passe:"},
+        {kEnglish, true, "Password [MAJ]", "Enter your password [MAJ]"},
+        {kEnglish, false, "Password", "Enter your password"},
+        {kFrench, true, "Mot de passe [MAJ]", "Entrez votre mot de passe [MAJ]"},
+        {kFrench, false, "Mot de passe", "Entrez votre mot de passe"},
     };
     for (const auto& c : changes) {
         window->setLanguage(c.language);
