@@ -292,36 +292,6 @@ void TQuillmark::applyPublicKeyMode(bool keepRecipient)
     reloadRecipients(keepRecipient);
 }
 
-void TQuillmark::reloadRecipients(bool keepRecipient)
-{
-    const int chosenIndex = keepRecipient ? ComboBox1->currentIndex() : -1;
-    const QString chosen = chosenIndex >= 0 ? ComboBox1->currentText() : QString();
-    ComboBox1->clear();
-    if (!hooks_.loadPublicKeyStore) {
-        return;
-    }
-    QStringList lines;
-    try {
-        lines = hooks_.loadPublicKeyStore();
-    } catch (...) {
-        return;  // a missing or unreadable store leaves the list empty
-    }
-    // Records of three lines: name, e-mail, public key.
-    for (qsizetype k = 0; 3 * k < lines.size(); ++k) {
-        if (!lines[3 * k].isEmpty()) {
-            const QString mail = 3 * k + 1 < lines.size() ? lines[3 * k + 1] : QString();
-            ComboBox1->addItem(lines[3 * k] + QStringLiteral(" - ") + mail);
-        }
-    }
-    // The recipient chosen before stays chosen while the store still holds it: at its former
-    // place when it is still there, else where it now stands.
-    int index = -1;
-    if (chosenIndex >= 0) {
-        index = ComboBox1->itemText(chosenIndex) == chosen ? chosenIndex : ComboBox1->findText(chosen);
-    }
-    ComboBox1->setCurrentIndex(index);
-}
-
 void TQuillmark::RadioButton1Click()
 {
     applySymmetricMode();

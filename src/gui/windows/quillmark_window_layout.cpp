@@ -174,14 +174,15 @@ void TQuillmark::connectHandlers()
     connect(Website1, &QAction::triggered, this, &TQuillmark::VrHyperLink1Click);
     connect(VrHyperLink1, &TVrHyperLink::OnClick, this, &TQuillmark::VrHyperLink1Click);
 
-    const auto hook = [this](QAction* action, const std::function<void()>& call) {
-        action->setEnabled(static_cast<bool>(call));
-        connect(action, &QAction::triggered, this, [call] { if (call) call(); });
+    // The hook is looked up when the item is chosen: attachKeyWindow plugs hooks in later.
+    const auto hook = [this](QAction* action, std::function<void()> WindowHooks::*call) {
+        action->setEnabled(static_cast<bool>(hooks_.*call));
+        connect(action, &QAction::triggered, this, [this, call] { if (hooks_.*call) (hooks_.*call)(); });
     };
-    hook(CreateKey1, hooks_.createKey);
-    hook(ExportKey1, hooks_.exportKey);
-    hook(Keys1, hooks_.keys);
-    hook(About1, hooks_.about);
+    hook(CreateKey1, &WindowHooks::createKey);
+    hook(ExportKey1, &WindowHooks::exportKey);
+    hook(Keys1, &WindowHooks::keys);
+    hook(About1, &WindowHooks::about);
 }
 
 }  // namespace quillmark

@@ -87,9 +87,6 @@ inline constexpr Bilingual helpPageMissing{"The help page cannot be found",
                                            "La page d'aide est introuvable"};
 inline constexpr Bilingual cannotOpenAddress{"No program of the desktop could open",
                                              "Aucun programme du bureau n'a pu ouvrir"};
-inline constexpr Bilingual publicKeyModeMissing{
-    "The public-key mode needs the key window, which this build does not have yet",
-    "Le mode clef publique a besoin de la fenêtre des clefs, absente de cette version"};
 inline constexpr Bilingual keyStoreNotRead{"The public key store cannot be read",
                                            "Le fichier des clefs publiques ne peut pas être lu"};
 inline constexpr Bilingual keyStoreNotWritten{"The public key store cannot be written",
