@@ -8,6 +8,7 @@
 #include "arguments.h"
 #include "commands.h"
 #include "exit_codes.h"
+#include "io/termination_cleanup.h"
 #include "texts/messages.h"
 
 using namespace quillmark;
@@ -85,6 +86,7 @@ int run(std::span<char* const> args, int& language) {
 int main(int argc, char** argv) {
     // A file size limit then fails the write, which cleans up, instead of killing the process.
     std::signal(SIGXFSZ, SIG_IGN);
+    removeTemporariesOnTermination();
     int language = kEnglish;
     try {
         return run(std::span<char* const>(argv + 1, static_cast<std::size_t>(argc - 1)), language);

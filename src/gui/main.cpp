@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include "io/termination_cleanup.h"
 #include "keys/data_folder.h"
 #include "platform/desktop_integration.h"
 #include "platform/lock_watcher.h"
@@ -24,6 +25,7 @@
 //   --exit-after-show   ends once the window has been shown (start-up measurement)
 int main(int argc, char* argv[])
 {
+    quillmark::removeTemporariesOnTermination();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmark"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quillmark"));

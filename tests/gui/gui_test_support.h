@@ -36,6 +36,13 @@ inline std::vector<std::function<void()>>& beforeApplication()
     return steps;
 }
 
+// Run once the application is gone (to end that display).
+inline std::vector<std::function<void()>>& afterApplication()
+{
+    static std::vector<std::function<void()>> steps;
+    return steps;
+}
+
 class QtApplicationEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
@@ -49,7 +56,13 @@ public:
         application_ = std::make_unique<QApplication>(argc_, argv_);
         QApplication::setApplicationDisplayName(QStringLiteral("Quillmark"));
     }
-    void TearDown() override { application_.reset(); }
+    void TearDown() override
+    {
+        application_.reset();
+        for (const auto& step : afterApplication()) {
+            step();
+        }
+    }
 
 private:
     int argc_ = 1;

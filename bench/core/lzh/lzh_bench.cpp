@@ -73,7 +73,7 @@ void BM_LhaExpand(benchmark::State& state) {
     const Bytes packed = lhaCompressed(input(kind));
     for (auto _ : state) {
         MemoryStream source(packed), dest;
-        LHAExpand(source, dest);
+        LHAExpand(source, dest, kLargestStoredLength);
         benchmark::DoNotOptimize(dest.data().data());
     }
     finish(state, kind, packed.size());

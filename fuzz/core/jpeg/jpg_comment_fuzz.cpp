@@ -1,5 +1,7 @@
 // ReadComment and WriteCommentTo on arbitrary files. A write that succeeds must read back the
-// comment it wrote, and a second write of the result must give the same bytes.
+// comment it wrote, and a second write of the result must give the same bytes. The comment read
+// goes on to show and info as a picture's would, with bounded expansion (a picture whose comment
+// is a bomb standing for a gigabyte is in the corpus).
 #include <unistd.h>
 
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include <system_error>
 
 #include "jpeg/jpg_comment.h"
+#include "show_checks.h"
 #include "texts/messages.h"
 
 namespace {
@@ -36,6 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto source = scratch() / "in.jpg";
     const auto dest = scratch() / "out.jpg";
     const auto again = scratch() / "again.jpg";
+    // New files each time: replacing one waits for the disk.
+    std::filesystem::remove(dest);
+    std::filesystem::remove(again);
     {
         std::ofstream out(source, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
@@ -47,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const quillmark::EUserError&) {
         return 0;  // not a JPEG, or cut short: the writer refuses it the same way
     }
+    quillmark::fuzz::checkShowAndInfoAgree(jpeg.Comment);
     // The comment to write: empty, the old one, or a fixed payload, chosen by the size.
     const std::string comments[] = {"", jpeg.Comment, "262A00FF"};
     jpeg.Comment = comments[size % 3];

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     quillmark::MemoryStream source(packed), expanded;
     try {
-        quillmark::LHAExpand(source, expanded);
+        quillmark::LHAExpand(source, expanded, quillmark::kLargestStoredLength);
     } catch (const quillmark::ECorruptFile&) {
         return 0;
     }
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     quillmark::MemoryStream recompressed, again;
     quillmark::LHACompress(expanded, recompressed);
     recompressed.seek(0);
-    quillmark::LHAExpand(recompressed, again);
+    quillmark::LHAExpand(recompressed, again, quillmark::kLargestStoredLength);
     if (again.size() != expanded.size() ||
         !std::equal(again.data().begin(), again.data().end(), expanded.data().begin())) {
         std::abort();

@@ -4,6 +4,7 @@
 #include <array>
 #include <exception>
 #include <limits>
+#include <new>
 #include <stdexcept>
 
 #include "io/atomic_file.h"
@@ -140,7 +141,17 @@ void THKStreams::SaveToStream(Stream& dest) const {
     dest.write(body.data());
 }
 
-void THKStreams::LoadFromStream(Stream& source) {
+void THKStreams::LoadFromStream(Stream& source, std::int64_t expandedLimit) {
+    // A step that fails on the data makes the archive corrupt; memory running out does not.
+    const auto corruptOnFailure = [this](auto&& step) {
+        try {
+            step();
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception&) {
+            FoundCorrupt();
+        }
+    };
     std::string workingKey = Key;
     source.seek(0);
     const std::int64_t size = source.size();
@@ -149,28 +160,25 @@ void THKStreams::LoadFromStream(Stream& source) {
     source.readExact(flags);
     const bool compressed = flags[0] == kCompressedByte[true];
     const bool encrypted = flags[1] == kEncryptedByte[true];
+    // A body much larger than what it may stand for is refused before it is copied: compressed
+    // data takes well under two bytes a byte, enciphering adds a trailer of at most 9 bytes.
+    const std::int64_t bodyLimit = compressed ? 2 * expandedLimit + 1024 : expandedLimit + 9;
+    if (size - 2 > bodyLimit) FoundCorrupt();
     MemoryStream body;
     body.copyFrom(source, size - 2);
     body.seek(0);
 
     if (encrypted) {
         if (OnAskForKey) workingKey = OnAskForKey(*this);
-        try {
-            DecryptStream(body, workingKey);
-        } catch (const std::exception&) {
-            FoundCorrupt();
-        }
+        corruptOnFailure([&] { DecryptStream(body, workingKey); });
     }
 
     MemoryStream plain;
     if (compressed) {
         body.seek(0);
-        try {
-            LHAExpand(body, plain);
-        } catch (const std::exception&) {
-            FoundCorrupt();
-        }
+        corruptOnFailure([&] { LHAExpand(body, plain, expandedLimit); });
     } else {
+        if (body.size() > expandedLimit) FoundCorrupt();
         plain = std::move(body);
     }
     LoadFromStreamNor(plain);
@@ -224,9 +232,9 @@ void THKStreams::SaveToFile(const std::filesystem::path& path) const {
     file.commit();
 }
 
-void THKStreams::LoadFromFile(const std::filesystem::path& path) {
+void THKStreams::LoadFromFile(const std::filesystem::path& path, std::int64_t expandedLimit) {
     FileStream file(path, FileStream::Mode::Read);
-    LoadFromStream(file);
+    LoadFromStream(file, expandedLimit);
 }
 
 void THKStreams::WriteStr(std::string_view text, Stream& dest) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -9,6 +10,13 @@
 #include "io/memory_stream.h"
 
 namespace quillmark {
+
+// What a load may expand a compressed body to, by what the reader can use; a larger stored
+// length is refused (ECorruptFile) before anything is allocated for it. A message holds at most
+// 30 000 characters, so its archive needs far less than kMessageExpandedLimit; a key file or a
+// store of thousands of public keys stays far below kKeyFileExpandedLimit.
+inline constexpr std::int64_t kMessageExpandedLimit = 256 << 10;
+inline constexpr std::int64_t kKeyFileExpandedLimit = 16 << 20;
 
 // A set of named in-memory streams, serialised as one byte stream:
 //   flag byte  '&' (0x26) when the body is LZH-compressed, else ' '
@@ -58,15 +66,18 @@ public:
     void SaveToStreamNor(Stream& dest) const;
     // Reads a serialised archive from the start of source. On success the held set is replaced
     // and Key, Compressed and Encrypted take the archive's; on failure (ECorruptFile) Key and
-    // the flags are unchanged, see LoadFromStreamNor for the held set.
-    void LoadFromStream(Stream& source);
+    // the flags are unchanged, see LoadFromStreamNor for the held set. A compressed body that
+    // would expand beyond expandedLimit bytes is corrupt. Running out of memory throws
+    // std::bad_alloc, never ECorruptFile.
+    void LoadFromStream(Stream& source, std::int64_t expandedLimit = kKeyFileExpandedLimit);
     // Reads a plain body from the start of source. Until the check bytes have matched the held
     // set is untouched; after that it is replaced as a whole, and emptied when the rest of the
     // body is damaged, never left half loaded.
     void LoadFromStreamNor(Stream& source);
     // Replaces the file atomically (written beside it, then renamed over it).
     void SaveToFile(const std::filesystem::path& path) const;
-    void LoadFromFile(const std::filesystem::path& path);
+    void LoadFromFile(const std::filesystem::path& path,
+                      std::int64_t expandedLimit = kKeyFileExpandedLimit);
 
     // A name as its 16-bit length and its bytes; longer than 65 535 bytes throws std::length_error.
     static void WriteStr(std::string_view text, Stream& dest);

@@ -18,10 +18,11 @@ MemoryStream saveSingleStream(THKStreams& archive, std::string_view name, std::s
 }
 
 std::string loadSingleStream(THKStreams& archive, std::span<const std::uint8_t> serialised,
-                             std::string_view name, std::string_view key) {
+                             std::string_view name, std::string_view key,
+                             std::int64_t expandedLimit) {
     MemoryStream source(serialised);
     archive.Key = std::string(key);
-    archive.LoadFromStream(source);
+    archive.LoadFromStream(source, expandedLimit);
     MemoryStream stream;
     archive.GetStream(name, &stream);
     return std::string(stream.view());

@@ -10,6 +10,8 @@
 #include <system_error>
 #include <vector>
 
+#include "io/termination_cleanup.h"
+
 namespace quillmark {
 namespace {
 
@@ -23,6 +25,19 @@ std::filesystem::path temporaryNameFor(const std::filesystem::path& target, std:
     std::string name = ".~" + target.filename().string().substr(0, 200) + ".";
     for (int i = 0; i < 8; ++i) name += letters[random() % (sizeof letters - 1)];
     return target.parent_path() / name;
+}
+
+// The file path leads to through symbolic links, or path itself when it is no link.
+std::filesystem::path followLinks(const std::filesystem::path& path) {
+    std::filesystem::path current = path;
+    for (int depth = 0; depth < 40; ++depth) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(current, error)) return current;
+        const std::filesystem::path next = std::filesystem::read_symlink(current, error);
+        if (error) throwError(error.value(), "Cannot read the link " + current.string());
+        current = next.is_absolute() ? next : current.parent_path() / next;
+    }
+    throwError(ELOOP, "Cannot follow the links of " + path.string());
 }
 
 bool retryableWithPlainCopy(int error) {
@@ -55,24 +70,43 @@ UniqueFd openForReading(const std::filesystem::path& path) {
     return fd;
 }
 
-AtomicFileWriter::AtomicFileWriter(std::filesystem::path target) : target_(std::move(target)) {
-    if (target_.filename().empty()) throwError(EISDIR, "Cannot create " + target_.string());
+AtomicFileWriter::AtomicFileWriter(std::filesystem::path target, std::optional<mode_t> sourceMode)
+    : target_(std::move(target)), file_(followLinks(target_)), sourceMode_(sourceMode) {
+    if (file_.filename().empty()) throwError(EISDIR, "Cannot create " + target_.string());
+    struct stat existing {};
+    const bool replaces = ::stat(file_.c_str(), &existing) == 0;
+    const mode_t mode = replaces ? keptMode(existing.st_mode) : sourceMode.value_or(0666) & 0777;
+
     std::mt19937_64 random(std::random_device{}());
+    int error = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary_ = temporaryNameFor(target_, random);
-        file_ = UniqueFd(::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-        if (file_) return;
-        if (errno != EEXIST) break;
+        temporary_ = temporaryNameFor(file_, random);
+        const std::string registered = std::filesystem::absolute(temporary_).string();
+        const TerminationSignalsBlocked blocked;
+        fd_ = UniqueFd(::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 0777));
+        if (fd_) {
+            registration_ = registerTemporary(registered.c_str());
+            // The umask may have narrowed what the replaced file has; it never widens it.
+            if (replaces) (void)::fchmod(fd_.get(), mode);
+            return;
+        }
+        error = errno;
+        if (error != EEXIST) break;
     }
-    const int error = errno;
     temporary_.clear();
-    throwError(error, "Cannot create a file beside " + target_.string());
+    throwError(error, "Cannot create a file beside " + file_.string());
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
     if (committed_ || temporary_.empty()) return;
-    file_ = UniqueFd();
+    fd_ = UniqueFd();
+    const TerminationSignalsBlocked blocked;
     ::unlink(temporary_.c_str());
+    forgetTemporary(registration_);
+}
+
+mode_t AtomicFileWriter::keptMode(mode_t existing) const {
+    return existing & (sourceMode_ ? (*sourceMode_ & 07777) : mode_t{07777});
 }
 
 void AtomicFileWriter::fail(const char* what, int error) const {
@@ -81,7 +115,7 @@ void AtomicFileWriter::fail(const char* what, int error) const {
 
 void AtomicFileWriter::write(std::span<const std::uint8_t> bytes) {
     while (!bytes.empty()) {
-        const ssize_t written = ::write(file_.get(), bytes.data(), bytes.size());
+        const ssize_t written = ::write(fd_.get(), bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR) continue;
             fail("Cannot write", errno);
@@ -101,7 +135,7 @@ void AtomicFileWriter::copyFrom(int source, std::int64_t offset) {
     off_t from = static_cast<off_t>(offset);
     // In the kernel while it can; where it cannot (other file systems, special files), by hand.
     while (from < end) {
-        const ssize_t copied = ::copy_file_range(source, &from, file_.get(), nullptr,
+        const ssize_t copied = ::copy_file_range(source, &from, fd_.get(), nullptr,
                                                  static_cast<std::size_t>(end - from), 0);
         if (copied > 0) continue;
         if (copied < 0 && errno == EINTR) continue;
@@ -120,28 +154,30 @@ void AtomicFileWriter::copyFrom(int source, std::int64_t offset) {
 }
 
 void AtomicFileWriter::setPermissions(unsigned mode) {
-    if (::fchmod(file_.get(), mode & 07777) != 0) fail("Cannot set the mode of", errno);
+    if (::fchmod(fd_.get(), mode & 07777) != 0) fail("Cannot set the mode of", errno);
     permissions_ = static_cast<int>(mode & 07777);
 }
 
 void AtomicFileWriter::prepare() {
     if (prepared_) return;
     struct stat existing {};
-    const bool replacing = ::stat(target_.c_str(), &existing) == 0;
+    const bool replacing = ::stat(file_.c_str(), &existing) == 0;
     if (replacing && permissions_ < 0) {
-        (void)::fchown(file_.get(), existing.st_uid, existing.st_gid);  // only root may; best effort
-        if (::fchmod(file_.get(), existing.st_mode & 07777) != 0) fail("Cannot set the mode of", errno);
+        (void)::fchown(fd_.get(), existing.st_uid, existing.st_gid);  // only root may; best effort
+        if (::fchmod(fd_.get(), keptMode(existing.st_mode)) != 0) fail("Cannot set the mode of", errno);
     }
     // The old content goes with the rename: the new one must be on disk first, so that a
     // crash leaves one of the two. A new file replaces nothing and needs no such wait.
-    if (replacing && ::fsync(file_.get()) != 0) fail("Cannot write", errno);
-    file_.close(temporary_);
+    if (replacing && ::fsync(fd_.get()) != 0) fail("Cannot write", errno);
+    fd_.close(temporary_);
     prepared_ = true;
 }
 
 void AtomicFileWriter::commit() {
     prepare();
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0) fail("Cannot replace", errno);
+    const TerminationSignalsBlocked blocked;
+    if (::rename(temporary_.c_str(), file_.c_str()) != 0) fail("Cannot replace", errno);
+    forgetTemporary(registration_);
     committed_ = true;
 }
 

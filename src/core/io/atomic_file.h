@@ -1,7 +1,10 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -32,12 +35,23 @@ private:
 UniqueFd openForReading(const std::filesystem::path& path);
 
 // Replaces a file atomically: the new content goes to a uniquely named file beside the target,
-// which commit() renames over the target (after flushing it to disk when a target exists). Until then the target is untouched;
-// destroying the writer without a commit removes the temporary file. A replaced target keeps its
-// permission bits. Errors throw std::system_error naming the file.
+// which commit() renames over the target (after flushing it to disk when a target exists). Until
+// then the target is untouched; destroying the writer without a commit removes the temporary
+// file, and so does SIGINT, SIGTERM or SIGHUP once removeTemporariesOnTermination has run.
+// Errors throw std::system_error naming the file.
+//
+// A target that is a symbolic link is written through: the file it leads to (through any chain
+// of links) is replaced in its own folder and the link stays. A dangling link gets the file it
+// names.
+//
+// Permission bits, which the temporary file has from its creation on so that the content is
+// never more open than the file it ends in: a replaced file keeps its own, narrowed to
+// sourceMode when one is given (the bits of a file whose content is copied, so that a copy of a
+// private picture stays private); a new file gets sourceMode, or 0666, less the umask.
 class AtomicFileWriter {
 public:
-    explicit AtomicFileWriter(std::filesystem::path target);
+    explicit AtomicFileWriter(std::filesystem::path target,
+                              std::optional<mode_t> sourceMode = std::nullopt);
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -54,18 +68,26 @@ public:
     void prepare();
     void commit();
 
+    // The path given.
     const std::filesystem::path& target() const { return target_; }
+    // The file replaced: the target, or where its symbolic links lead.
+    const std::filesystem::path& replacedFile() const { return file_; }
     const std::filesystem::path& temporaryPath() const { return temporary_; }
 
 private:
     [[noreturn]] void fail(const char* what, int error) const;
+    // The bits the written file ends with when it replaces one of mode existing.
+    mode_t keptMode(mode_t existing) const;
 
     std::filesystem::path target_;
+    std::filesystem::path file_;
     std::filesystem::path temporary_;
-    UniqueFd file_;
+    std::optional<mode_t> sourceMode_;
+    UniqueFd fd_;
+    int registration_ = -1;
     bool prepared_ = false;
     bool committed_ = false;
-    int permissions_ = -1;  // -1: the target's
+    int permissions_ = -1;  // -1: kept from the replaced file
 };
 
 }  // namespace quillmark

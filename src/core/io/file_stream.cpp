@@ -46,6 +46,8 @@ void FileStream::seek(std::int64_t position) {
     if (::fseeko(file_.get(), position, SEEK_SET) != 0) fail("Cannot seek in");
 }
 
+int FileStream::descriptor() const { return ::fileno(file_.get()); }
+
 void FileStream::close() {
     if (!file_) return;
     auto* f = file_.release();

@@ -24,6 +24,10 @@ public:
     // Flushes and closes, reporting any error; the destructor closes silently.
     void close();
 
+    // The open file's descriptor, for calls that work on it directly (locks, copies at an
+    // offset); it stays the stream's.
+    int descriptor() const;
+
 private:
     struct Closer { void operator()(std::FILE* f) const { std::fclose(f); } };
     [[noreturn]] void fail(const char* what) const;

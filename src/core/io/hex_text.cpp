@@ -1,16 +1,13 @@
 #include "io/hex_text.h"
 
 namespace quillmark {
-namespace {
 
-int digitValue(char c) {
+int hexDigitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
 }
-
-}  // namespace
 
 std::string encodeHex(std::span<const std::uint8_t> bytes) {
     static constexpr char digits[] = "0123456789ABCDEF";
@@ -31,8 +28,8 @@ HexDecoded decodeHex(std::string_view text) {
     result.textLength = text.size();
     result.bytes.reserve(text.size() / 2);
     for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
-        const int high = digitValue(text[i]);
-        const int low = digitValue(text[i + 1]);
+        const int high = hexDigitValue(text[i]);
+        const int low = hexDigitValue(text[i + 1]);
         if (high < 0 || low < 0) break;
         result.bytes.push_back(static_cast<std::uint8_t>(high << 4 | low));
         result.consumed = i + 2;
@@ -44,7 +41,7 @@ std::optional<std::vector<std::uint8_t>> decodeWholeHex(std::string_view text) {
     HexDecoded decoded = decodeHex(text);
     if (decoded.complete()) return std::move(decoded.bytes);
     if (decoded.consumed + 1 == text.size()) {
-        const int last = digitValue(text.back());
+        const int last = hexDigitValue(text.back());
         if (last >= 0) {
             decoded.bytes.push_back(static_cast<std::uint8_t>(last));
             return std::move(decoded.bytes);

@@ -26,6 +26,8 @@ struct HexDecoded {
 // Converts pairs from the start, either case, stopping at the first pair that is not hexadecimal.
 HexDecoded decodeHex(std::string_view text);
 
+// The value of one hexadecimal digit (either case), or -1.
+int hexDigitValue(char c);
 // The bytes of a text that must be hexadecimal throughout, as payloads and key files are read:
 // nothing when a pair is not hexadecimal; a lone last digit stands for a byte of its value.
 std::optional<std::vector<std::uint8_t>> decodeWholeHex(std::string_view text);

@@ -1,6 +1,11 @@
 #include "jpeg/jpg_comment.h"
 
+#include <sys/file.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "io/atomic_file.h"
@@ -17,8 +22,14 @@ constexpr std::uint8_t kStartOfScan = 0xDA;
 
 bool isInsertionMarker(std::uint8_t marker) { return (marker & 0xF0) == 0xC0; }
 
+// Markers without a length field: TEM and the restart markers RST0-RST7.
+bool isStandaloneMarker(std::uint8_t marker) {
+    return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7);
+}
+
 struct Segment {
     std::uint8_t marker = 0;
+    bool standalone = false;  // no length field and no data
     std::uint8_t lengthHigh = 0;
     std::uint8_t lengthLow = 0;
     std::string data;
@@ -38,6 +49,12 @@ std::int64_t walkSegments(Stream& source, Visit&& visit) {
         }
         segment.marker = TJPGComment::getbyte(source);
         while (segment.marker == kMarkerPrefix) segment.marker = TJPGComment::getbyte(source);
+        segment.standalone = isStandaloneMarker(segment.marker);
+        if (segment.standalone) {
+            segment.data.clear();
+            visit(std::as_const(segment));
+            continue;
+        }
         segment.lengthHigh = TJPGComment::getbyte(source);
         segment.lengthLow = TJPGComment::getbyte(source);
         const int dataSize = segment.lengthHigh * 256 + segment.lengthLow - 2;
@@ -50,13 +67,40 @@ std::int64_t walkSegments(Stream& source, Visit&& visit) {
     return source.position();
 }
 
-void appendSegment(std::string& out, std::uint8_t marker, std::uint8_t high, std::uint8_t low,
-                   std::string_view data) {
+void appendSegment(std::string& out, const Segment& segment) {
     out += static_cast<char>(kMarkerPrefix);
-    out += static_cast<char>(marker);
-    out += static_cast<char>(high);
-    out += static_cast<char>(low);
-    out += data;
+    out += static_cast<char>(segment.marker);
+    if (segment.standalone) return;
+    out += static_cast<char>(segment.lengthHigh);
+    out += static_cast<char>(segment.lengthLow);
+    out += segment.data;
+}
+
+// Opens path for reading and takes its exclusive lock, waiting while another writer holds it.
+// A writer that replaced the file meanwhile is followed: the stream returned is the file that
+// path names once the lock is held. File systems without locks are written unlocked.
+FileStream openLocked(const std::filesystem::path& path) {
+    for (;;) {
+        FileStream file(path, FileStream::Mode::Read);
+        int locked;
+        do {
+            locked = ::flock(file.descriptor(), LOCK_EX);
+        } while (locked != 0 && errno == EINTR);
+        if (locked != 0) {
+            if (errno == ENOLCK || errno == EOPNOTSUPP) return file;
+            throw std::system_error(errno, std::generic_category(), "Cannot lock " + path.string());
+        }
+        struct stat held {}, named {};
+        if (::fstat(file.descriptor(), &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+            return file;
+        }
+    }
+}
+
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error);
 }
 
 // Runs body, naming file in the JPEG errors it raises.
@@ -92,7 +136,10 @@ void TJPGComment::ReadComment() {
 void TJPGComment::WriteCommentTo(const std::filesystem::path& dest) const {
     if (Comment.size() > kMaximumCommentSize) throw EUserError(MessageId::MessageTooLong);
     namingFile(FileName, [&] {
-        FileStream source(FileName, FileStream::Mode::Read);
+        // The header and the rest are read through one descriptor, so that another writer's
+        // replacing the file in between cannot mix two files; writers of the same file queue.
+        FileStream source = sameFile(FileName, dest) ? openLocked(FileName)
+                                                     : FileStream(FileName, FileStream::Mode::Read);
         std::string header;
         header += static_cast<char>(kMarkerPrefix);
         header += static_cast<char>(kStartOfImage);
@@ -100,22 +147,23 @@ void TJPGComment::WriteCommentTo(const std::filesystem::path& dest) const {
         const std::int64_t remainder = walkSegments(source, [&](const Segment& segment) {
             if (toWrite && isInsertionMarker(segment.marker)) {
                 const std::size_t length = Comment.size() + 2;
-                appendSegment(header, kComment, static_cast<std::uint8_t>(length >> 8),
-                              static_cast<std::uint8_t>(length & 0xFF), Comment);
+                appendSegment(header, Segment{.marker = kComment,
+                                              .lengthHigh = static_cast<std::uint8_t>(length >> 8),
+                                              .lengthLow = static_cast<std::uint8_t>(length & 0xFF),
+                                              .data = Comment});
                 toWrite = false;
             }
-            if (segment.marker != kComment) {
-                appendSegment(header, segment.marker, segment.lengthHigh, segment.lengthLow,
-                              segment.data);
-            }
+            if (segment.marker != kComment) appendSegment(header, segment);
         });
         if (toWrite) throw EUserError(MessageId::JpegNoFrameHeader);
-        source.close();
 
-        const UniqueFd rest = openForReading(FileName);
-        AtomicFileWriter out(dest);
+        struct stat sourceInfo {};
+        if (::fstat(source.descriptor(), &sourceInfo) != 0) {
+            throw std::system_error(errno, std::generic_category(), "Cannot read " + FileName.string());
+        }
+        AtomicFileWriter out(dest, sourceInfo.st_mode & 07777);
         out.write(header);
-        out.copyFrom(rest.get(), remainder);
+        out.copyFrom(source.descriptor(), remainder);
         out.commit();
     });
 }

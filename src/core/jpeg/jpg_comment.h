@@ -13,7 +13,8 @@ class Stream;
 inline constexpr std::size_t kMaximumCommentSize = 65533;
 
 // Reads and replaces the comment (COM) segment of a JPEG file, walking its marker segments up to
-// the scan header without decoding the image.
+// the scan header without decoding the image. The markers without a length field that may stand
+// before the frame header (TEM FF01, RST0-RST7 FFD0-FFD7) are walked over and kept.
 //
 // A file that does not start with FF D8 throws EUserError(NotAJpeg); one that ends before its
 // scan header, EUserError(JpegTruncated). File errors come as std::system_error. Nothing is
@@ -32,10 +33,15 @@ public:
 
     // Writes to dest a copy of FileName carrying Comment as its only comment segment, placed just
     // before the first segment with a marker from C0 to CF; every other comment segment is
-    // dropped and everything after the scan header is copied unchanged. dest is replaced
-    // atomically and may be FileName itself. Throws EUserError(MessageTooLong) for a Comment of
-    // more than kMaximumCommentSize bytes and EUserError(JpegNoFrameHeader) when a non-empty
-    // Comment has nowhere to go.
+    // dropped and everything after the scan header is copied unchanged. Throws
+    // EUserError(MessageTooLong) for a Comment of more than kMaximumCommentSize bytes and
+    // EUserError(JpegNoFrameHeader) when a non-empty Comment has nowhere to go.
+    //
+    // dest is replaced atomically (AtomicFileWriter: written through a symbolic link, its
+    // permission bits narrowed to FileName's, so a copy of a private picture stays private).
+    // dest may be FileName itself: the file is then read through one descriptor under an
+    // exclusive advisory lock (flock) held until it is replaced, so that simultaneous writers
+    // queue and the file always holds one whole picture with one of their comments.
     void WriteCommentTo(const std::filesystem::path& dest) const;
 
     // WriteCommentTo(FileName).

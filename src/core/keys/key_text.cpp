@@ -4,37 +4,19 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
-#include <exception>
 #include <system_error>
 
 #include "archive/hk_streams.h"
 #include "archive/single_stream.h"
-#include "cipher/blowfish_stream.h"
 #include "io/atomic_file.h"
 #include "io/hex_text.h"
-#include "io/memory_stream.h"
+#include "io/corrupt_file_error.h"
 
 namespace quillmark {
 namespace {
 
 constexpr std::string_view kStreamName = "MEMO1";
-
-// True when a serialised archive's compressed body announces more than the limit. The
-// archive's expansion has no limit of its own, so the length its body starts with is read
-// here first, after deciphering a copy.
-bool expandsBeyondLimit(std::span<const std::uint8_t> serialised) {
-    if (serialised.size() < 2 || serialised[0] != '&') return false;
-    MemoryStream body(serialised.subspan(2));
-    if (serialised[1] == '*') DecryptStream(body, kKeyFileKey);
-    std::array<std::uint8_t, 4> length{};
-    body.seek(0);
-    if (body.read(length) != length.size()) return false;  // the load reports it
-    const std::int64_t expanded = static_cast<std::int32_t>(
-        length[0] | length[1] << 8 | length[2] << 16 | static_cast<std::uint32_t>(length[3]) << 24);
-    return expanded > kKeyTextExpandedLimit;
-}
 
 }  // namespace
 
@@ -48,10 +30,9 @@ std::optional<std::string> DecodeKeyText(std::string_view keyText) {
     if (!bytes || bytes->empty()) return std::nullopt;
     std::string plain;
     try {
-        if (expandsBeyondLimit(*bytes)) return std::nullopt;
         THKStreams archive;
-        plain = loadSingleStream(archive, *bytes, kStreamName, kKeyFileKey);
-    } catch (const std::exception&) {
+        plain = loadSingleStream(archive, *bytes, kStreamName, kKeyFileKey, kKeyTextExpandedLimit);
+    } catch (const ECorruptFile&) {
         return std::nullopt;
     }
     plain.resize(std::min(plain.size(), plain.find('\0')));

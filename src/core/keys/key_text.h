@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "archive/hk_streams.h"
+
 namespace quillmark {
 
 // The key file encoding, the text form of Key.skey, Key.pkey, exported public keys and the
@@ -17,7 +19,7 @@ namespace quillmark {
 
 inline constexpr std::string_view kKeyFileKey = "%kWeR #pQ&Z?";
 // A key file whose text would expand beyond this does not decode.
-inline constexpr std::int64_t kKeyTextExpandedLimit = std::int64_t{16} << 20;
+inline constexpr std::int64_t kKeyTextExpandedLimit = kKeyFileExpandedLimit;
 // The longest key file read: more text than the expanded limit can come from.
 inline constexpr std::int64_t kMaximumKeyFileSize = 2 * (kKeyTextExpandedLimit + kKeyTextExpandedLimit / 4);
 

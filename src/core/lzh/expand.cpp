@@ -77,11 +77,13 @@ private:
 
 }  // namespace
 
-void LHAExpand(Stream& source, Stream& dest) {
+void LHAExpand(Stream& source, Stream& dest, std::int64_t expandedLimit) {
     const std::int64_t available = source.size() - source.position();
     std::int32_t remaining = lzh::readInt32(source);
     const std::int64_t compressedCount = available - 4;
-    if (remaining > lzh::maxExpandedLength(compressedCount)) lzh::throwCorruptCompressedData();
+    if (remaining > expandedLimit || remaining > lzh::maxExpandedLength(compressedCount)) {
+        lzh::throwCorruptCompressedData();
+    }
 
     auto window = std::make_unique<WindowDecoder>(source, compressedCount);
     while (remaining > 0) {

@@ -1,9 +1,10 @@
 #include "message/message_archive.h"
 
-#include <exception>
 #include <filesystem>
 
+#include "archive/hk_streams.h"
 #include "archive/single_stream.h"
+#include "io/corrupt_file_error.h"
 #include "io/hex_text.h"
 #include "io/memory_stream.h"
 #include "jpeg/jpg_comment.h"
@@ -21,12 +22,13 @@ std::string sealMessage(std::string_view stored, std::string_view key, std::size
     return encodeHex(serialised.data());
 }
 
-ShowResult openMessage(std::string_view archiveText, std::string_view key, THKStreams& archive) {
-    const auto bytes = decodeWholeHex(archiveText);
-    if (!bytes || bytes->empty()) return {ShowStatus::NoMessage, {}};
+ShowResult openMessage(const CommentPayload& payload, std::string_view key, THKStreams& archive) {
     try {
-        return {ShowStatus::Shown, loadSingleStream(archive, *bytes, kMessageStreamName, key)};
-    } catch (const std::exception&) {
+        return {ShowStatus::Shown,
+                loadSingleStream(archive, payload.archive, kMessageStreamName, key,
+                                 kMessageExpandedLimit),
+                !payload.encrypted()};
+    } catch (const ECorruptFile&) {
         return {ShowStatus::BadPassword, {}};
     }
 }

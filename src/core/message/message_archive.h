@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "message/comment_payload.h"
 #include "message/password_pipeline.h"
 
 namespace quillmark {
@@ -20,11 +21,11 @@ class THKStreams;
 std::string sealMessage(std::string_view stored, std::string_view key, std::size_t archiveLimit,
                         THKStreams& archive);
 
-// The whole "MEMO1" stream of an archive written as hexadecimal text, opened under key:
-// status Shown with the stream's bytes as message; NoMessage when the text is empty or not
-// hexadecimal (a lone last digit stands for a byte of its value); BadPassword when the archive
-// does not load. Never throws for any text or key.
-ShowResult openMessage(std::string_view archiveText, std::string_view key, THKStreams& archive);
+// The whole "MEMO1" stream of a payload's archive (readCommentPayload), opened under key and
+// expanded at most to kMessageExpandedLimit: status Shown with the stream's bytes as message and
+// notEnciphered set from the archive's flag; BadPassword when the archive does not load. Throws
+// nothing but std::bad_alloc.
+ShowResult openMessage(const CommentPayload& payload, std::string_view key, THKStreams& archive);
 
 // Writes comment as the only comment segment: into the destination when the request names one
 // (one pass, replaced atomically), else into the picture itself (replaced atomically).

@@ -5,25 +5,12 @@
 #include <stdexcept>
 
 #include "cipher/blowfish_stream.h"
+#include "io/corrupt_file_error.h"
 #include "io/hex_text.h"
 #include "jpeg/jpg_comment.h"
 #include "message/message_archive.h"
 
 namespace quillmark {
-namespace {
-
-constexpr std::size_t kExchangedValueLength = 64;
-
-// The two stored length digits as a number, or nothing when they are not two decimal digits.
-std::optional<std::size_t> storedPasswordLength(std::string_view digits) {
-    if (digits.size() != 2 || !std::isdigit(static_cast<unsigned char>(digits[0])) ||
-        !std::isdigit(static_cast<unsigned char>(digits[1]))) {
-        return std::nullopt;
-    }
-    return static_cast<std::size_t>((digits[0] - '0') * 10 + (digits[1] - '0'));
-}
-
-}  // namespace
 
 bool noPictureOpened(const std::filesystem::path& picture) {
     const std::string text = picture.string();
@@ -35,6 +22,7 @@ std::optional<MessageId> checkHide(const HideRequest& request) {
     const bool symmetric = request.mode == EncryptionMode::Symmetric;
     if (noPictureOpened(request.picture)) return MessageId::NoImageOpened;
     if (request.message.empty()) return MessageId::NoTextToHide;
+    if (messageOverLimit(request.message)) return MessageId::MessageOverLimit;
     if (symmetric && request.password.size() < kMinimumPasswordLength) {
         return MessageId::PasswordTooShort;
     }
@@ -45,6 +33,8 @@ std::optional<MessageId> checkHide(const HideRequest& request) {
     if (request.alreadyHidden) return MessageId::AlreadyHidden;
     return std::nullopt;
 }
+
+bool messageOverLimit(std::string_view message) { return message.size() > kMaximumMessageLength; }
 
 std::filesystem::path destinationPath(std::string_view destinationName) {
     std::string name(destinationName);
@@ -106,42 +96,33 @@ ShowResult showComment(std::string_view comment, std::string_view password, THKS
 
 ShowResult decodePasswordPayload(std::string_view comment, std::string_view password,
                                  THKStreams& archive) {
-    ShowResult opened = openMessage(comment, password, archive);
+    const CommentPayload payload = readCommentPayload(comment);
+    // A message hidden for a public key: no password opens it.
+    if (payload.kind == PayloadKind::PublicKey) return {ShowStatus::BadPassword, {}};
+    if (payload.kind != PayloadKind::Password) return {ShowStatus::NoMessage, {}};
+
+    const ShowResult opened = openMessage(payload, password, archive);
     if (opened.status != ShowStatus::Shown) return opened;
 
     // An archive that opens but carries no well-formed message is no message of ours.
     const std::string& text = opened.message;
-    if (text.size() < 2) return {ShowStatus::NoMessage, {}};
-    const auto length = storedPasswordLength(std::string_view(text).substr(text.size() - 2));
+    const auto length = storedPasswordLength(text);
     if (!length) return {ShowStatus::NoMessage, {}};
     if (*length != password.size()) return {ShowStatus::BadPassword, {}};
 
     std::string message = text.substr(0, text.size() - 2);
     if (const auto zero = message.find('\0'); zero != std::string::npos) message.resize(zero);
-    return {ShowStatus::Shown, std::move(message)};
+    return {ShowStatus::Shown, std::move(message), !payload.encrypted()};
 }
 
 PayloadInfo inspectComment(std::string_view comment) {
+    const CommentPayload payload = readCommentPayload(comment);
     PayloadInfo info;
+    info.kind = payload.kind;
     info.commentSize = comment.size();
-    if (comment.empty()) return info;
-
-    std::string_view archiveText = comment;
-    info.kind = PayloadInfo::Kind::Password;
-    if (comment.size() > kExchangedValueLength + 2 &&
-        comment.substr(kExchangedValueLength, 2) == "\r\n" &&
-        decodeHex(comment.substr(0, kExchangedValueLength)).complete()) {
-        archiveText = comment.substr(kExchangedValueLength + 2);
-        info.kind = PayloadInfo::Kind::PublicKey;
-    }
-    const HexDecoded decoded = decodeHex(archiveText);
-    if (!decoded.complete() || decoded.bytes.size() < 2) {
-        info.kind = PayloadInfo::Kind::PlainText;
-        return info;
-    }
-    info.archiveSize = decoded.bytes.size();
-    info.compressed = decoded.bytes[0] == 0x26;
-    info.encrypted = decoded.bytes[1] == 0x2A;
+    info.archiveSize = payload.archive.size();
+    info.compressed = payload.compressed();
+    info.encrypted = payload.encrypted();
     return info;
 }
 

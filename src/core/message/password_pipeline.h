@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "message/comment_payload.h"
 #include "texts/messages.h"
 
 namespace quillmark {
@@ -22,10 +23,11 @@ class THKStreams;
 
 inline constexpr std::size_t kMinimumPasswordLength = 6;
 inline constexpr std::size_t kMaximumPasswordLength = 80;
+// A message holds at most this many characters as stored (a line break, CR LF, counting two);
+// the window's message field has the same limit.
 inline constexpr std::size_t kMaximumMessageLength = 30000;
 // The comment segment holds at most 65 533 bytes, two hexadecimal digits per archive byte.
 inline constexpr std::size_t kMaximumArchiveSize = 32766;
-inline constexpr std::string_view kMessageStreamName = "MEMO1";
 
 enum class EncryptionMode { Symmetric, Asymmetric };
 
@@ -49,9 +51,13 @@ struct HideResult {
 // True when path names no picture: empty, or one of the window's "Select a picture" prompts.
 bool noPictureOpened(const std::filesystem::path& picture);
 
-// The hide checks in their fixed order; the first that fails, or nothing when all pass.
+// The hide checks in their fixed order; the first that fails, or nothing when all pass. After
+// NoTextToHide comes MessageOverLimit, for a message longer than kMaximumMessageLength.
 // Checks that need the archive (weak password, size) run inside hidePicture.
 std::optional<MessageId> checkHide(const HideRequest& request);
+
+// True when a message (Windows-1252, CR LF, as stored) is longer than kMaximumMessageLength.
+bool messageOverLimit(std::string_view message);
 
 // The destination path for a typed name: ".jpg" is appended unless the upper-cased extension
 // is ".JPG" (photo -> photo.jpg, photo.jpeg -> photo.jpeg.jpg, Photo.JpG unchanged).
@@ -76,7 +82,8 @@ HideResult hidePicture(const HideRequest& request, THKStreams& archive);
 enum class ShowStatus {
     Shown,
     NoPictureOpened,    // "You have no image opened"
-    NoMessage,          // "There no message in this picture": no comment, or not hexadecimal
+    NoMessage,          // "There no message in this picture": no comment, or no payload
+                        // (readCommentPayload)
     PasswordTooShort,   // "Your password must be over 6 characters"
     BadPassword,        // "Bad password": archive check failed, or length digits differ
 };
@@ -84,6 +91,9 @@ enum class ShowStatus {
 struct ShowResult {
     ShowStatus status = ShowStatus::NoMessage;
     std::string message;  // Windows-1252, CR LF; set only when status is Shown
+    // Shown from an archive stored without encryption: anyone could have read or written it.
+    // The front end shows the message only together with MessageId::NotEnciphered.
+    bool notEnciphered = false;
 };
 
 // The text to show for a status other than Shown (DecodingDone for Shown).
@@ -104,14 +114,16 @@ ShowResult showPicture(const ShowRequest& request, THKStreams& archive);
 // for instance to ask for a password only when there is a message.
 ShowResult showComment(std::string_view comment, std::string_view password, THKStreams& archive);
 
-// The decoding half of show on a comment already read: hexadecimal text -> archive -> "MEMO1"
-// -> length digits checked against password. Never throws for any comment or password.
+// The decoding half of show on a comment already read: a comment that is no password-mode
+// payload (readCommentPayload) is NoMessage; otherwise archive (expanded at most to
+// kMessageExpandedLimit) -> "MEMO1" -> length digits checked against password. Throws nothing for
+// any comment or password but std::bad_alloc when memory runs out.
 ShowResult decodePasswordPayload(std::string_view comment, std::string_view password,
                                  THKStreams& archive);
 
-// What a comment carries, judged from its text alone (no password needed).
+// What a comment carries, judged as show judges it (readCommentPayload), without a password.
 struct PayloadInfo {
-    enum class Kind { None, PlainText, Password, PublicKey };
+    using Kind = PayloadKind;
     Kind kind = Kind::None;
     std::size_t commentSize = 0;          // bytes of the comment
     std::size_t archiveSize = 0;          // bytes of the serialised archive

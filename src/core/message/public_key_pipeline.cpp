@@ -1,14 +1,14 @@
 #include "message/public_key_pipeline.h"
 
-#include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include "archive/hk_streams.h"
 #include "cipher/blowfish_stream.h"
 #include "crypto/elliptic_curve.h"
-#include "io/hex_text.h"
 #include "jpeg/jpg_comment.h"
 #include "keys/key_pair.h"
+#include "message/comment_payload.h"
 #include "message/message_archive.h"
 
 namespace quillmark {
@@ -17,11 +17,6 @@ namespace {
 constexpr std::string_view kLineBreak = "\r\n";
 // A weak session key is drawn again; each draw is weak with a chance near 1 in 30 000.
 constexpr int kSessionKeyAttempts = 8;
-
-bool holdsHexArchive(std::string_view archiveText) {
-    const auto bytes = decodeWholeHex(archiveText);
-    return bytes && !bytes->empty();
-}
 
 // The session key rebuilt from the exchanged value and the pass phrase; empty when the
 // component refuses them. The component's secrets are wiped before it goes.
@@ -52,9 +47,9 @@ struct SessionKeyWiper {
 
 std::string publicKeyPayload(std::string_view exchangedValue, std::string_view archiveText) {
     std::string payload;
-    payload.reserve(kExchangedValueDigits + kLineBreak.size() + archiveText.size());
-    if (exchangedValue.size() < kExchangedValueDigits) {
-        payload.assign(kExchangedValueDigits - exchangedValue.size(), '0');
+    payload.reserve(kExchangedValueLength + kLineBreak.size() + archiveText.size());
+    if (exchangedValue.size() < kExchangedValueLength) {
+        payload.assign(kExchangedValueLength - exchangedValue.size(), '0');
     }
     payload.append(exchangedValue).append(kLineBreak).append(archiveText);
     return payload;
@@ -69,7 +64,7 @@ std::string buildPublicKeyPayload(std::string_view message, std::string_view rec
         curve.KeyPublic = std::string(recipientKey);
         curve.Encrypt();
         if (curve.KeySession.empty() || curve.ExchangedValue.empty() ||
-            curve.ExchangedValue.size() > kExchangedValueDigits) {
+            curve.ExchangedValue.size() > kExchangedValueLength) {
             throw EUserError(MessageId::RecipientKeyInvalid);
         }
         // Under a weak key the archive would hold the message unenciphered.
@@ -87,27 +82,16 @@ HideResult hideForRecipient(HideRequest request, std::string_view recipientKey, 
     return writeHiddenComment(request, buildPublicKeyPayload(request.message, recipientKey, archive));
 }
 
-PublicKeyPayloadParts splitPublicKeyPayload(std::string_view comment) {
-    const std::size_t lineEnd = kExchangedValueDigits;
-    if (comment.size() >= lineEnd + kLineBreak.size() && comment.substr(lineEnd, 2) == kLineBreak) {
-        return {comment.substr(0, lineEnd), comment.substr(lineEnd + kLineBreak.size())};
-    }
-    if (const auto at = comment.find(kLineBreak); at != std::string_view::npos) {
-        return {comment.substr(0, at), comment.substr(at + kLineBreak.size())};
-    }
-    const std::size_t rest = std::min(comment.size(), lineEnd + kLineBreak.size());
-    return {comment.substr(0, std::min(comment.size(), lineEnd)), comment.substr(rest)};
-}
+namespace {
 
-ShowResult decodePublicKeyPayload(std::string_view comment, SecretText passPhrase,
-                                  THKStreams& archive) {
-    const PublicKeyPayloadParts parts = splitPublicKeyPayload(comment);
-    if (!holdsHexArchive(parts.archiveText)) return {ShowStatus::NoMessage, {}};
-    std::string session = sessionKeyFor(parts.exchangedValue, std::move(passPhrase));
+// Shows a payload already judged: only a public-key one is opened.
+ShowResult openPublicKeyPayload(const CommentPayload& payload, SecretText passPhrase,
+                                THKStreams& archive) {
+    std::string session = sessionKeyFor(payload.exchangedValue, std::move(passPhrase));
     // Without a session key nothing opens (an archive stored unenciphered would open under any).
     if (session.empty()) return {ShowStatus::BadPassword, {}};
 
-    ShowResult result = openMessage(parts.archiveText, session, archive);
+    ShowResult result = openMessage(payload, session, archive);
     wipeSecret(session);
     wipeSecret(archive.Key);
     if (const auto zero = result.message.find('\0'); zero != std::string::npos) {
@@ -116,12 +100,28 @@ ShowResult decodePublicKeyPayload(std::string_view comment, SecretText passPhras
     return result;
 }
 
+// The status of a comment that carries no public-key message, without opening anything.
+std::optional<ShowResult> notForKeyPair(const CommentPayload& payload) {
+    if (payload.kind == PayloadKind::PublicKey) return std::nullopt;
+    // A message hidden under a password: no key pair opens it.
+    if (payload.kind == PayloadKind::Password) return ShowResult{ShowStatus::BadPassword, {}};
+    return ShowResult{ShowStatus::NoMessage, {}};
+}
+
+}  // namespace
+
+ShowResult decodePublicKeyPayload(std::string_view comment, SecretText passPhrase,
+                                  THKStreams& archive) {
+    const CommentPayload payload = readCommentPayload(comment);
+    if (const auto status = notForKeyPair(payload)) return *status;
+    return openPublicKeyPayload(payload, std::move(passPhrase), archive);
+}
+
 ShowResult showPublicKeyComment(std::string_view comment, std::string_view password,
                                 const KeyFiles& files, THKStreams& archive) {
-    if (comment.empty() || !holdsHexArchive(splitPublicKeyPayload(comment).archiveText)) {
-        return {ShowStatus::NoMessage, {}};
-    }
-    return decodePublicKeyPayload(comment, ConfirmPassword(password, files), archive);
+    const CommentPayload payload = readCommentPayload(comment);
+    if (const auto status = notForKeyPair(payload)) return *status;
+    return openPublicKeyPayload(payload, ConfirmPassword(password, files), archive);
 }
 
 ShowResult showPictureForKeyPair(const ShowRequest& request, const KeyFiles& files,

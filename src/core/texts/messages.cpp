@@ -62,6 +62,15 @@ Texts textsOf(MessageId id) {
         return {"The text is not valid UTF-8", "Le texte n'est pas de l'UTF-8 valide"};
     case MessageId::SelectAPicture:
         return {"Select a picture", "Sélectionnez une image"};
+    case MessageId::MessageOverLimit:
+        return {"Your message is too long: 30 000 characters at most, a line break counting as two",
+                "Votre message est trop long : 30 000 caractères au plus, un saut de ligne "
+                "comptant pour deux"};
+    case MessageId::NotEnciphered:
+        return {"Warning: this message was stored without encryption, anyone could read or "
+                "change it",
+                "Attention : ce message a été enregistré sans chiffrement, n'importe qui pouvait "
+                "le lire ou le modifier"};
     case MessageId::NameMissing:
         return {"You must enter a name", "Vous devez entrer un nom"};
     case MessageId::EmailMissing:

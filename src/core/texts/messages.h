@@ -41,6 +41,11 @@ enum class MessageId {
     InvalidUtf8,               // input that is not UTF-8
     // Picture prompts.
     SelectAPicture,         // "Select a picture"
+    // Bounds and warnings of hostile or foreign input.
+    MessageOverLimit,       // "Your message is too long" with the limit: 30 000 characters as
+                            // stored, a line break counting two (MessageTooLong: the payload
+                            // does not fit the comment segment)
+    NotEnciphered,          // warning shown with a message that was stored without encryption
 
     // Keys: the user's key pair, its files, the public key store, hiding for a recipient.
     NameMissing,               // "You must enter a name"

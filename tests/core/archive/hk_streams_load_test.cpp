@@ -37,12 +37,12 @@ struct LoadFixture : testing::Test {
         archive.OnCorrupt = [this](THKStreams&) { ++corruptCalls; };
     }
 
-    void expectCorrupt(std::string_view bytes) {
+    void expectCorrupt(std::string_view bytes, std::int64_t expandedLimit = kKeyFileExpandedLimit) {
         MemoryStream source(bytes);
         EXPECT_THROW(
             {
                 try {
-                    archive.LoadFromStream(source);
+                    archive.LoadFromStream(source, expandedLimit);
                 } catch (const ECorruptFile& e) {
                     EXPECT_STREQ(e.what(), "File is corrupt.");
                     throw;
@@ -173,6 +173,39 @@ TEST_F(LoadFixture, DamagedCompressedBodyIsCorrupt) {
     corruptCalls = 0;
     expectCorrupt("& "s + std::string(packed.view()));
     EXPECT_EQ(held(archive, "KEEP"), "old");
+}
+
+TEST_F(LoadFixture, BodiesBeyondTheExpandedLimitAreCorrupt) {
+    constexpr std::int64_t kLimit = 4096;
+    // Serialised archives whose plain body is 14 + 5 + 4 + n bytes ("MEMO1" holding n bytes).
+    const auto saved = [](std::size_t n, bool compressed, bool encrypted) {
+        THKStreams writer;
+        MemoryStream data(std::string(n, 'a'));
+        writer.AddStream("MEMO1", &data);
+        writer.Compressed = compressed;
+        writer.Encrypted = encrypted;
+        writer.Key = "key";
+        MemoryStream out;
+        writer.SaveToStream(out);
+        return std::string(out.view());
+    };
+    const std::size_t fits = kLimit - 23;
+    for (const bool compressed : {true, false}) {
+        for (const bool encrypted : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "compressed " << compressed << ", enciphered " << encrypted);
+            SetUp();
+            corruptCalls = 0;
+            expectCorrupt(saved(fits + 1, compressed, encrypted), kLimit);
+            archive.Key = "key";
+            MemoryStream source(saved(fits, compressed, encrypted));
+            archive.LoadFromStream(source, kLimit);
+            EXPECT_EQ(held(archive, "MEMO1").size(), fits);
+        }
+    }
+    // Compressed noise far larger than anything of 4 KiB compresses to.
+    SetUp();
+    corruptCalls = 0;
+    expectCorrupt("& "s + std::string(3 * kLimit, 'x'), kLimit);
 }
 
 TEST_F(LoadFixture, CheckGoodAndFoundCorrupt) {

@@ -1,6 +1,10 @@
 #include "io/atomic_file.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include "jpeg_fixtures.h"
 
@@ -60,6 +64,83 @@ TEST(AtomicFileWriter, CopiesAcrossFileSystems) {
     }
     std::filesystem::remove(source);
     EXPECT_EQ(readBytes(dir / "copy"), bytes.substr(7));
+}
+
+std::filesystem::perms modeOf(const std::filesystem::path& path) {
+    return std::filesystem::status(path).permissions();
+}
+
+TEST(AtomicFileWriter, TheTemporaryHasTheFinalModeFromItsCreation) {
+    using std::filesystem::perms;
+    const mode_t oldMask = ::umask(022);
+    struct Case {
+        const char* name;
+        std::optional<perms> existing;   // the target's mode, or no target
+        std::optional<mode_t> sourceMode;
+        perms expected;
+    };
+    const Case cases[] = {
+        {"private file replaced", perms(0600), std::nullopt, perms(0600)},
+        {"shared file replaced", perms(0664), std::nullopt, perms(0664)},
+        {"new file", std::nullopt, std::nullopt, perms(0644)},
+        {"new copy of a private source", std::nullopt, 0600, perms(0600)},
+        {"new copy of a shared source, less the umask", std::nullopt, 0666, perms(0644)},
+        {"private source over a shared file", perms(0644), 0600, perms(0600)},
+        {"shared source over a private file", perms(0600), 0644, perms(0600)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory dir{"atomic"};
+        const auto target = dir / "target.jpg";
+        if (c.existing) {
+            writeBytes(target, "old");
+            std::filesystem::permissions(target, *c.existing);
+        }
+        AtomicFileWriter writer(target, c.sourceMode);
+        EXPECT_EQ(modeOf(writer.temporaryPath()), c.expected);
+        writer.write("new");
+        writer.commit();
+        EXPECT_EQ(modeOf(target), c.expected);
+    }
+    ::umask(oldMask);
+}
+
+TEST(AtomicFileWriter, WritesThroughSymbolicLinks) {
+    ScratchDirectory dir{"atomic"};
+    std::filesystem::create_directory(dir / "pictures");
+    std::filesystem::create_directory(dir / "links");
+    const auto real = dir / "pictures" / "real.jpg";
+    struct Case {
+        const char* name;
+        std::filesystem::path link;
+        std::filesystem::path leadsTo;  // as stored in the link
+    };
+    const Case cases[] = {
+        {"absolute link", dir / "links" / "absolute.jpg", real},
+        {"relative link", dir / "links" / "relative.jpg", "../pictures/real.jpg"},
+        {"link to a link", dir / "links" / "chained.jpg", "absolute.jpg"},
+    };
+    for (const Case& c : cases) std::filesystem::create_symlink(c.leadsTo, c.link);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(real, "old");
+        AtomicFileWriter writer(c.link);
+        EXPECT_TRUE(std::filesystem::equivalent(writer.temporaryPath().parent_path(), dir / "pictures"));
+        writer.write(c.name);
+        writer.commit();
+        EXPECT_EQ(readBytes(real), c.name);
+        EXPECT_TRUE(std::filesystem::is_symlink(c.link));
+        EXPECT_EQ(std::filesystem::read_symlink(c.link), c.leadsTo);
+    }
+    EXPECT_EQ(fileCount(dir / "pictures"), 1u);
+    EXPECT_EQ(fileCount(dir / "links"), 3u);
+    // A dangling link gets the file it names; a loop is an error.
+    std::filesystem::create_symlink("new.jpg", dir / "pictures" / "dangling.jpg");
+    AtomicFileWriter dangling(dir / "pictures" / "dangling.jpg");
+    dangling.commit();
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir / "pictures" / "new.jpg"));
+    std::filesystem::create_symlink("loop.jpg", dir / "loop.jpg");
+    EXPECT_THROW(AtomicFileWriter(dir / "loop.jpg"), std::system_error);
 }
 
 TEST(AtomicFileWriter, MissingFolderIsAnErrorNamingTheTarget) {

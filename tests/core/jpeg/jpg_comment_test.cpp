@@ -1,9 +1,17 @@
 #include "jpeg/jpg_comment.h"
 
+#include <sys/file.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <random>
+#include <thread>
+#include <vector>
 
+#include "io/atomic_file.h"
 #include "jpeg_fixtures.h"
 #include "texts/messages.h"
 
@@ -116,6 +124,9 @@ TEST_F(JpgCommentTest, WritesTheOnlyCommentBeforeTheFirstFrameOrTableSegment) {
          kStart + kApp0 + segment(0xFE, "x") + segment(0xCC, "\x00\x10") + kSof + rest},
         {"a file ending right after its scan header", kStart + kSof + kSos, "x",
          kStart + segment(0xFE, "x") + kSof + kSos},
+        {"markers without a length field (TEM, RST0, RST7) are walked over and kept",
+         kStart + "\xFF\x01" + kApp0 + "\xFF\xD0\xFF\xD7" + segment(0xFE, "a") + kSof + rest, "new",
+         kStart + "\xFF\x01" + kApp0 + "\xFF\xD0\xFF\xD7" + segment(0xFE, "new") + kSof + rest},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(writeCommentInto(c.input, c.comment), c.expected) << c.name;
@@ -200,6 +211,85 @@ TEST_F(JpgCommentTest, RewritesInPlaceKeepingModeAndLeavingNoTemporaryFile) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
+TEST_F(JpgCommentTest, SimultaneousInPlaceWritersAlwaysLeaveOneWholePicture) {
+    // A long header and comments of very different sizes: a writer that took the header of one
+    // file and the image data of another would shift the image data.
+    const std::string app(60000, 'h');
+    std::string scan(200000, '\0');
+    std::mt19937 random(3);
+    for (char& c : scan) c = static_cast<char>(random() & 0xFF);
+    const std::string comments[] = {"a", std::string(1000, 'b'), std::string(30000, 'c'),
+                                    std::string(65000, 'd')};
+    std::vector<std::string> pictures;
+    for (const std::string& comment : comments) {
+        pictures.push_back(kStart + segment(0xE1, app) + segment(0xE2, app) + kDqt +
+                           segment(0xFE, comment) + kSof + kDht + kSos + scan);
+    }
+    writeBytes(source, pictures[0]);
+    const auto isOneOfThem = [&](const std::string& bytes) {
+        return std::find(pictures.begin(), pictures.end(), bytes) != pictures.end();
+    };
+
+    std::atomic<bool> writing = true;
+    std::atomic<int> mixed = 0, failed = 0, readings = 0;
+    std::thread reader([&] {
+        while (writing) {
+            if (!isOneOfThem(readBytes(source))) ++mixed;
+            ++readings;
+        }
+    });
+    std::vector<std::thread> writers;
+    for (const std::string& comment : comments) {
+        writers.emplace_back([&, comment] {
+            for (int round = 0; round < 60; ++round) {
+                try {
+                    TJPGComment jpeg;
+                    jpeg.FileName = source;
+                    jpeg.Comment = comment;
+                    jpeg.WriteComment();
+                } catch (const std::exception&) {
+                    ++failed;
+                }
+            }
+        });
+    }
+    for (std::thread& writer : writers) writer.join();
+    writing = false;
+    reader.join();
+
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(mixed, 0) << "in " << readings << " readings";
+    EXPECT_TRUE(isOneOfThem(readBytes(source)));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST_F(JpgCommentTest, AnInPlaceWriterWaitsForTheLockAndReadsTheFileThatIsThereThen) {
+    const std::string original = kStart + kApp0 + kSof + kSos + kScan;
+    writeBytes(source, original);
+    const UniqueFd held = openForReading(source);
+    ASSERT_EQ(::flock(held.get(), LOCK_EX), 0);
+    std::atomic<bool> failed = false;
+    std::thread writer([&] {
+        try {
+            TJPGComment jpeg;
+            jpeg.FileName = source;
+            jpeg.Comment = "mine";
+            jpeg.WriteComment();
+        } catch (const std::exception&) {
+            failed = true;
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(readBytes(source), original) << "written without waiting for the lock";
+    // Meanwhile the lock's holder replaces the file with another picture.
+    writeBytes(dir / "other.jpg", kStart + kApp0 + kDqt + kSof + kSos + kScan);
+    std::filesystem::rename(dir / "other.jpg", source);
+    ::flock(held.get(), LOCK_UN);
+    writer.join();
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(readBytes(source), kStart + kApp0 + kDqt + segment(0xFE, "mine") + kSof + kSos + kScan);
+}
+
 TEST_F(JpgCommentTest, RealPicturesKeepTheirPixelsAndPeersReadTheComment) {
     const std::string comment = "262A0123456789ABCDEF";
     for (const JpegKind kind : kAllJpegKinds) {
@@ -219,6 +309,19 @@ TEST_F(JpgCommentTest, RealPicturesKeepTheirPixelsAndPeersReadTheComment) {
         EXPECT_EQ(decodedPixels(dest), decodedPixels(source));
         EXPECT_TRUE(jpeginfoAccepts(dest));
     }
+    // Markers without a length field before the frame header, which djpeg passes over (rdjpgcom
+    // does not).
+    makeJpeg(source, JpegKind::Baseline);
+    insertAfterStart(source, "\xFF\x01\xFF\xD0");
+    TJPGComment jpeg;
+    jpeg.FileName = source;
+    jpeg.Comment = comment;
+    jpeg.WriteCommentTo(dest);
+    EXPECT_EQ(decodedPixels(dest), decodedPixels(source));
+    EXPECT_EQ(readBytes(dest).substr(0, 6), "\xFF\xD8\xFF\x01\xFF\xD0");
+    jpeg.FileName = dest;
+    jpeg.ReadComment();
+    EXPECT_EQ(jpeg.Comment, comment);
 }
 
 }  // namespace

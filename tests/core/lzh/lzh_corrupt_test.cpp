@@ -50,10 +50,10 @@ Bytes compress(const Bytes& data) {
     return {dest.data().begin(), dest.data().end()};
 }
 
-void expectCorrupt(const Bytes& packed) {
+void expectCorrupt(const Bytes& packed, std::int64_t expandedLimit = kLargestStoredLength) {
     MemoryStream source(packed), dest;
     try {
-        LHAExpand(source, dest);
+        LHAExpand(source, dest, expandedLimit);
         ADD_FAILURE() << "no error";
     } catch (const ECorruptFile& error) {
         EXPECT_STREQ(error.what(), "Compressed file is corrupt");
@@ -105,7 +105,7 @@ TEST(LzhCorruptTest, ValidHandMadeBlockExpands) {
     const Bytes packed = PackedBuilder(3).bits(16, 3).bits(5, 0).bits(5, 0).bits(9, 0).bits(9, 'A')
                              .bits(4, 0).bits(4, 0).padded();
     MemoryStream source(packed), dest;
-    LHAExpand(source, dest);
+    LHAExpand(source, dest, kLargestStoredLength);
     EXPECT_EQ(dest.view(), "AAA");
 }
 
@@ -120,20 +120,31 @@ TEST(LzhCorruptTest, DataCutShortIsRejected) {
     expectCorrupt({});
 }
 
+// One block of 52 bits with single-symbol codes: 65535 matches of 256 bytes cost no bits, so
+// these 7 bytes could go on for 16 MiB; the stored length decides.
+Bytes matchesOnly(std::uint32_t length) {
+    Bytes packed = PackedBuilder(length).bits(16, 65535).bits(5, 0).bits(5, 0).bits(9, 0).bits(9, 509)
+                       .bits(4, 0).bits(4, 0).padded();
+    packed.resize(4 + 7);
+    return packed;
+}
+
 TEST(LzhCorruptTest, LengthBeyondWhatTheDataCanHoldIsRejectedBeforeDecoding) {
-    // One block of 52 bits with single-symbol codes: 65535 matches of 256 bytes cost no bits,
-    // so these 7 bytes could go on for 16 MiB; the stored length decides.
-    const auto block = [](std::uint32_t length) {
-        Bytes packed = PackedBuilder(length).bits(16, 65535).bits(5, 0).bits(5, 0).bits(9, 0).bits(9, 509)
-                           .bits(4, 0).bits(4, 0).padded();
-        packed.resize(4 + 7);
-        return packed;
-    };
-    MemoryStream source(block(1000000)), dest;
-    LHAExpand(source, dest);
+    MemoryStream source(matchesOnly(1000000)), dest;
+    LHAExpand(source, dest, kLargestStoredLength);
     EXPECT_EQ(dest.size(), 1000000);
-    expectCorrupt(block(0x7FFFFFFF));
-    expectCorrupt(block(100000000));
+    expectCorrupt(matchesOnly(0x7FFFFFFF));
+    expectCorrupt(matchesOnly(100000000));
+}
+
+TEST(LzhCorruptTest, LengthAboveTheCallersLimitIsRejectedBeforeDecoding) {
+    // A bomb of 11 bytes, against a caller that can use 64 KiB.
+    constexpr std::int64_t kLimit = 64 << 10;
+    expectCorrupt(matchesOnly(16 << 20), kLimit);
+    expectCorrupt(matchesOnly(kLimit + 1), kLimit);
+    MemoryStream source(matchesOnly(kLimit)), dest;
+    LHAExpand(source, dest, kLimit);
+    EXPECT_EQ(dest.size(), kLimit);
 }
 
 TEST(LzhCorruptTest, RandomBytesNeverEscapeAsAnythingElse) {
@@ -145,7 +156,7 @@ TEST(LzhCorruptTest, RandomBytesNeverEscapeAsAnythingElse) {
         packed[2] = packed[3] = 0;  // lengths below 64 KiB
         MemoryStream source(packed), dest;
         try {
-            LHAExpand(source, dest);
+            LHAExpand(source, dest, kLargestStoredLength);
             ++expanded;
             EXPECT_EQ(dest.size(), packed[0] | (packed[1] << 8));
         } catch (const ECorruptFile&) {

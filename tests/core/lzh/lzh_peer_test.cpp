@@ -201,7 +201,7 @@ TEST_F(LzhPeerTest, JlhaArchivesExpand) {
         putLittleEndian(packed, members[i].originalSize, 4);
         packed.insert(packed.end(), members[i].body.begin(), members[i].body.end());
         MemoryStream source(packed), dest;
-        LHAExpand(source, dest);
+        LHAExpand(source, dest, kLargestStoredLength);
         EXPECT_TRUE(std::ranges::equal(dest.data(), expected[i].data));
     }
 }

@@ -24,7 +24,7 @@ Bytes compress(std::span<const std::uint8_t> data) {
 
 Bytes expand(std::span<const std::uint8_t> data) {
     MemoryStream source(data), dest;
-    LHAExpand(source, dest);
+    LHAExpand(source, dest, kLargestStoredLength);
     return {dest.data().begin(), dest.data().end()};
 }
 
@@ -65,7 +65,7 @@ TEST(LzhTest, CompressesFromSourcePositionAndWritesAtDestPosition) {
     dest.seek(2);
     MemoryStream expanded(std::string_view("zz"));
     expanded.seek(2);
-    LHAExpand(dest, expanded);
+    LHAExpand(dest, expanded, kLargestStoredLength);
     EXPECT_EQ(expanded.view(), "zzabc");
     EXPECT_EQ(expanded.position(), 5);
 }

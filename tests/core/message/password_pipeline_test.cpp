@@ -39,13 +39,16 @@ std::string serialise(THKStreams& archive) {
     return encodeHex(out.data());
 }
 
-// An archive holding "MEMO1" as given, saved under key.
-std::string payloadHolding(std::string_view stored, std::string_view key) {
+// An archive holding stored under name, saved under key, or without encryption when key is
+// empty.
+std::string payloadHolding(std::string_view stored, std::string_view key, bool compressed = true,
+                           std::string_view name = "MEMO1") {
     THKStreams archive;
+    archive.Compressed = compressed;
     archive.Encrypted = true;
     archive.Key = std::string(key);
     MemoryStream memo(stored);
-    archive.AddStream("MEMO1", &memo);
+    archive.AddStream(name, &memo);
     return serialise(archive);
 }
 
@@ -67,6 +70,11 @@ TEST(PasswordPipeline, HideChecksRunInOrder) {
         {"5 characters", with([](auto& r) { r.password = "12345"; r.alreadyHidden = true; }),
          MessageId::PasswordTooShort},
         {"6 characters", with([](auto& r) { r.password = "123456"; }), std::nullopt},
+        {"30000 characters as stored",
+         with([](auto& r) { r.message = std::string(29998, 'x') + "\r\n"; }), std::nullopt},
+        {"30001 characters as stored, short password",
+         with([](auto& r) { r.message = "\r\n" + std::string(29999, 'x'); r.password = "12345"; }),
+         MessageId::MessageOverLimit},
         {"80 characters", with([](auto& r) { r.password.assign(80, 'x'); }), std::nullopt},
         {"81 characters", with([](auto& r) { r.password.assign(81, 'x'); }), MessageId::PasswordTooLong},
         {"public key without recipient",
@@ -132,6 +140,24 @@ TEST_F(PasswordPipelinePictureTest, HidesInPlaceReplacingTheOldComment) {
     EXPECT_EQ(showPicture({.picture = dir / "c.jpg", .password = "123456"}, archive).message, "m");
 }
 
+TEST_F(PasswordPipelinePictureTest, ACopyKeepsThePicturesPermissionsAndALinkedPictureStaysLinked) {
+    // A private picture's copy is as private as the picture.
+    std::filesystem::permissions(picture, std::filesystem::perms(0600));
+    hidePicture(hideRequest(picture, "m", "secret", (dir / "copy").string()), archive);
+    EXPECT_EQ(std::filesystem::status(dir / "copy.jpg").permissions(), std::filesystem::perms(0600));
+
+    // A picture given through a symbolic link is rewritten where the link leads.
+    std::filesystem::create_directory(dir / "elsewhere");
+    std::filesystem::rename(picture, dir / "elsewhere" / "real.jpg");
+    std::filesystem::create_symlink("elsewhere/real.jpg", picture);
+    const HideResult hidden = hidePicture(hideRequest(picture, "linked", "secret"), archive);
+    EXPECT_EQ(hidden.writtenFile, picture);
+    EXPECT_TRUE(std::filesystem::is_symlink(picture));
+    EXPECT_EQ(showPicture({.picture = dir / "elsewhere" / "real.jpg", .password = "secret"}, archive)
+                  .message, "linked");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "elsewhere"), {}), 1);
+}
+
 TEST_F(PasswordPipelinePictureTest, ShowOutcomes) {
     const std::string payload = buildPasswordPayload("hello", "seven77", archive);
     const std::string publicKeyPayload = std::string(64, 'A') + "\r\n" + payload;
@@ -146,7 +172,8 @@ TEST_F(PasswordPipelinePictureTest, ShowOutcomes) {
         {"no comment, before the password check", "", "123", ShowStatus::NoMessage},
         {"ordinary text, short password", "Made with a camera", "12345", ShowStatus::PasswordTooShort},
         {"ordinary text", "Made with a camera", "123456", ShowStatus::NoMessage},
-        {"public-key payload", publicKeyPayload, "seven77", ShowStatus::NoMessage},
+        {"public-key payload: no password opens it", publicKeyPayload, "seven77",
+         ShowStatus::BadPassword},
         {"wrong password", payload, "seven78", ShowStatus::BadPassword},
         {"8 characters typed", payload, "seven777", ShowStatus::BadPassword},
         {"lower-case hexadecimal", lowerCase(payload), "seven77", ShowStatus::Shown},
@@ -188,6 +215,65 @@ TEST(PasswordPipeline, LengthDigitsDecideEvenWhenTheArchiveLoads) {
               ShowStatus::NoMessage);
 }
 
+TEST(PasswordPipeline, ShowAndInfoJudgeCommentsAlike) {
+    using Kind = PayloadInfo::Kind;
+    THKStreams writer;
+    const std::string payload = buildPasswordPayload("hello", "secret", writer);
+    // Compressed, not enciphered: a message of 300 000 characters in a few hundred bytes.
+    const std::string bomb = payloadHolding(std::string(300000, 'a') + "06", "");
+    ASSERT_LT(bomb.size(), 2000u);
+    struct Case {
+        const char* name;
+        std::string comment;
+        Kind kind;
+        ShowStatus status;
+        const char* password = "secret";
+        bool notEnciphered = false;
+    };
+    const Case cases[] = {
+        {"no comment", "", Kind::None, ShowStatus::NoMessage},
+        {"a date", "20230514", Kind::PlainText, ShowStatus::NoMessage},
+        {"a hexadecimal word", "CAFE", Kind::PlainText, ShowStatus::NoMessage},
+        {"one letter", "A", Kind::PlainText, ShowStatus::NoMessage},
+        {"text", "Made with a camera", Kind::PlainText, ShowStatus::NoMessage},
+        {"our flags, no body", "262A", Kind::PlainText, ShowStatus::NoMessage},
+        {"our flags, less than a cipher block", "262A00112233", Kind::PlainText, ShowStatus::NoMessage},
+        {"payload", payload, Kind::Password, ShowStatus::Shown},
+        {"payload and CR LF", payload + "\r\n", Kind::Password, ShowStatus::Shown},
+        {"payload and NUL", payload + std::string(1, '\0'), Kind::Password, ShowStatus::Shown},
+        {"payload and 15 blanks", payload + std::string(15, ' '), Kind::Password, ShowStatus::Shown},
+        {"payload and a sentence", payload + " is what I was sent", Kind::PlainText, ShowStatus::NoMessage},
+        {"payload and CR LF, wrong password", payload + "\r\n", Kind::Password, ShowStatus::BadPassword,
+         "secre7"},
+        {"not enciphered", payloadHolding("hello06", ""), Kind::Password, ShowStatus::Shown, "secret",
+         true},
+        {"neither compressed nor enciphered", payloadHolding("hello06", "", false), Kind::Password,
+         ShowStatus::Shown, "secret", true},
+        {"not enciphered, no length digits", payloadHolding("hello", ""), Kind::PlainText,
+         ShowStatus::NoMessage},
+        {"not enciphered, another stream", payloadHolding("hello06", "", true, "OTHER"), Kind::PlainText,
+         ShowStatus::NoMessage},
+        {"not enciphered, expanding beyond any message", bomb, Kind::PlainText, ShowStatus::NoMessage},
+        {"public-key payload", std::string(64, 'A') + "\r\n" + payload, Kind::PublicKey,
+         ShowStatus::BadPassword},
+        {"public-key payload, exchanged value without leading zeros", "ABCD\r\n" + payload,
+         Kind::PublicKey, ShowStatus::BadPassword},
+        {"a first line too long for an exchanged value", std::string(65, 'A') + "\r\n" + payload,
+         Kind::PlainText, ShowStatus::NoMessage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(inspectComment(c.comment).kind, c.kind);
+        THKStreams archive;
+        const ShowResult shown = showComment(c.comment, c.password, archive);
+        EXPECT_EQ(shown.status, c.status);
+        EXPECT_EQ(shown.notEnciphered, c.notEnciphered);
+        if (c.status == ShowStatus::Shown) {
+            EXPECT_EQ(shown.message, "hello");
+        }
+    }
+}
+
 TEST(PasswordPipeline, APreviouslyLoadedArchiveNeverLeaksIntoTheNextHide) {
     // A crafted picture: no compression, no encryption, a foreign stream beside the message.
     THKStreams crafted;
@@ -223,7 +309,7 @@ TEST_F(PasswordPipelinePictureTest, RefusesWeakPasswordsAndTooLongMessagesWritin
     };
     const Case cases[] = {
         {"m", std::string(kWeakPassword), MessageId::WeakPassword},
-        {noise, "secret", MessageId::MessageTooLong},
+        {std::string(30001, 'a'), "secret", MessageId::MessageOverLimit},
     };
     for (const Case& c : cases) {
         for (const std::string destination : {"", "dest"}) {
@@ -243,8 +329,15 @@ TEST_F(PasswordPipelinePictureTest, RefusesWeakPasswordsAndTooLongMessagesWritin
     THKStreams archive2;
     EXPECT_EQ(decodePasswordPayload(payloadHolding("old09", kWeakPassword), kWeakPassword, archive2)
                   .message, "old");
-    // A message that compresses well fits even when long.
+    // A message that compresses well fits even when long; noise that does not fit the comment
+    // segment is refused by the payload builder itself.
     EXPECT_NO_THROW(buildPasswordPayload(std::string(30000, 'a'), "secret", archive));
+    try {
+        buildPasswordPayload(noise, "secret", archive);
+        ADD_FAILURE() << "built";
+    } catch (const EUserError& error) {
+        EXPECT_EQ(error.id(), MessageId::MessageTooLong);
+    }
 }
 
 TEST(PasswordPipeline, InspectsCommentsWithoutAPassword) {

@@ -141,7 +141,7 @@ TEST_F(PublicKeyPipelineTest, PicturesOfTheOtherModeAreNotOpened) {
     std::filesystem::copy_file(shared_->path() / "picture.jpg", picture,
                                std::filesystem::copy_options::overwrite_existing);
     hideForRecipient(request(), bobKey_.key, archive);
-    EXPECT_EQ(showComment(commentOf(picture), "bob's password", archive).status, ShowStatus::NoMessage);
+    EXPECT_EQ(showComment(commentOf(picture), "bob's password", archive).status, ShowStatus::BadPassword);
 }
 
 TEST_F(PublicKeyPipelineTest, ARecipientKeyThatGivesNoSessionKeyIsRefused) {
@@ -179,28 +179,6 @@ TEST_F(PublicKeyPipelineTest, ShortExchangedValuesAreReadWhetherFilledOrNot) {
             decodePublicKeyPayload(payload, ConfirmPassword("bob's password", bobFiles()), archive);
         EXPECT_EQ(shown.status, ShowStatus::Shown);
         EXPECT_EQ(shown.message, kMessage);
-    }
-}
-
-TEST(PublicKeyPayload, SplitsAtTheFirstLineBreak) {
-    const std::string value(64, 'A');
-    struct Case {
-        std::string comment;
-        std::string exchanged;
-        std::string rest;
-    };
-    const Case cases[] = {
-        {value + "\r\n262A", value, "262A"},
-        {value + "\r\n262A\r\nXY", value, "262A\r\nXY"},
-        {"ABCD\r\n262A", "ABCD", "262A"},
-        {value + "EF262A", value, "262A"},   // no line break: read by position
-        {"ABCD", "ABCD", ""},
-        {"", "", ""},
-    };
-    for (const Case& c : cases) {
-        const PublicKeyPayloadParts parts = splitPublicKeyPayload(c.comment);
-        EXPECT_EQ(parts.exchangedValue, c.exchanged) << c.comment;
-        EXPECT_EQ(parts.archiveText, c.rest) << c.comment;
     }
 }
 

@@ -1,6 +1,12 @@
-// Reads Caps Lock through XKB on a private X server; skipped where Xvfb is missing.
+// Reads Caps Lock through XKB on a private X server; skipped, with the reason, where none can be
+// had.
+
+#include <sys/prctl.h>
+
+#include <csignal>
 
 #include <QElapsedTimer>
+#include <QCoreApplication>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -23,59 +29,102 @@
 namespace quillmark {
 namespace {
 
-// Starts Xvfb on a free display before the application exists, and makes the application use
-// it through xcb.
-class Xvfb {
+// A private Xvfb on a free display, started before the application exists, which then uses it
+// through xcb. Other X servers come and go on a shared machine, so the display is used only once
+// it shows the screen size our server was given, one of its own (from our process id), and a
+// failed start is retried. The server ends on every way out: after the application at the end
+// of the run, in the destructor, and through the kernel (parent-death signal) when the test
+// program dies any other way.
+class PrivateXServer {
 public:
-    ~Xvfb()
-    {
-        server_.terminate();
-        server_.waitForFinished(5000);
-    }
+    ~PrivateXServer() { stop(); }
 
-    // Xvfb picks a free display itself and writes its number to our end of the pipe.
     void start()
     {
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         if (xvfb.isEmpty()) {
+            reason = QStringLiteral("Xvfb is not installed");
             return;
         }
+        for (int attempt = 1; attempt <= 3 && !available; ++attempt) {
+            startOnce(xvfb);
+            if (!available) {
+                stop();
+            }
+        }
+    }
+
+    void stop()
+    {
+        if (server_.state() == QProcess::NotRunning) {
+            return;
+        }
+        server_.terminate();
+        if (!server_.waitForFinished(5000)) {
+            server_.kill();
+            server_.waitForFinished(5000);
+        }
+    }
+
+    bool available = false;
+    QString reason;
+
+private:
+    // Xvfb picks a free display itself and writes its number to our end of the pipe.
+    void startOnce(const QString& xvfb)
+    {
+        const int width = 1024 + static_cast<int>(QCoreApplication::applicationPid() % 509);
+        const int height = 768;
+        server_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        // -noreset: by default the server resets when its last client leaves, and refuses
+        // connections meanwhile, as after the check below.
         server_.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                             QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                             QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                             QStringLiteral("-noreset"),
+                             QStringLiteral("-screen"), QStringLiteral("0"),
+                             QStringLiteral("%1x%2x24").arg(width).arg(height)});
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < 10000 && !server_.canReadLine()) {
             if (!server_.waitForReadyRead(500) && server_.state() != QProcess::Running) {
+                reason = QStringLiteral("Xvfb ended before it named its display");
                 return;
             }
         }
         const QByteArray number = server_.readLine().trimmed();
         if (number.isEmpty()) {
+            reason = QStringLiteral("Xvfb named no display within 10 s");
             return;
         }
         const QByteArray name = ":" + number;
-        if (Display* display = XOpenDisplay(name.constData())) {
-            XCloseDisplay(display);
-            qputenv("DISPLAY", name);
-            qputenv("QT_QPA_PLATFORM", "xcb");
-            available = true;
+        Display* display = XOpenDisplay(name.constData());
+        if (!display) {
+            reason = QStringLiteral("cannot connect to our Xvfb on %1").arg(QString::fromLatin1(name));
+            return;
         }
+        const bool ours = DisplayWidth(display, 0) == width && DisplayHeight(display, 0) == height;
+        XCloseDisplay(display);
+        if (!ours) {
+            reason = QStringLiteral("display %1 is another X server's").arg(QString::fromLatin1(name));
+            return;
+        }
+        qputenv("DISPLAY", name);
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        available = true;
     }
 
-    bool available = false;
-
-private:
     QProcess server_;
 };
 
-Xvfb& server()
+PrivateXServer& server()
 {
-    static Xvfb instance;
+    static PrivateXServer instance;
     return instance;
 }
 
 const bool kStartsBeforeTheApplication = [] {
     test::beforeApplication().push_back([] { server().start(); });
+    test::afterApplication().push_back([] { server().stop(); });
     return true;
 }();
 
@@ -88,11 +137,25 @@ void setCapsLock(bool on)
     XCloseDisplay(display);
 }
 
-TEST(XkbLockState, ReadsTheCapsLockIndicatorOfTheServer)
-{
-    if (!server().available) {
-        GTEST_SKIP() << "no X server (Xvfb) available";
+// Skips, naming the reason, without a private X server; leaves Caps Lock off after each test.
+class XkbLockState : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!server().available) {
+            GTEST_SKIP() << "no private X server: " << server().reason.toStdString();
+        }
     }
+    void TearDown() override
+    {
+        if (server().available) {
+            setCapsLock(false);
+        }
+    }
+};
+
+TEST_F(XkbLockState, ReadsTheCapsLockIndicatorOfTheServer)
+{
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
     TKeyState keys;
     setCapsLock(true);
@@ -104,11 +167,8 @@ TEST(XkbLockState, ReadsTheCapsLockIndicatorOfTheServer)
 // XKB sets Caps Lock on the press that turns it on, but clears it only on the release of the
 // press that turns it off: during either press the server reports it on. The handler must see
 // the state the press leads to.
-TEST(XkbLockState, InsideTheHandlerCapsLockIsTheStateThePressLeadsTo)
+TEST_F(XkbLockState, InsideTheHandlerCapsLockIsTheStateThePressLeadsTo)
 {
-    if (!server().available) {
-        GTEST_SKIP() << "no X server (Xvfb) available";
-    }
     QWidget window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -126,11 +186,8 @@ TEST(XkbLockState, InsideTheHandlerCapsLockIsTheStateThePressLeadsTo)
     setCapsLock(false);
 }
 
-TEST(XkbLockState, ThePasswordCaptionFollowsTheServersCapsLock)
+TEST_F(XkbLockState, ThePasswordCaptionFollowsTheServersCapsLock)
 {
-    if (!server().available) {
-        GTEST_SKIP() << "no X server (Xvfb) available";
-    }
     test::ScratchHome home;
     WindowOptions options;
     options.singleInstance = false;

@@ -1,0 +1,72 @@
+// Memory running out while a message is expanded is an error of its own, never "Bad password" or
+// "There no message in this picture". This program replaces operator new to make large
+// allocations fail on demand.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <limits>
+#include <new>
+#include <string>
+
+#include "archive/hk_streams.h"
+#include "io/memory_stream.h"
+#include "io/hex_text.h"
+#include "message/password_pipeline.h"
+
+namespace {
+
+std::atomic<std::size_t> failingSize{std::numeric_limits<std::size_t>::max()};
+
+// Allocations of at least size bytes fail while it lives.
+class FailLargeAllocations {
+public:
+    explicit FailLargeAllocations(std::size_t size) { failingSize = size; }
+    ~FailLargeAllocations() { failingSize = std::numeric_limits<std::size_t>::max(); }
+    FailLargeAllocations(const FailLargeAllocations&) = delete;
+    FailLargeAllocations& operator=(const FailLargeAllocations&) = delete;
+};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (size >= failingSize) throw std::bad_alloc();
+    if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+    throw std::bad_alloc();
+}
+// operator new above takes its blocks from malloc.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* block) noexcept { std::free(block); }
+#pragma GCC diagnostic pop
+void operator delete(void* block, std::size_t) noexcept { ::operator delete(block); }
+
+namespace quillmark {
+namespace {
+
+TEST(OutOfMemory, ExpandingAMessageThrowsBadAllocRatherThanReportingAPassword) {
+    // 200 000 characters compress to a few hundred bytes and expand within the message limit.
+    for (const bool encrypted : {true, false}) {
+        SCOPED_TRACE(encrypted ? "enciphered" : "not enciphered");
+        THKStreams writer;
+        writer.Encrypted = encrypted;
+        writer.Key = "secret";
+        MemoryStream stored(std::string(200000, 'a') + "06");
+        writer.AddStream("MEMO1", &stored);
+        MemoryStream serialised;
+        writer.SaveToStream(serialised);
+        const std::string payload = encodeHex(serialised.data());
+
+        THKStreams archive;
+        {
+            const FailLargeAllocations failing(64 << 10);
+            EXPECT_THROW(decodePasswordPayload(payload, "secret", archive), std::bad_alloc);
+            MemoryStream source(serialised.data());
+            EXPECT_THROW(archive.LoadFromStream(source, kMessageExpandedLimit), std::bad_alloc);
+        }
+        EXPECT_EQ(decodePasswordPayload(payload, "secret", archive).status, ShowStatus::Shown);
+    }
+}
+
+}  // namespace
+}  // namespace quillmark
