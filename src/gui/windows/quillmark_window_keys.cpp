@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include "keys/key_store.h"
+#include "message/comment_payload.h"
 #include "platform/single_instance.h"
 #include "windows/dialog_service.h"
 #include "windows/key_window.h"
@@ -101,8 +102,8 @@ void TQuillmark::showForKeyPair(const QString& typedMessage)
     runOperation(texts::cannotReadPicture, typedMessage, [&] {
         const std::string comment = WindowPipeline::readComment(toPath(picturePath_));
         // The password is asked only when there is something it could open.
-        const PayloadInfo::Kind kind = inspectComment(comment).kind;
-        if (kind != PayloadInfo::Kind::PublicKey && kind != PayloadInfo::Kind::Password) {
+        const PayloadKind kind = readCommentPayload(comment).kind;
+        if (kind != PayloadKind::PublicKey && kind != PayloadKind::Password) {
             failOperation(messageText(MessageId::NoMessage, languageFlag_), typedMessage);
             return;
         }
