@@ -6,14 +6,18 @@
 
 namespace quillmark {
 
-std::optional<QString> QtFileDialogs::openFile(const QString& filter)
+std::optional<QString> chooseFileToOpen(QWidget* parent, const QString& filter)
 {
-    const QString path = QFileDialog::getOpenFileName(parent_, QString(), QString(),
-                                                      qtFileFilter(filter));
+    const QString path = QFileDialog::getOpenFileName(parent, QString(), QString(), qtFileFilter(filter));
     if (path.isEmpty()) {
         return std::nullopt;
     }
     return path;
+}
+
+std::optional<QString> QtFileDialogs::openFile(const QString& filter)
+{
+    return chooseFileToOpen(parent_, filter);
 }
 
 std::optional<QString> QtFileDialogs::saveFile(const QString& filter, const QString& proposedName,

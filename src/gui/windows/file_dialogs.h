@@ -23,6 +23,10 @@ public:
                                             const QString& defaultSuffix) = 0;
 };
 
+// The open dialog the user sees, modal over parent: the chosen file's full path, or nothing when
+// the user cancels.
+std::optional<QString> chooseFileToOpen(QWidget* parent, const QString& filter);
+
 // The dialogs the user sees, modal over `parent`.
 class QtFileDialogs final : public FileDialogs {
 public:
