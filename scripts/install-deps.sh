@@ -8,10 +8,12 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   # libraries
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libssl-dev
-  qt6-base-dev libjpeg-dev libx11-dev
+  qt6-base-dev libjpeg-dev libexif-dev libx11-dev
   # test peers and tools
   libjpeg-turbo-progs jpeginfo lhasa jlha-utils openssl python3 python3-cryptography
   imagemagick xvfb xauth x11-apps fonts-liberation
+  # packaging and its checks
+  librsvg2-bin dpkg-dev lintian desktop-file-utils appstream bash-completion
 )
 
 missing=()

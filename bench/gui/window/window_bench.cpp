@@ -1,15 +1,18 @@
-// Start-up of the main window against a minimal Qt Widgets program, and the preview of a
-// 24-megapixel photo against djpeg's full decode of it.
+// Start-up of the main window against a minimal Qt Widgets program; the time to a preview of
+// each kind of 24-megapixel photo against djpeg decoding the same file; and how long the GUI
+// thread is kept from its events while a preview is produced.
 
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -17,15 +20,24 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
+#include <QLabel>
+#include <QTimer>
 
-#include "preview/jpeg_preview.h"
+#include "exif_fixture.h"
+#include "preview/label_preview.h"
+#include "preview/preview_loader.h"
 
 extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+
+const QSize kPreviewBox(201, 129);
 
 // Runs a program to its end and gives the processor time it used (user and system, in
 // seconds); throws when it cannot start or fails.
@@ -62,7 +74,13 @@ void runEachIteration(benchmark::State& state, const std::vector<std::string>& a
         benchmark::Counter(cpu * 1000, benchmark::Counter::kAvgIterations);
 }
 
-// A scratch folder for the run: the settings, the single-instance lock and the photo.
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A scratch folder for the run: the settings, the single-instance lock and the photos.
 class Scratch {
 public:
     Scratch()
@@ -78,37 +96,70 @@ public:
         setenv("XDG_RUNTIME_DIR", (root_ / "runtime").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        makePhoto();
+        makePhoto(photo(), 0, {"-quality", "90"});
+        makePhoto(progressivePhoto(), 40, {"-progressive", "-quality", "95"});
+        addThumbnail(photo(), photoWithThumbnail());
     }
     ~Scratch() { fs::remove_all(root_); }
 
+    // 6000 x 4000 pixels of smooth gradients with a camera's faint sensor noise, baseline at
+    // quality 90: about the entropy of an ordinary photo.
     fs::path photo() const { return root_ / "photo24.jpg"; }
+    // The same photo carrying a 320 x 213 EXIF thumbnail.
+    fs::path photoWithThumbnail() const { return root_ / "photo24-thumbnail.jpg"; }
+    // The gradients under heavy noise, progressive at quality 95: about 16 MB.
+    fs::path progressivePhoto() const { return root_ / "photo24-progressive.jpg"; }
 
 private:
-    // 6000 x 4000 pixels of smooth gradients with a camera's faint sensor noise, compressed by
-    // cjpeg at quality 90: about the entropy of an ordinary photo.
-    void makePhoto() const
+    void makePhoto(const fs::path& out, int noiseAmplitude, std::vector<std::string> options) const
     {
         const int width = 6000;
         const int height = 4000;
         const fs::path ppm = root_ / "photo24.ppm";
         {
-            std::ofstream out(ppm, std::ios::binary);
-            out << "P6\n" << width << ' ' << height << "\n255\n";
+            std::ofstream file(ppm, std::ios::binary);
+            file << "P6\n" << width << ' ' << height << "\n255\n";
             std::minstd_rand noise(24);
+            const auto heavy = [&] {
+                return noiseAmplitude == 0
+                    ? 0
+                    : static_cast<int>(noise() % (2 * noiseAmplitude + 1)) - noiseAmplitude;
+            };
             std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3);
             for (int y = 0; y < height; ++y) {
                 for (int x = 0; x < width; ++x) {
                     const int n = static_cast<int>(noise() % 5);
-                    row[3 * x] = static_cast<unsigned char>((x * 255 / width + n) & 0xFF);
-                    row[3 * x + 1] = static_cast<unsigned char>((y * 255 / height + n) & 0xFF);
-                    row[3 * x + 2] = static_cast<unsigned char>(((x + y) / 40 % 256 + n) & 0xFF);
+                    const int base[3] = {x * 255 / width, y * 255 / height, (x + y) / 40 % 256};
+                    for (int c = 0; c < 3; ++c) {
+                        const int value = ((base[c] + n) & 0xFF) + heavy();
+                        row[3 * x + c] = static_cast<unsigned char>(std::clamp(value, 0, 255));
+                    }
                 }
-                out.write(reinterpret_cast<const char*>(row.data()), static_cast<std::streamsize>(row.size()));
+                file.write(reinterpret_cast<const char*>(row.data()),
+                           static_cast<std::streamsize>(row.size()));
             }
         }
-        run({"cjpeg", "-quality", "90", "-outfile", photo().string(), ppm.string()});
+        std::vector<std::string> command = {"cjpeg"};
+        command.insert(command.end(), options.begin(), options.end());
+        command.insert(command.end(), {"-outfile", out.string(), ppm.string()});
+        run(command);
         fs::remove(ppm);
+    }
+
+    // Copies `photo` with an EXIF segment carrying a thumbnail made from its 1/8 scale decode.
+    void addThumbnail(const fs::path& photo, const fs::path& out) const
+    {
+        const fs::path small = root_ / "small.ppm";
+        run({"djpeg", "-scale", "1/8", "-outfile", small.string(), photo.string()});
+        const QImage thumbnail = QImage(QString::fromStdString(small.string()))
+                                     .scaled(320, 213, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const fs::path thumbnailFile = root_ / "thumbnail.jpg";
+        thumbnail.save(QString::fromStdString(thumbnailFile.string()), "JPEG", 85);
+        std::string bytes = readFile(photo);
+        bytes.insert(2, quillmark::testing::exifSegment(1, readFile(thumbnailFile)));
+        std::ofstream(out, std::ios::binary) << bytes;
+        fs::remove(small);
+        fs::remove(thumbnailFile);
     }
 
     fs::path root_;
@@ -118,6 +169,18 @@ Scratch& scratch()
 {
     static Scratch instance;
     return instance;
+}
+
+QApplication& application()
+{
+    scratch();  // sets the platform first
+    static int argc = 1;
+    static char name[] = "window_bench";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: a QApplication that has shown widgets crashes when it goes with the
+    // static objects, after main.
+    static auto* instance = new QApplication(argc, argv);
+    return *instance;
 }
 
 void BM_StartupQuillmark(benchmark::State& state)
@@ -134,26 +197,106 @@ void BM_StartupMinimalQtWindow(benchmark::State& state)
 }
 BENCHMARK(BM_StartupMinimalQtWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
-// What opening a picture costs the window: decode at about the preview's size, then stretch.
-void BM_Preview24Megapixels(benchmark::State& state)
+// What opening a picture costs: from the request to the preview, stretched to the box, back
+// on the GUI thread. The processor time counts the worker thread too.
+void previewEachIteration(benchmark::State& state, const fs::path& photo)
 {
-    const QString photo = QString::fromStdString(scratch().photo().string());
-    const QSize target(201, 129);
+    application();
+    quillmark::PreviewLoader loader;
+    QEventLoop loop;
+    bool ok = false;
+    QObject::connect(&loader, &quillmark::PreviewLoader::ready, [&] { ok = true; loop.quit(); });
+    QObject::connect(&loader, &quillmark::PreviewLoader::failed, [&] { ok = false; loop.quit(); });
+    const QString path = QString::fromStdString(photo.string());
     for (auto _ : state) {
-        const QImage preview = quillmark::decodeJpegPreview(photo, target)
-                                   .scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        if (preview.size() != target) {
+        loader.request(path, kPreviewBox);
+        loop.exec();
+        if (!ok) {
             state.SkipWithError("preview failed");
+            break;
         }
-        benchmark::DoNotOptimize(preview.constBits());
     }
 }
-BENCHMARK(BM_Preview24Megapixels)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PreviewProgressive16MB(benchmark::State& state)
+{
+    previewEachIteration(state, scratch().progressivePhoto());
+}
+BENCHMARK(BM_PreviewProgressive16MB)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+void BM_DjpegScaledProgressive16MB(benchmark::State& state)
+{
+    runEachIteration(state, {"djpeg", "-scale", "1/8", "-outfile", "/dev/null",
+                             scratch().progressivePhoto().string()});
+}
+BENCHMARK(BM_DjpegScaledProgressive16MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PreviewThumbnail24Megapixels(benchmark::State& state)
+{
+    previewEachIteration(state, scratch().photoWithThumbnail());
+}
+BENCHMARK(BM_PreviewThumbnail24Megapixels)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+void BM_DjpegScaledThumbnail24Megapixels(benchmark::State& state)
+{
+    runEachIteration(state, {"djpeg", "-scale", "1/8", "-outfile", "/dev/null",
+                             scratch().photoWithThumbnail().string()});
+}
+BENCHMARK(BM_DjpegScaledThumbnail24Megapixels)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Preview24Megapixels(benchmark::State& state)
+{
+    previewEachIteration(state, scratch().photo());
+}
+BENCHMARK(BM_Preview24Megapixels)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_DjpegFullDecode24Megapixels(benchmark::State& state)
 {
     runEachIteration(state, {"djpeg", "-outfile", "/dev/null", scratch().photo().string()});
 }
 BENCHMARK(BM_DjpegFullDecode24Megapixels)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// An event-loop latency probe: a 1 ms timer ticks while a label shows the preview of a photo
+// (0 baseline, 1 with a thumbnail, 2 progressive), or for 50 ms with no preview at all (3, the
+// machine's own lateness); worst_lateness_ms is the longest any tick came late over all
+// iterations: the longest the GUI thread was kept from its events.
+void BM_GuiThreadLatenessDuringPreview(benchmark::State& state)
+{
+    application();
+    const fs::path photos[] = {scratch().photo(), scratch().photoWithThumbnail(),
+                               scratch().progressivePhoto()};
+    const bool idle = state.range(0) == 3;
+    const QString path = idle ? QString() : QString::fromStdString(photos[state.range(0)].string());
+    QLabel label;
+    label.resize(kPreviewBox);
+    label.show();
+    quillmark::LabelPreview* preview = quillmark::LabelPreview::of(&label);
+    double worst = 0;
+    for (auto _ : state) {
+        label.clear();
+        QEventLoop loop;
+        QElapsedTimer clock;
+        qint64 last = 0;
+        QTimer tick;
+        tick.setTimerType(Qt::PreciseTimer);
+        tick.setInterval(1);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            const qint64 now = clock.nsecsElapsed();
+            worst = std::max(worst, static_cast<double>(now - last) / 1e6 - 1.0);
+            last = now;
+            if (idle ? now > 50'000'000 : !label.pixmap().isNull()) {
+                loop.quit();
+            }
+        });
+        if (!idle) {
+            QTimer::singleShot(0, [&] { preview->show(path); });
+        }
+        clock.start();
+        tick.start();
+        loop.exec();
+    }
+    state.counters["worst_lateness_ms"] = worst;
+}
+BENCHMARK(BM_GuiThreadLatenessDuringPreview)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

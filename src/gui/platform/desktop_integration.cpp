@@ -99,8 +99,11 @@ bool registerPublicKeyFileType(const QString& executable, const DatabaseRefreshe
         return false;
     }
     for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
-        if (QDir(folder) != QDir(userData) && QFileInfo(desktopEntryPath(folder)).isFile()
-            && QFileInfo(mimePackagePath(folder)).isFile()) {
+        const bool entry = QFileInfo(desktopEntryPath(folder)).isFile()
+                           || QFileInfo(folder + QStringLiteral("/applications/")
+                                        + QLatin1String(kPackageDesktopEntry))
+                                  .isFile();
+        if (QDir(folder) != QDir(userData) && entry && QFileInfo(mimePackagePath(folder)).isFile()) {
             return false;  // installed system-wide
         }
     }

@@ -12,6 +12,8 @@ namespace quillmark {
 namespace desktop_files {
 inline constexpr const char* kName = "Quillmark_ORVELANE";
 inline constexpr const char* kPublicKeyType = "application/x-quillmark_orvelane-pkey";
+// The desktop entry the package installs system-wide.
+inline constexpr const char* kPackageDesktopEntry = "org.quillmark.Quillmark.desktop";
 
 // The MIME package (mime/packages/Quillmark_ORVELANE.xml).
 QByteArray mimePackage();

@@ -1,147 +1,149 @@
 #include "preview/jpeg_preview.h"
 
-#include <csetjmp>
-#include <cstdio>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <memory>
+#include <new>
+#include <optional>
 
 #include <QFile>
 
-#include <jpeglib.h>
+#include "preview/exif_metadata.h"
+#include "preview/exif_orientation.h"
+#include "preview/jpeg_structure.h"
+#include "preview/preview_decoders.h"
 
 namespace quillmark {
 namespace {
 
-// libjpeg reports fatal errors through error_exit, which must not return: jump back to the
-// decoder, which then gives up on the picture.
-struct JumpingErrorManager {
-    jpeg_error_mgr manager{};
-    std::jmp_buf jump{};
+struct FileClose {
+    void operator()(std::FILE* file) const { std::fclose(file); }
 };
+using File = std::unique_ptr<std::FILE, FileClose>;
 
-[[noreturn]] void jumpOnError(j_common_ptr info)
+// A thumbnail is worth decoding when it is cheaper than the picture, covers the box and shows
+// the same frame (same aspect ratio within 2 %).
+bool thumbnailSuits(QSize thumbnail, QSize picture, QSize storedTarget)
 {
-    auto* errors = reinterpret_cast<JumpingErrorManager*>(info->err);
-    std::longjmp(errors->jump, 1);
-}
-
-void ignoreMessage(j_common_ptr) {}
-
-class Decompressor {
-public:
-    explicit Decompressor(JumpingErrorManager& errors)
-    {
-        info_.err = jpeg_std_error(&errors.manager);
-        errors.manager.error_exit = jumpOnError;
-        errors.manager.output_message = ignoreMessage;
-        jpeg_create_decompress(&info_);
-    }
-    ~Decompressor() { jpeg_destroy_decompress(&info_); }
-    Decompressor(const Decompressor&) = delete;
-    Decompressor& operator=(const Decompressor&) = delete;
-
-    jpeg_decompress_struct* operator->() { return &info_; }
-    jpeg_decompress_struct* get() { return &info_; }
-
-private:
-    jpeg_decompress_struct info_{};
-};
-
-// Adobe writes CMYK JPEG pictures inverted; libjpeg hands the samples over as stored.
-void convertInvertedCmykRow(std::uint8_t* row, int width)
-{
-    for (int x = 0; x < width; ++x) {
-        std::uint8_t* p = row + 4 * x;
-        const unsigned k = p[3];
-        p[0] = static_cast<std::uint8_t>(p[0] * k / 255);
-        p[1] = static_cast<std::uint8_t>(p[1] * k / 255);
-        p[2] = static_cast<std::uint8_t>(p[2] * k / 255);
-        p[3] = 255;
-    }
-}
-
-// Runs the whole decode; every libjpeg call sits between setjmp and the end of this function,
-// and only trivially destructible locals are created after setjmp.
-bool decodeInto(Decompressor& jpeg, JumpingErrorManager& errors,
-                std::span<const std::uint8_t> data, QSize target, QImage& image)
-{
-    if (setjmp(errors.jump) != 0) {
+    if (thumbnail.isEmpty() || picture.isEmpty()
+        || thumbnail.width() < storedTarget.width() || thumbnail.height() < storedTarget.height()
+        || static_cast<long long>(thumbnail.width()) * thumbnail.height()
+            >= static_cast<long long>(picture.width()) * picture.height()) {
         return false;
     }
-    jpeg_mem_src(jpeg.get(), data.data(), static_cast<unsigned long>(data.size()));
-    jpeg_read_header(jpeg.get(), TRUE);
-
-    const bool cmyk = jpeg->jpeg_color_space == JCS_CMYK || jpeg->jpeg_color_space == JCS_YCCK;
-    jpeg->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBX;
-    jpeg->scale_num = static_cast<unsigned>(previewScaleNumerator(
-        QSize(static_cast<int>(jpeg->image_width), static_cast<int>(jpeg->image_height)), target));
-    jpeg->scale_denom = 8;
-    jpeg->dct_method = JDCT_ISLOW;
-    jpeg->do_fancy_upsampling = TRUE;
-    jpeg_start_decompress(jpeg.get());
-
-    image = QImage(static_cast<int>(jpeg->output_width), static_cast<int>(jpeg->output_height),
-                   QImage::Format_RGBX8888);
-    if (image.isNull()) {
-        return false;
-    }
-    while (jpeg->output_scanline < jpeg->output_height) {
-        const int y = static_cast<int>(jpeg->output_scanline);
-        JSAMPROW row = image.scanLine(y);
-        jpeg_read_scanlines(jpeg.get(), &row, 1);
-        if (cmyk) {
-            convertInvertedCmykRow(row, image.width());
-        }
-    }
-    jpeg_finish_decompress(jpeg.get());
-    return true;
+    const double aspects = static_cast<double>(thumbnail.width()) * picture.height()
+        / (static_cast<double>(picture.width()) * thumbnail.height());
+    return std::abs(aspects - 1.0) <= 0.02;
 }
 
-}  // namespace
-
-int previewScaleNumerator(QSize picture, QSize target)
+// Runs the cheapest decoder for the picture's kind.
+bool decodeCheapest(JpegDecompressor& jpeg, QSize storedTarget, QImage& image,
+                    PreviewSource& source)
 {
-    if (picture.isEmpty() || target.isEmpty()) {
-        return 8;
+    if (jpeg->progressive_mode && previewScaleNumerator(jpeg.storedSize(), storedTarget) == 1) {
+        source = PreviewSource::FirstScans;
+        return decodeFirstScans(jpeg, image);
     }
-    for (int n = 1; n < 8; ++n) {
-        // libjpeg rounds scaled sizes up.
-        const long long width = (static_cast<long long>(picture.width()) * n + 7) / 8;
-        const long long height = (static_cast<long long>(picture.height()) * n + 7) / 8;
-        if (width >= target.width() && height >= target.height()) {
-            return n;
-        }
-    }
-    return 8;
+    source = PreviewSource::ScaledDecode;
+    return decodeScaled(jpeg, storedTarget, image);
 }
 
-QImage decodeJpegPreview(std::span<const std::uint8_t> data, QSize target)
+std::optional<QImage> decodeThumbnail(std::span<const std::uint8_t> bytes, QSize picture,
+                                      QSize storedTarget, const std::stop_token& stop)
 {
-    if (data.empty()) {
-        return {};
+    if (bytes.empty()) {
+        return std::nullopt;
     }
-    JumpingErrorManager errors;
-    Decompressor jpeg(errors);
+    JpegDecompressor thumbnail(bytes, stop);
     QImage image;
-    if (!decodeInto(jpeg, errors, data, target, image)) {
-        return {};
+    PreviewSource source;
+    if (!thumbnail.readHeader(false)
+        || !thumbnailSuits(thumbnail.storedSize(), picture, storedTarget)
+        || !decodeCheapest(thumbnail, storedTarget, image, source)) {
+        return std::nullopt;  // the picture itself is the preview then
     }
     return image;
 }
 
-QImage decodeJpegPreview(const QString& path, QSize target)
+PreviewResult failed(PreviewFailure failure)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() <= 0) {
-        return {};
+    PreviewResult result;
+    result.failure = failure;
+    return result;
+}
+
+PreviewResult decodeOpenFile(std::FILE* file, QSize target, const std::stop_token& stop)
+{
+    switch (examineJpegStructure(file)) {
+    case JpegStructure::NotJpeg: return failed(PreviewFailure::NotJpeg);
+    case JpegStructure::Truncated: return failed(PreviewFailure::Truncated);
+    case JpegStructure::Complete: break;
     }
-    // Mapped rather than read: a large photo is not copied before decoding.
-    if (const uchar* mapped = file.map(0, file.size())) {
-        return decodeJpegPreview(std::span(mapped, static_cast<std::size_t>(file.size())), target);
+    if (std::fseek(file, 0, SEEK_SET) != 0) {
+        return failed(PreviewFailure::Unreadable);
     }
-    const QByteArray bytes = file.readAll();
-    return decodeJpegPreview(
-        std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                  static_cast<std::size_t>(bytes.size())),
-        target);
+    JpegDecompressor jpeg(file, stop);
+    if (!jpeg.readHeader(true)) {
+        return failed(jpeg.failure());
+    }
+    const ExifMetadata exif = readExifMetadata(jpeg.exifPayload());
+    const QSize storedTarget = orientationSwapsAxes(exif.orientation) ? target.transposed() : target;
+
+    PreviewResult result;
+    QImage stored;
+    if (std::optional<QImage> thumbnail =
+            decodeThumbnail(exif.thumbnail, jpeg.storedSize(), storedTarget, stop)) {
+        stored = std::move(*thumbnail);
+        result.source = PreviewSource::ExifThumbnail;
+    } else if (stop.stop_requested()) {
+        return failed(PreviewFailure::Cancelled);
+    } else if (!decodeCheapest(jpeg, storedTarget, stored, result.source)) {
+        return failed(jpeg.failure());
+    }
+    result.image = orientedImage(stored, exif.orientation);
+    return result;
+}
+
+PreviewResult decodeFile(std::FILE* file, QSize target, const std::stop_token& stop)
+{
+    try {
+        PreviewResult result = decodeOpenFile(file, target, stop);
+        if (!result.ok() && std::ferror(file)) {
+            return failed(PreviewFailure::Unreadable);
+        }
+        return result;
+    } catch (const std::bad_alloc&) {
+        return failed(PreviewFailure::TooLarge);
+    }
+}
+
+}  // namespace
+
+PreviewResult decodePreview(std::span<const std::uint8_t> data, QSize target,
+                            const std::stop_token& stop)
+{
+    if (data.empty()) {
+        return failed(PreviewFailure::NotJpeg);
+    }
+    // Read-only: fmemopen needs a non-const pointer but is not given write access.
+    const File file(fmemopen(const_cast<std::uint8_t*>(data.data()), data.size(), "rb"));
+    if (!file) {
+        return failed(PreviewFailure::Unreadable);
+    }
+    return decodeFile(file.get(), target, stop);
+}
+
+PreviewResult decodePreviewFile(const QString& path, QSize target, const std::stop_token& stop)
+{
+    const File file(std::fopen(QFile::encodeName(path).constData(), "rb"));
+    struct stat status {};
+    if (!file || fstat(fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return failed(PreviewFailure::Unreadable);
+    }
+    // Large reads: libjpeg asks for a few kilobytes at a time.
+    std::setvbuf(file.get(), nullptr, _IOFBF, 1 << 16);
+    return decodeFile(file.get(), target, stop);
 }
 
 }  // namespace quillmark

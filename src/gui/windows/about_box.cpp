@@ -25,9 +25,10 @@ QImage backgroundPicture(QSize size)
         return {};
     }
     const QByteArray bytes = file.readAll();
-    return decodeJpegPreview(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                       static_cast<std::size_t>(bytes.size())),
-                             size);
+    return decodePreview(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                   static_cast<std::size_t>(bytes.size())),
+                         size)
+        .image;
 }
 
 }  // namespace

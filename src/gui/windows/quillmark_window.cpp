@@ -25,7 +25,7 @@
 #include "platform/program_files.h"
 #include "platform/settings_store.h"
 #include "platform/single_instance.h"
-#include "preview/jpeg_preview.h"
+#include "preview/label_preview.h"
 #include "widgets/interface_font.h"
 #include "widgets/limited_text_edit.h"
 #include "widgets/password_mask_style.h"
@@ -141,7 +141,7 @@ void TQuillmark::setStatus(const QString& value)
 
 void TQuillmark::clearPreview()
 {
-    Image1->clear();
+    LabelPreview::of(Image1)->clear();
 }
 
 void TQuillmark::setBusy(bool finishing)
@@ -185,17 +185,8 @@ void TQuillmark::openPicture(const QString& path)
     if (file.open(QIODevice::ReadOnly)) {
         pictureSize_ = file.size();
     }
-    const qreal ratio = Image1->devicePixelRatioF();
-    const QSize target = Image1->size() * ratio;
-    const QImage decoded = decodeJpegPreview(picturePath_, target);
-    if (decoded.isNull()) {
-        clearPreview();
-        return;
-    }
-    QPixmap preview = QPixmap::fromImage(
-        decoded.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    preview.setDevicePixelRatio(ratio);
-    Image1->setPixmap(preview);
+    // Decoded off the GUI thread, under a busy cursor; a later picture or clearPreview drops it.
+    LabelPreview::of(Image1)->show(picturePath_);
 }
 
 void TQuillmark::Edit1Change()

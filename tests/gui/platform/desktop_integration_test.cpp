@@ -96,7 +96,7 @@ TEST_F(DesktopIntegrationTest, TheExecutableIsQuotedForTheExecKey)
 
 TEST_F(DesktopIntegrationTest, NothingIsWrittenWhereThePackageProvidesTheFilesOrTheFolderIsUnusable)
 {
-    for (const QString& file : {QStringLiteral("/applications/Quillmark_ORVELANE.desktop"),
+    for (const QString& file : {QStringLiteral("/applications/org.quillmark.Quillmark.desktop"),
                                 QStringLiteral("/mime/packages/Quillmark_ORVELANE.xml")}) {
         const QString path = home.systemData() + file;
         ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));

@@ -77,7 +77,8 @@ TEST_F(WindowTest, OpenShowsThePictureAndCancelKeepsTheEarlierOne)
     EXPECT_EQ(window->Edit2->text(), QStringLiteral("photo.jpg"));
     EXPECT_EQ(window->picturePath(), picture);
     EXPECT_EQ(window->pictureSize(), test::readAll(picture).size());
-    ASSERT_FALSE(window->Image1->pixmap().isNull());
+    // Decoded off the GUI thread.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->Image1->pixmap().isNull(); }, 10000));
     EXPECT_NEAR(window->Image1->pixmap().toImage().pixelColor(100, 60).blue(), 200, 6);
     EXPECT_TRUE(window->ErasePicture1->isEnabled());
 
@@ -252,6 +253,7 @@ TEST_F(WindowTest, ErasePictureDeletesOnlyWhenAnsweredYes)
 TEST_F(WindowTest, APictureThatCannotBeErasedStaysOpenedAndTheReasonIsShown)
 {
     open(picture);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->Image1->pixmap().isNull(); }, 10000));
     // Something the system refuses to delete as a file stands in the picture's place.
     ASSERT_TRUE(QFile::remove(picture));
     ASSERT_TRUE(QDir().mkpath(picture + QStringLiteral("/inside")));
