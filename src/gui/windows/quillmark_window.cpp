@@ -31,6 +31,7 @@
 #include "widgets/password_mask_style.h"
 #include "windows/dialog_service.h"
 #include "windows/language_table.h"
+#include "windows/password_caption.h"
 #include "windows/window_pipeline.h"
 #include "windows/window_texts.h"
 
@@ -191,16 +192,7 @@ void TQuillmark::openPicture(const QString& path)
 
 void TQuillmark::Edit1Change()
 {
-    const qsizetype count = Edit1->text().size();
-    const bool caps = KeyState1->CapsLock();
-    if (count == 0) {
-        GroupBox2->setTitle(text(caps ? texts::passwordCaps : texts::password));
-        return;
-    }
-    GroupBox2->setTitle(text(caps ? texts::passwordCapsCount : texts::passwordCount)
-                        + QString::number(count)
-                        + QString::fromLatin1(count < 2 ? texts::passwordLimitOne
-                                                        : texts::passwordLimitMany));
+    GroupBox2->setTitle(passwordCaption(Edit1->text().size(), KeyState1->CapsLock(), languageFlag_));
 }
 
 void TQuillmark::Memo1Change()
