@@ -9,6 +9,8 @@ packages=(
   # libraries
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libssl-dev
   qt6-base-dev libjpeg-dev libexif-dev libx11-dev
+  # the SVG window icon (icon engine plugin)
+  libqt6svg6
   # test peers and tools
   libjpeg-turbo-progs jpeginfo lhasa jlha-utils openssl python3 python3-cryptography
   imagemagick xvfb xauth x11-apps fonts-liberation

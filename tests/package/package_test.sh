@@ -36,7 +36,7 @@ case $version in *"$(dpkg-deb -f "$deb" Version | cut -d- -f1)"*) ;; *) fail "ve
 
 # The package depends on the libraries its programs link.
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libqt6widgets6 libjpeg62-turbo; do
+for library in libc6 libqt6widgets6 libqt6svg6 libjpeg62-turbo libexif12; do
   [[ $depends == *"$library"* ]] || fail "Depends lacks $library: $depends"
 done
 

@@ -31,10 +31,18 @@ qsizetype LimitedPlainTextEdit::room() const
 
 void LimitedPlainTextEdit::keyPressEvent(QKeyEvent* event)
 {
+    // While Tab moves the focus, Ctrl+Tab types the tab.
+    if (tabChangesFocus() && event->key() == Qt::Key_Tab && event->modifiers() == Qt::ControlModifier) {
+        if (room() >= 1) {
+            insertPlainText(QStringLiteral("\t"));
+        }
+        event->accept();
+        return;
+    }
     const bool lineBreak = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const QString text = event->text();
     const bool inserts = lineBreak
-        || (!text.isEmpty() && text.at(0).isPrint()
+        || (!text.isEmpty() && (text.at(0).isPrint() || text.at(0) == QLatin1Char('\t'))
             && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)));
     if (inserts) {
         const qsizetype needed = lineBreak ? 2 : quillmark::storedLength(text);

@@ -8,7 +8,8 @@ namespace quillmark {
 qsizetype storedLength(const QString& text);
 
 // A multi-line editor whose typed and pasted text is held to a limit counted as stored (a line
-// break counts two). Text set by the program is not limited.
+// break counts two). Text set by the program is not limited. When Tab moves the focus
+// (tabChangesFocus), Ctrl+Tab types a tab.
 class LimitedPlainTextEdit : public QPlainTextEdit {
     Q_OBJECT
 public:

@@ -69,7 +69,6 @@ TAbout::TAbout(UrlOpener openUrl, QWidget* parent)
     ScrollingCredits1->SetBorderColor(Qt::black);
     ScrollingCredits1->SetShowBorder(true);
     ScrollingCredits1->SetInterval(50);
-    ScrollingCredits1->SetBackgroundImage(backgroundPicture(size()));
     ScrollingCredits1->SetCredits(creditLines());
     connect(ScrollingCredits1, &TScrollingCredits::OnClick, this, &TAbout::ScrollingCredits1Click);
 
@@ -93,6 +92,10 @@ TAbout::TAbout(UrlOpener openUrl, QWidget* parent)
 void TAbout::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // Decoded when first needed, not while the program starts.
+    if (ScrollingCredits1->BackgroundImage().isNull()) {
+        ScrollingCredits1->SetBackgroundImage(backgroundPicture(size()));
+    }
     if (const QScreen* screen = this->screen()) {
         move(screen->availableGeometry().center() - rect().center());
     }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+class QStyle;
+
 namespace quillmark {
 
 // Names a control after its form name and puts it at fixed bounds in its parent.
@@ -15,10 +17,13 @@ Widget* place(Widget* widget, const char* name, int left, int top, int width, in
     return widget;
 }
 
-inline QGroupBox* groupBox(QWidget* parent, const char* name, const char* caption, int left,
-                           int top, int width, int height)
+// A group box at fixed bounds drawn in style (its caption comes from the language table).
+inline QGroupBox* groupBox(QWidget* parent, const char* name, int left, int top, int width,
+                           int height, QStyle* style)
 {
-    return place(new QGroupBox(QString::fromUtf8(caption), parent), name, left, top, width, height);
+    QGroupBox* box = place(new QGroupBox(parent), name, left, top, width, height);
+    box->setStyle(style);
+    return box;
 }
 
 }  // namespace quillmark

@@ -13,7 +13,8 @@
 #include "platform/file_copy.h"
 #include "keys/key_pair.h"
 #include "texts/messages.h"
-#include "widgets/group_box_style.h"
+#include "widgets/application_style.h"
+#include "widgets/caption_on_frame_style.h"
 #include "widgets/interface_font.h"
 #include "widgets/password_mask_style.h"
 #include "windows/language_switch.h"
@@ -41,8 +42,8 @@ TQuillmark2::TQuillmark2(KeyFiles files, std::shared_ptr<DialogService> dialogs,
       dialogs_(dialogs ? std::move(dialogs) : std::make_shared<QtDialogService>(this)),
       fileDialogs_(fileDialogs ? std::move(fileDialogs) : std::make_shared<QtFileDialogs>(this)),
       capsLock_(capsLock ? std::move(capsLock) : [] { return false; }),
-      maskStyle_(std::make_unique<PasswordMaskStyle>()),
-      boxStyle_(std::make_unique<GroupBoxStyle>()),
+      maskStyle_(std::make_unique<PasswordMaskStyle>(newApplicationStyle())),
+      groupStyle_(std::make_unique<CaptionOnFrameStyle>(newApplicationStyle())),
       language_(kEnglish)
 {
     setObjectName(QStringLiteral("Quillmark2"));

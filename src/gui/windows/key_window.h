@@ -24,7 +24,7 @@ namespace quillmark {
 
 class DialogService;
 class FileDialogs;
-class GroupBoxStyle;
+class CaptionOnFrameStyle;
 class PasswordMaskStyle;
 class TVrCopyFile;
 struct Bilingual;
@@ -146,7 +146,7 @@ private:
     std::shared_ptr<FileDialogs> fileDialogs_;
     std::function<bool()> capsLock_;
     std::unique_ptr<PasswordMaskStyle> maskStyle_;
-    std::unique_ptr<GroupBoxStyle> boxStyle_;
+    std::unique_ptr<CaptionOnFrameStyle> groupStyle_;
     Panel panel_ = Panel::List;
     int language_;
     std::vector<PublicKeyEntry> listed_;

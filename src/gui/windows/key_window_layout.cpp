@@ -1,4 +1,5 @@
-// The key window's panels and their controls, at fixed bounds.
+// The key window's panels and their controls, at fixed bounds. Captions that the language switch
+// sets come from the language table; the others are written here.
 
 #include <QCheckBox>
 #include <QFrame>
@@ -9,7 +10,7 @@
 #include <QTableWidget>
 
 #include "keys/key_pair.h"
-#include "widgets/group_box_style.h"
+#include "widgets/caption_on_frame_style.h"
 #include "widgets/interface_font.h"
 #include "widgets/password_mask_style.h"
 #include "windows/control_placement.h"
@@ -33,19 +34,19 @@ QFrame* panelFrame(QWidget* parent, const char* name, int width, int height)
     return frame;
 }
 
-QLineEdit* field(QGroupBox* box, const char* name, int maxLength, QStyle* boxStyle)
+QLineEdit* field(QGroupBox* box, const char* name, int maxLength)
 {
-    box->setStyle(boxStyle);
     auto* edit = place(new QLineEdit(box), name, 8, 17, box->width() - 16, 24);
     edit->setMaxLength(maxLength);
     return edit;
 }
 
+// caption null: the language table gives it.
 QPushButton* button(QWidget* parent, const char* name, const char* caption, int left, int top,
                     int width, int height)
 {
-    auto* pushButton = place(new QPushButton(QString::fromUtf8(caption), parent), name, left, top,
-                             width, height);
+    auto* pushButton = place(new QPushButton(caption ? QString::fromUtf8(caption) : QString(), parent),
+                             name, left, top, width, height);
     pushButton->setAutoDefault(false);
     return pushButton;
 }
@@ -79,16 +80,15 @@ void TQuillmark2::buildListPanel()
 void TQuillmark2::buildCreationPanel()
 {
     Panel2 = panelFrame(this, "Panel2", kPanelWidth, kPanelHeight);
-    GroupBox1 = groupBox(Panel2, "GroupBox1", "Name", 8, 24, 441, 49);
-    Edit1 = field(GroupBox1, "Edit1", static_cast<int>(kMaximumNameLength), boxStyle_.get());
-    GroupBox2 = groupBox(Panel2, "GroupBox2", "E-mail adress", 8, 88, 441, 49);
-    Edit2 = field(GroupBox2, "Edit2", static_cast<int>(kMaximumEmailLength), boxStyle_.get());
-    GroupBox3 = groupBox(Panel2, "GroupBox3", "Password", 8, 152, 441, 49);
-    Edit3 = field(GroupBox3, "Edit3", static_cast<int>(kMaximumKeyPasswordLength), boxStyle_.get());
+    GroupBox1 = groupBox(Panel2, "GroupBox1", 8, 24, 441, 49, groupStyle_.get());
+    Edit1 = field(GroupBox1, "Edit1", static_cast<int>(kMaximumNameLength));
+    GroupBox2 = groupBox(Panel2, "GroupBox2", 8, 88, 441, 49, groupStyle_.get());
+    Edit2 = field(GroupBox2, "Edit2", static_cast<int>(kMaximumEmailLength));
+    GroupBox3 = groupBox(Panel2, "GroupBox3", 8, 152, 441, 49, groupStyle_.get());
+    Edit3 = field(GroupBox3, "Edit3", static_cast<int>(kMaximumKeyPasswordLength));
     Edit3->setStyle(maskStyle_.get());
-    CheckBox1 = place(new QCheckBox(QStringLiteral("Hide the password"), Panel2), "CheckBox1", 16,
-                      208, 137, 17);
-    Button3 = button(Panel2, "Button3", "CREATE KEY", 144, 256, 169, 36);
+    CheckBox1 = place(new QCheckBox(Panel2), "CheckBox1", 16, 208, 137, 17);
+    Button3 = button(Panel2, "Button3", nullptr, 144, 256, 169, 36);
     Button3->setFont(interfaceFont(16, true));
 }
 
@@ -96,14 +96,13 @@ void TQuillmark2::buildPromptPanel()
 {
     Panel3 = panelFrame(this, "Panel3", kPromptWidth, kPromptHeight);
     Panel3->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Label2 = place(new QLabel(QStringLiteral("Enter your password"), Panel3), "Label2", 8, 8, 217, 16);
+    Label2 = place(new QLabel(Panel3), "Label2", 8, 8, 217, 16);
     Edit4 = place(new QLineEdit(Panel3), "Edit4", 8, 26, 217, 24);
     Edit4->setMaxLength(static_cast<int>(kMaximumKeyPasswordLength));
     Edit4->setStyle(maskStyle_.get());
-    CheckBox2 = place(new QCheckBox(QStringLiteral("Hide the password"), Panel3), "CheckBox2", 8,
-                      56, 137, 17);
+    CheckBox2 = place(new QCheckBox(Panel3), "CheckBox2", 8, 56, 137, 17);
     Button4 = button(Panel3, "Button4", "OK", 66, 80, 75, 25);
-    Button5 = button(Panel3, "Button5", "Cancel", 150, 80, 75, 25);
+    Button5 = button(Panel3, "Button5", nullptr, 150, 80, 75, 25);
 }
 
 }  // namespace quillmark

@@ -42,6 +42,17 @@ void setHint(QObject& control, const QString& text)
     }
 }
 
+void setAccessibleText(QObject& control, TextRole role, const QString& text)
+{
+    if (auto* widget = qobject_cast<QWidget*>(&control)) {
+        if (role == TextRole::AccessibleName) {
+            widget->setAccessibleName(text);
+        } else {
+            widget->setAccessibleDescription(text);
+        }
+    }
+}
+
 void setPrompt(QObject& control, const Bilingual& prompt, int language)
 {
     if (auto* field = qobject_cast<QLineEdit*>(&control); field && prompt.matches(field->text())) {
@@ -88,6 +99,10 @@ void applyLanguage(QWidget& window, int language)
             break;
         case TextRole::Prompt:
             setPrompt(*control, entry.text, language);
+            break;
+        case TextRole::AccessibleName:
+        case TextRole::AccessibleDescription:
+            setAccessibleText(*control, entry.role, entry.in(language));
             break;
         case TextRole::Filter:
             if (auto* dialog = qobject_cast<QFileDialog*>(control)) {

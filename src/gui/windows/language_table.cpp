@@ -12,17 +12,18 @@ namespace names = window_names;
 constexpr Placement keep{};
 
 const LanguageEntry kTable[] = {
-    // Main window. Its "Options" and "?" menus and the flags' hints keep their texts.
-    {names::main, "MaskedPassword1", Caption, {"Masked password", "Mot de passe masqué"}},
-    {names::main, "ErasePicture1", Caption, {"Erase picture", "Effacer image"}},
-    {names::main, "ClearAll1", Caption, {"Clear all", "Tout effacer"}},
-    {names::main, "Tools1", Caption, {"Tools", "Outils"}},
-    {names::main, "CreateKey1", Caption, {"Create key", "Créer clef"}},
-    {names::main, "ExportKey1", Caption, {"Export key", "Exporter clef"}},
-    {names::main, "Keys1", Caption, {"Keys", "Clefs"}},
-    {names::main, "Help1", Caption, {"Help", "Aide"}},
-    {names::main, "About1", Caption, {"About", "A propos de"}},
-    {names::main, "Website1", Caption, {"Website", "Site web"}},
+    // Main window. Its "Options" and "?" menus and the flags' hints keep their texts. An "&"
+    // marks the mnemonic (Alt and the letter); no two of a language share a letter.
+    {names::main, "MaskedPassword1", Caption, {"&Masked password", "&Mot de passe masqué"}},
+    {names::main, "ErasePicture1", Caption, {"&Erase picture", "&Effacer image"}},
+    {names::main, "ClearAll1", Caption, {"&Clear all", "&Tout effacer"}},
+    {names::main, "Tools1", Caption, {"&Tools", "O&utils"}},
+    {names::main, "CreateKey1", Caption, {"&Create key", "&Créer clef"}},
+    {names::main, "ExportKey1", Caption, {"&Export key", "&Exporter clef"}},
+    {names::main, "Keys1", Caption, {"&Keys", "C&lefs"}},
+    {names::main, "Help1", Caption, {"&Help", "&Aide"}},
+    {names::main, "About1", Caption, {"&About", "A &propos de"}},
+    {names::main, "Website1", Caption, {"&Website", "&Site web"}},
     {names::main, "GroupBox6", Caption, {"Type of encryption", "Type de cryptage"}},
     {names::main, "RadioButton2", Caption,
      {"Asymmetric (public/private keys)", "Asymétrique (clefs publique/privée)"}, {223, 8}, {263, 2}},
@@ -34,13 +35,28 @@ const LanguageEntry kTable[] = {
     {names::main, "GroupBox3", Caption, {"Picture", "Image"}},
     {names::main, "GroupBox4", Caption, {"Destination name", "Nom de destination"}},
     {names::main, "Edit2", Prompt, texts::selectAPicture},
-    {names::main, "Button1", Caption, {"Open", "Ouvrir"}},
+    {names::main, "Button1", Caption, {"O&pen", "Ou&vrir"}},
     {names::main, "Image1", Hint, {"Preview", "Visualisation"}},
     // The window counts a typed message into this caption again (Memo1Change).
     {names::main, "GroupBox1", Caption, {}, keep, keep, fullMessageCaption},
-    {names::main, "BitBtn1", Caption, {"HIDE", "CACHER"}, {89, 64}, {110, 53}},
-    {names::main, "BitBtn2", Caption, {"SHOW", "MONTRER"}, {91, 304}, {120, 288}},
+    {names::main, "BitBtn1", Caption, {"&HIDE", "&CACHER"}, {89, 64}, {110, 53}},
+    {names::main, "BitBtn2", Caption, {"&SHOW", "&MONTRER"}, {91, 304}, {120, 288}},
     {names::main, "OpenPictureDialog1", Filter, texts::pictureFilter},
+    // Names for screen readers: each field is called by its group box's plain caption.
+    {names::main, "ComboBox1", AccessibleName, {"Public key choice", "Choix clef publique"}},
+    {names::main, "ComboBox1List", AccessibleName, {"Public key choice", "Choix clef publique"}},
+    {names::main, "Edit1", AccessibleName, texts::password},
+    {names::main, "Edit1", AccessibleDescription,
+     {"The password that enciphers and deciphers the message, at least 6 characters",
+      "Le mot de passe qui chiffre et déchiffre le message, 6 caractères au moins"}},
+    {names::main, "Memo1", AccessibleName, {"Message", "Message"}},
+    {names::main, "Memo1", AccessibleDescription,
+     {"The message to hide in the picture, or the message shown from it",
+      "Le message à cacher dans l'image, ou le message qui en est montré"}},
+    {names::main, "Edit2", AccessibleName, {"Picture", "Image"}},
+    {names::main, "Edit3", AccessibleName, {"Destination name", "Nom de destination"}},
+    {names::main, "Image1", AccessibleName, {"Preview", "Visualisation"}},
+    {names::main, "StatusPanel0", AccessibleName, {"Status", "Etat"}},
 
     // Key window. Its "Add", "Delete" and "OK" buttons keep their texts; the prompt's "Cancel",
     // which the form did not have, is switched.

@@ -22,6 +22,8 @@ enum class TextRole {
     Hint,     // the tool tip
     Prompt,   // a field's text, set only while the field shows a prompt of either language
     Filter,   // a file dialog's filter ("description|pattern;pattern"), read when it runs
+    AccessibleName,         // what a screen reader announces for a control without a caption
+    AccessibleDescription,  // what a screen reader adds about a field's use
 };
 
 // Left and width in pixels that a control takes in one language; -1 leaves a value alone.

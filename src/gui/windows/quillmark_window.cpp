@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -26,10 +27,13 @@
 #include "platform/settings_store.h"
 #include "platform/single_instance.h"
 #include "preview/label_preview.h"
+#include "widgets/application_style.h"
+#include "widgets/caption_on_frame_style.h"
 #include "widgets/interface_font.h"
 #include "widgets/limited_text_edit.h"
 #include "widgets/password_mask_style.h"
 #include "windows/dialog_service.h"
+#include "windows/first_paint.h"
 #include "windows/language_table.h"
 #include "windows/password_caption.h"
 #include "windows/window_pipeline.h"
@@ -58,12 +62,15 @@ TQuillmark::TQuillmark(std::shared_ptr<DialogService> dialogs, WindowHooks hooks
       dialogs_(dialogs ? std::move(dialogs) : std::make_shared<QtDialogService>(this)),
       hooks_(std::move(hooks)),
       pipeline_(std::make_unique<WindowPipeline>()),
-      maskStyle_(std::make_unique<PasswordMaskStyle>()),
+      maskStyle_(std::make_unique<PasswordMaskStyle>(newApplicationStyle())),
+      groupStyle_(std::make_unique<CaptionOnFrameStyle>(newApplicationStyle())),
       openUrl_(options.openUrl ? std::move(options.openUrl) : desktopUrlOpener()),
       dataFolders_(options.dataFolders.isEmpty() ? programDataFolders() : std::move(options.dataFolders))
 {
     setObjectName(QString::fromLatin1(window_names::main.data(), window_names::main.size()));
     setWindowTitle(QStringLiteral("Quillmark"));
+    // The icon's engine (SVG) loads once the window is on screen.
+    afterFirstPaint(*this, [this] { setWindowIcon(QIcon(QStringLiteral(":/icons/quillmark.svg"))); });
     setFont(interfaceFont(13));
 
     auto* client = new QWidget(this);
@@ -111,8 +118,11 @@ TQuillmark::TQuillmark(std::shared_ptr<DialogService> dialogs, WindowHooks hooks
 
 TQuillmark::~TQuillmark()
 {
-    // The field must let go of the mask style before the style is destroyed.
+    // The controls must let go of the window's styles before the styles are destroyed.
     Edit1->setStyle(nullptr);
+    for (QGroupBox* box : findChildren<QGroupBox*>()) {
+        box->setStyle(nullptr);
+    }
 }
 
 QString TQuillmark::text(const Bilingual& texts) const
@@ -137,12 +147,22 @@ bool TQuillmark::pictureOpened() const
 
 void TQuillmark::setStatus(const QString& value)
 {
+    previewFailure_.reset();
     StatusPanel0->setText(value);
+}
+
+void TQuillmark::showPreviewFailure(PreviewFailure failure)
+{
+    setStatus(previewFailureText(failure, languageFlag_));
+    previewFailure_ = failure;
 }
 
 void TQuillmark::clearPreview()
 {
     LabelPreview::of(Image1)->clear();
+    if (previewFailure_) {
+        setStatus(QString());  // the failure was about the picture now gone
+    }
 }
 
 void TQuillmark::setBusy(bool finishing)
@@ -187,6 +207,9 @@ void TQuillmark::openPicture(const QString& path)
         pictureSize_ = file.size();
     }
     // Decoded off the GUI thread, under a busy cursor; a later picture or clearPreview drops it.
+    if (previewFailure_) {
+        setStatus(QString());
+    }
     LabelPreview::of(Image1)->show(picturePath_);
 }
 
@@ -204,6 +227,7 @@ void TQuillmark::Memo1Change()
 
 void TQuillmark::Edit2Change()
 {
+    Edit2->setCursorPosition(0);  // a long name shows its beginning
     ErasePicture1->setEnabled(!isPicturePrompt(Edit2->text()));
 }
 

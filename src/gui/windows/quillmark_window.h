@@ -12,6 +12,7 @@
 #include "keys/public_key_file.h"
 #include "keys/secret_text.h"
 #include "platform/url_opener.h"
+#include "preview/preview_result.h"
 #include "windows/language_switch.h"
 
 class QAction;
@@ -30,6 +31,7 @@ class QToolButton;
 
 namespace quillmark {
 
+class CaptionOnFrameStyle;
 class DialogService;
 class LimitedPlainTextEdit;
 class PasswordMaskStyle;
@@ -203,6 +205,8 @@ private:
     void openAddress(const QUrl& address);
     void setBusy(bool finishing);
     void setStatus(const QString& text);
+    // Says in the status bar why the opened picture has no preview, in the current language.
+    void showPreviewFailure(PreviewFailure failure);
     void clearPreview();
     bool pictureOpened() const;
     bool isPicturePrompt(const QString& text) const;
@@ -217,6 +221,7 @@ private:
     WindowHooks hooks_;
     std::unique_ptr<WindowPipeline> pipeline_;
     std::unique_ptr<PasswordMaskStyle> maskStyle_;
+    std::unique_ptr<CaptionOnFrameStyle> groupStyle_;
     UrlOpener openUrl_;
     QStringList dataFolders_;
     LanguageSwitch languageSwitch_;
@@ -224,6 +229,8 @@ private:
     QString picturePath_;
     QString destinationPath_;
     qint64 pictureSize_ = 0;
+    // Set while the status bar tells why the preview failed, so the text follows the language.
+    std::optional<PreviewFailure> previewFailure_;
     int hiddenFlag_ = 0;
     int languageFlag_ = 1;
 };

@@ -146,6 +146,10 @@ void TQuillmark::finishShow(const ShowResult& result, const QString& typedMessag
     Memo1->setPlainText(shownText(result.message));
     setStatus(messageText(MessageId::DecodingDone, languageFlag_));
     setBusy(true);
+    if (result.notEnciphered) {
+        // Shown over the message: anyone could have read or written it.
+        dialogs_->information(messageText(MessageId::NotEnciphered, languageFlag_));
+    }
 }
 
 void TQuillmark::Timer1Timer()

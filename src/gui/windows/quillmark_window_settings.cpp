@@ -36,6 +36,9 @@ void TQuillmark::changeEvent(QEvent* event)
         if (!Memo1->toPlainText().isEmpty()) {
             Memo1Change();
         }
+        if (previewFailure_) {
+            showPreviewFailure(*previewFailure_);
+        }
     }
     QMainWindow::changeEvent(event);
 }

@@ -8,6 +8,25 @@ QString fullMessageCaption(int language)
         + texts::charactersResting.in(language);
 }
 
+QString previewFailureText(PreviewFailure failure, int language)
+{
+    switch (failure) {
+    case PreviewFailure::NotJpeg:
+        return texts::previewNotJpeg.in(language);
+    case PreviewFailure::Truncated:
+        return texts::previewTruncated.in(language);
+    case PreviewFailure::Damaged:
+        return texts::previewDamaged.in(language);
+    case PreviewFailure::TooLarge:
+        return texts::previewTooLarge.in(language);
+    case PreviewFailure::Unreadable:
+        return texts::previewUnreadable.in(language);
+    case PreviewFailure::Cancelled:
+        break;
+    }
+    return {};
+}
+
 QString passwordPromptCaption(bool capsLock, int language)
 {
     QString caption = texts::enterPassword.in(language);

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "preview/preview_result.h"
 #include "texts/messages.h"
 
 namespace quillmark {
@@ -97,10 +98,24 @@ inline constexpr Bilingual keyPairNotWritten{"Your key pair cannot be written",
                                              "Votre paire de clefs ne peut pas être écrite"};
 inline constexpr Bilingual exportNotWritten{"Your public key cannot be exported",
                                             "Votre clef publique ne peut pas être exportée"};
+// Why the opened file has no preview, in the status bar as soon as the preview fails.
+inline constexpr Bilingual previewNotJpeg{"No preview: this file is not a JPEG picture",
+                                          "Pas de visualisation : ce fichier n'est pas une image JPEG"};
+inline constexpr Bilingual previewTruncated{"No preview: the picture is truncated",
+                                            "Pas de visualisation : l'image est tronquée"};
+inline constexpr Bilingual previewDamaged{"No preview: the picture is damaged",
+                                          "Pas de visualisation : l'image est endommagée"};
+inline constexpr Bilingual previewTooLarge{"No preview: the picture is too large",
+                                           "Pas de visualisation : l'image est trop grande"};
+inline constexpr Bilingual previewUnreadable{"No preview: the file cannot be read",
+                                             "Pas de visualisation : le fichier ne peut pas être lu"};
 }  // namespace texts
 
 // "Text ~ 30 000 characters resting" in the language.
 QString fullMessageCaption(int language);
+
+// The status text for a picture that cannot be previewed (empty for a cancelled preview).
+QString previewFailureText(PreviewFailure failure, int language);
 
 // The key window's prompt label, marked while Caps Lock is on.
 QString passwordPromptCaption(bool capsLock, int language);

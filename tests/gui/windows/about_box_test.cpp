@@ -28,7 +28,9 @@ TEST_F(AboutBoxTest, TheBoxCarriesItsCreditsOverItsPicture)
     EXPECT_EQ(about.StaticText1->toolTip(), QStringLiteral("Close"));
     EXPECT_EQ(about.ScrollingCredits1->CreditsFont().pixelSize(), 13);
     EXPECT_EQ(about.ScrollingCredits1->CreditsFontColor(), QColor(Qt::black));
-    // Our own picture, decoded by the preview decoder.
+    // Our own picture, decoded by the preview decoder when the box first shows.
+    EXPECT_TRUE(about.ScrollingCredits1->BackgroundImage().isNull());
+    about.show();
     const QImage picture = about.ScrollingCredits1->BackgroundImage();
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(picture.size(), QSize(169, 121));

@@ -1,8 +1,13 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include "archive/hk_streams.h"
+#include "io/hex_text.h"
+#include "io/memory_stream.h"
+#include "jpeg/jpg_comment.h"
 #include "texts/messages.h"
 #include "window_fixture.h"
+#include "windows/window_texts.h"
 
 namespace quillmark {
 namespace {
@@ -83,6 +88,57 @@ TEST_F(HideShowTest, HideWithAPasswordThenShowItBack)
     expectBusy(false);
     EXPECT_EQ(dialogs->shown.size(), 1u);  // no report after a show
     EXPECT_EQ(window->Memo1->toPlainText(), kMessage);
+}
+
+// Stores "hello" (with the length digits of a 6-character password) in the picture's comment,
+// enciphered under key, or without encryption when key is empty.
+void storeMessage(const QString& picture, const std::string& key)
+{
+    THKStreams archive;
+    archive.Encrypted = true;
+    archive.Key = key;
+    MemoryStream memo(std::string_view("hello06"));
+    archive.AddStream("MEMO1", &memo);
+    MemoryStream out;
+    archive.SaveToStream(out);
+    TJPGComment comment;
+    comment.FileName = QFile::encodeName(picture).toStdString();
+    comment.Comment = encodeHex(out.data());
+    comment.WriteComment();
+}
+
+TEST_F(HideShowTest, AMessageStoredWithoutEncryptionIsShownWithAWarning)
+{
+    const struct {
+        const char* name;
+        std::string key;
+        int language;
+        bool warned;
+    } cases[] = {
+        {"enciphered", "secret", kEnglish, false},
+        {"not enciphered", "", kEnglish, true},
+        {"not enciphered, in French", "", kFrench, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs->shown.clear();
+        window->ClearAll1->trigger();
+        storeMessage(picture, c.key);
+        window->setLanguageFlag(c.language);
+        fill(QStringLiteral("secret"), QString());
+        QTest::mouseClick(window->BitBtn2, Qt::LeftButton);
+        ASSERT_TRUE(errors().empty()) << errors().front().toStdString();
+        EXPECT_EQ(window->Memo1->toPlainText(), QStringLiteral("hello"));
+        EXPECT_EQ(status(), messageText(MessageId::DecodingDone, c.language));
+        if (c.warned) {
+            ASSERT_EQ(dialogs->shown.size(), 1u);
+            EXPECT_EQ(dialogs->shown[0].kind, test::ShownDialog::Kind::Information);
+            EXPECT_EQ(dialogs->shown[0].text, messageText(MessageId::NotEnciphered, c.language));
+        } else {
+            EXPECT_TRUE(dialogs->shown.empty());
+        }
+        finishTimer();
+    }
 }
 
 TEST_F(HideShowTest, WithoutADestinationThePictureItselfReceivesTheMessage)

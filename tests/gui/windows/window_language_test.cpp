@@ -63,6 +63,10 @@ protected:
         }
         if (entry.role == TextRole::Hint) {
             value.text = control->property("toolTip").toString();
+        } else if (entry.role == TextRole::AccessibleName) {
+            value.text = control->property("accessibleName").toString();
+        } else if (entry.role == TextRole::AccessibleDescription) {
+            value.text = control->property("accessibleDescription").toString();
         } else if (auto* menu = qobject_cast<QMenu*>(control)) {
             value.text = menu->title();
         } else if (auto* group = qobject_cast<QGroupBox*>(control)) {
@@ -130,8 +134,8 @@ TEST_F(LanguageSwitchTest, FrenchAndBackRestoresEveryTextAndSizeOfEveryWindow)
     EXPECT_EQ(setting("Tongue").toInt(), 1);
     EXPECT_EQ(snapshot(), english);
     // Texts the switch leaves alone.
-    EXPECT_EQ(window->Options1->title(), QStringLiteral("Options"));
-    EXPECT_EQ(window->N1->title(), QStringLiteral("?"));
+    EXPECT_EQ(window->Options1->title(), QStringLiteral("&Options"));
+    EXPECT_EQ(window->N1->title(), QStringLiteral("&?"));
     EXPECT_EQ(window->BitBtn3->toolTip(), QString::fromUtf8("Français"));
 }
 

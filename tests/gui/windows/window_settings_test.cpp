@@ -68,7 +68,7 @@ TEST_F(WindowTest, StoredChoicesAreAppliedAtStart)
         EXPECT_EQ(window->GroupBox2->isEnabled(), c.symmetric);
         EXPECT_EQ(window->GroupBox5->isEnabled(), !c.symmetric);
         EXPECT_EQ(window->languageFlag(), c.language);
-        EXPECT_EQ(window->BitBtn1->text(), c.language == kFrench ? QStringLiteral("CACHER") : QStringLiteral("HIDE"));
+        EXPECT_EQ(window->BitBtn1->text(), c.language == kFrench ? QStringLiteral("&CACHER") : QStringLiteral("&HIDE"));
         EXPECT_EQ(setting("Password").toString(), QLatin1String(c.storedPassword));
         EXPECT_EQ(setting("Type of Cipher").toString(), QLatin1String(c.storedCipher));
     }
