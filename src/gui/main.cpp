@@ -1,14 +1,28 @@
+#include <memory>
+
 #include <QApplication>
 #include <QStringList>
 #include <QTimer>
 
 #include "io/termination_cleanup.h"
+#include "keys/data_folder.h"
 #include "platform/desktop_integration.h"
+#include "platform/lock_watcher.h"
 #include "widgets/interface_font.h"
 #include "windows/about_box.h"
 #include "windows/exit_after_show.h"
+#include "windows/key_window.h"
 #include "windows/quillmark_window.h"
+#include "windows/start_up_import.h"
+#include "windows/stderr_dialogs.h"
+#include "windows/text_conversion.h"
 
+// quillmark [--exit-after-show] [--report-on-stderr] [FILE.pkey...]
+//   FILE.pkey...        imported into the public key store; the program then ends (exit status
+//                       1 when a file could not be stored)
+//   --report-on-stderr  messages go to the standard error stream instead of dialogs (a script
+//                       importing keys); questions are answered No
+//   --exit-after-show   ends once the window has been shown (start-up measurement)
 int main(int argc, char* argv[])
 {
     quillmark::removeTemporariesOnTermination();
@@ -21,23 +35,29 @@ int main(int argc, char* argv[])
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     const bool exitAfterShow = arguments.removeAll(QStringLiteral("--exit-after-show")) > 0;
-    const QString commandLine = arguments.join(QLatin1Char(' '));
-    if (commandLine.toUpper().endsWith(QStringLiteral(".PKEY"))) {
-        // Imported by the key window, which this build does not have yet.
-        qCritical("Importing a public key file needs the key window, which this build lacks: %s",
-                  qUtf8Printable(commandLine));
-        return 1;
+    std::shared_ptr<quillmark::DialogService> dialogs;
+    if (arguments.removeAll(QStringLiteral("--report-on-stderr")) > 0) {
+        dialogs = std::make_shared<quillmark::StderrDialogService>();
+    }
+    const quillmark::KeyFiles keyFiles(
+        quillmark::dataFolder(quillmark::toPath(QApplication::applicationDirPath())));
+    if (const QStringList publicKeyFiles = quillmark::publicKeyArguments(arguments);
+        !publicKeyFiles.isEmpty()) {
+        return quillmark::importPublicKeysAtStartUp(publicKeyFiles, keyFiles, dialogs);
     }
 
     quillmark::TAbout about;
     quillmark::WindowHooks hooks;
     hooks.about = [&about] { about.exec(); };
-    quillmark::TQuillmark window(nullptr, std::move(hooks));
+    quillmark::TQuillmark window(dialogs, std::move(hooks));
     if (window.terminationRequested()) {
         // Another instance runs and was asked to come forward; the queued quit ends this one.
         return QApplication::exec();
     }
+    quillmark::TQuillmark2 keys(keyFiles, dialogs, nullptr,
+                                [&window] { return window.KeyState1->CapsLock(); }, &window);
     window.attachWindow(about);
+    window.attachKeyWindow(keys);
     if (exitAfterShow) {
         quillmark::quitAfterFirstExpose(window);
     }

@@ -37,6 +37,12 @@ QString lockDirectory()
     return directory;
 }
 
+// The lock file's and socket's path without their extensions.
+QString instanceBase(const QString& title)
+{
+    return lockDirectory() + QLatin1Char('/') + TVrRunOnce::instanceName(title);
+}
+
 }  // namespace
 
 // An exclusive lock on a file, held while the object lives.
@@ -164,7 +170,7 @@ bool TVrRunOnce::loaded(QWidget* window)
 {
     window_ = window;
     const QString title = QGuiApplication::applicationDisplayName();
-    const QString base = lockDirectory() + QLatin1Char('/') + instanceName(title);
+    const QString base = instanceBase(title);
     const QString name = base + QStringLiteral(".socket");
 
     switch (FileLock::tryAcquire(base + QStringLiteral(".lock"), lock_)) {
@@ -200,6 +206,12 @@ bool TVrRunOnce::loaded(QWidget* window)
 bool TVrRunOnce::askRunningInstanceToRestore(const QString& name)
 {
     return sendToLocalSocket(QFile::encodeName(name), kRestoreRequest, kConnectTimeoutMs);
+}
+
+bool TVrRunOnce::restoreRunningInstance()
+{
+    return askRunningInstanceToRestore(instanceBase(QGuiApplication::applicationDisplayName())
+                                       + QStringLiteral(".socket"));
 }
 
 void TVrRunOnce::restoreWindow()

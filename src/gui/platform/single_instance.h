@@ -30,6 +30,11 @@ public:
     // restores and raises. Returns true when another instance runs.
     bool loaded(QWidget* window);
 
+    // Asks the running instance, when there is one, to restore and raise its window (its
+    // restoreRequested follows); false when none answered. Takes no lock: for a start that does
+    // its work and ends without becoming the instance.
+    static bool restoreRunningInstance();
+
     // True once this instance has asked its application to end.
     bool terminationRequested() const { return terminationRequested_; }
 
@@ -44,7 +49,7 @@ signals:
 
 private:
     void restoreWindow();
-    bool askRunningInstanceToRestore(const QString& name);
+    static bool askRunningInstanceToRestore(const QString& name);
 
     class FileLock;
     class RequestListener;

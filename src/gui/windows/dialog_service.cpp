@@ -1,7 +1,7 @@
 #include "windows/dialog_service.h"
+#include "windows/file_dialogs.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QStringList>
@@ -27,12 +27,7 @@ bool QtDialogService::confirm(const QString& text)
 
 std::optional<QString> QtDialogService::choosePicture(const QString& filter)
 {
-    const QString path = QFileDialog::getOpenFileName(parent_, QString(), QString(),
-                                                      qtFileFilter(filter));
-    if (path.isEmpty()) {
-        return std::nullopt;
-    }
-    return path;
+    return chooseFileToOpen(parent_, filter);
 }
 
 QString qtFileFilter(const QString& filter)

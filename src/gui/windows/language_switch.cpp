@@ -16,6 +16,8 @@
 namespace quillmark {
 namespace {
 
+constexpr const char* kLanguageProperty = "languageFlag";
+
 void setCaption(QObject& control, const QString& text)
 {
     if (auto* menu = qobject_cast<QMenu*>(&control)) {
@@ -110,8 +112,15 @@ void applyLanguage(QWidget& window, int language)
         }
         place(*control, entry.placement(language));
     }
+    window.setProperty(kLanguageProperty, language);
     QEvent changed(QEvent::LanguageChange);
     QCoreApplication::sendEvent(&window, &changed);
+}
+
+int windowLanguage(const QWidget& window)
+{
+    const QVariant language = window.property(kLanguageProperty);
+    return language.isValid() ? language.toInt() : kEnglish;
 }
 
 void LanguageSwitch::attach(QWidget& window, int language)

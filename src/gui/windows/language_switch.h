@@ -9,8 +9,12 @@ namespace quillmark {
 
 // Sets the language table's texts and sizes on a window: each entry whose window name is the
 // window's object name reaches its control by object name. Afterwards the window receives a
-// QEvent::LanguageChange, on which it recomputes the captions it composes itself.
+// QEvent::LanguageChange, on which it recomputes the captions it composes itself in
+// windowLanguage(window).
 void applyLanguage(QWidget& window, int language);
+
+// The language last applied to the window: English before any.
+int windowLanguage(const QWidget& window);
 
 // The windows that switch language together. A window joins once it is built and takes the
 // current language at once, so a window not shown yet already carries the right texts.

@@ -58,7 +58,8 @@ const LanguageEntry kTable[] = {
     {names::main, "Image1", AccessibleName, {"Preview", "Visualisation"}},
     {names::main, "StatusPanel0", AccessibleName, {"Status", "Etat"}},
 
-    // Key window. Its "Add", "Delete" and "OK" buttons keep their texts.
+    // Key window. Its "Add", "Delete" and "OK" buttons keep their texts; the prompt's "Cancel",
+    // which the form did not have, is switched.
     {names::keys, "Button3", Caption, {"CREATE KEY", "CREER CLEF"}},
     {names::keys, "GroupBox1", Caption, {"Name", "Nom"}},
     {names::keys, "GroupBox2", Caption, {"E-mail adress", "Adresse e-mail"}},
@@ -66,6 +67,7 @@ const LanguageEntry kTable[] = {
     {names::keys, "CheckBox1", Caption, {"Hide the password", "Cacher le mot de passe"}, {137}, {167}},
     {names::keys, "Label2", Caption, texts::enterPassword},
     {names::keys, "CheckBox2", Caption, {"Hide the password", "Cacher le mot de passe"}, {137}, {167}},
+    {names::keys, "Button5", Caption, {"Cancel", "Annuler"}},
     {names::keys, "SaveDialog1", Filter, texts::publicKeyFileFilter},
     {names::keys, "OpenDialog1", Filter, texts::publicKeyFileFilter},
 

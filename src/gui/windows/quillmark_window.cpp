@@ -35,6 +35,7 @@
 #include "windows/dialog_service.h"
 #include "windows/first_paint.h"
 #include "windows/language_table.h"
+#include "windows/password_caption.h"
 #include "windows/window_pipeline.h"
 #include "windows/window_texts.h"
 
@@ -214,16 +215,7 @@ void TQuillmark::openPicture(const QString& path)
 
 void TQuillmark::Edit1Change()
 {
-    const qsizetype count = Edit1->text().size();
-    const bool caps = KeyState1->CapsLock();
-    if (count == 0) {
-        GroupBox2->setTitle(text(caps ? texts::passwordCaps : texts::password));
-        return;
-    }
-    GroupBox2->setTitle(text(caps ? texts::passwordCapsCount : texts::passwordCount)
-                        + QString::number(count)
-                        + QString::fromLatin1(count < 2 ? texts::passwordLimitOne
-                                                        : texts::passwordLimitMany));
+    GroupBox2->setTitle(passwordCaption(Edit1->text().size(), KeyState1->CapsLock(), languageFlag_));
 }
 
 void TQuillmark::Memo1Change()
@@ -305,36 +297,6 @@ void TQuillmark::applyPublicKeyMode(bool keepRecipient)
     GroupBox2->setEnabled(false);
     GroupBox5->setEnabled(true);
     reloadRecipients(keepRecipient);
-}
-
-void TQuillmark::reloadRecipients(bool keepRecipient)
-{
-    const int chosenIndex = keepRecipient ? ComboBox1->currentIndex() : -1;
-    const QString chosen = chosenIndex >= 0 ? ComboBox1->currentText() : QString();
-    ComboBox1->clear();
-    if (!hooks_.loadPublicKeyStore) {
-        return;
-    }
-    QStringList lines;
-    try {
-        lines = hooks_.loadPublicKeyStore();
-    } catch (...) {
-        return;  // a missing or unreadable store leaves the list empty
-    }
-    // Records of three lines: name, e-mail, public key.
-    for (qsizetype k = 0; 3 * k < lines.size(); ++k) {
-        if (!lines[3 * k].isEmpty()) {
-            const QString mail = 3 * k + 1 < lines.size() ? lines[3 * k + 1] : QString();
-            ComboBox1->addItem(lines[3 * k] + QStringLiteral(" - ") + mail);
-        }
-    }
-    // The recipient chosen before stays chosen while the store still holds it: at its former
-    // place when it is still there, else where it now stands.
-    int index = -1;
-    if (chosenIndex >= 0) {
-        index = ComboBox1->itemText(chosenIndex) == chosen ? chosenIndex : ComboBox1->findText(chosen);
-    }
-    ComboBox1->setCurrentIndex(index);
 }
 
 void TQuillmark::RadioButton1Click()

@@ -3,11 +3,14 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
 
+#include "keys/public_key_file.h"
+#include "keys/secret_text.h"
 #include "platform/url_opener.h"
 #include "preview/preview_result.h"
 #include "windows/language_switch.h"
@@ -33,16 +36,22 @@ class DialogService;
 class LimitedPlainTextEdit;
 class PasswordMaskStyle;
 class TKeyState;
+class TQuillmark2;
+struct ShowResult;
 class TVrHyperLink;
 class TVrRunOnce;
 class WindowPipeline;
 
-// What the windows built around the main one plug into it. A menu item whose action is missing
-// stays disabled.
+// What the windows built around the main one plug into it (attachKeyWindow plugs in the key
+// window's). A menu item whose action is missing stays disabled.
 struct WindowHooks {
-    // The decoded lines of the public key store ("Keys.dat"), read when the public-key mode is
-    // chosen; absent or throwing, the recipient list stays empty.
-    std::function<QStringList()> loadPublicKeyStore;
+    // The entries of the public key store ("Keys.dat"), read when the public-key mode is chosen
+    // and again by each HIDE for a recipient; throws EUserError for a damaged store. Absent, the
+    // recipient list stays empty.
+    std::function<std::vector<PublicKeyEntry>()> loadPublicKeyStore;
+    // The password prompt of a SHOW in public-key mode: the pass phrase of the user's key pair,
+    // or nothing when the prompt was cancelled or the private key is missing (its error shown).
+    std::function<std::optional<SecretText>()> askPassPhrase;
     std::function<void()> createKey;
     std::function<void()> exportKey;
     std::function<void()> keys;
@@ -137,6 +146,15 @@ public:
     // it takes the current language at once.
     void attachWindow(QWidget& window);
 
+    // Plugs in the key window: the recipient list and HIDE read its store, SHOW asks its password
+    // prompt, the Tools menu opens it, it follows Caps Lock and the language, and the recipient
+    // list is read again whenever the store may have changed (the key window changed it or
+    // closed, or a later start imported a key and asked this window to come forward).
+    void attachKeyWindow(TQuillmark2& keys);
+
+    // The recipient chosen in ComboBox1: the store entry its item carries.
+    std::optional<PublicKeyEntry> chosenRecipient() const;
+
     DialogService& dialogs() { return *dialogs_; }
 
 public slots:
@@ -178,6 +196,11 @@ private:
     void applySymmetricMode();
     void applyPublicKeyMode(bool keepRecipient);
     void reloadRecipients(bool keepRecipient);
+    // The chosen recipient when the store (read again) still holds it; otherwise its error is
+    // shown, the list read again, and nothing returned.
+    std::optional<PublicKeyEntry> storedRecipient();
+    void showForKeyPair(const QString& typedMessage);
+    void finishShow(const ShowResult& result, const QString& typedMessage);
     void switchLanguage(int language);
     void openAddress(const QUrl& address);
     void setBusy(bool finishing);

@@ -22,6 +22,7 @@
 #include "widgets/limited_text_edit.h"
 #include "widgets/password_mask_style.h"
 #include "windows/project_info.h"
+#include "windows/control_placement.h"
 #include "windows/quillmark_window.h"
 #include "windows/window_texts.h"
 
@@ -30,22 +31,6 @@ namespace {
 
 constexpr int kTextPanelWidth = 422;
 constexpr int kDrawnPanelWidth = 50;
-
-template <typename Widget>
-Widget* place(Widget* widget, const char* name, int left, int top, int width, int height)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(left, top, width, height);
-    return widget;
-}
-
-QGroupBox* groupBox(QWidget* parent, const char* name, int left, int top, int width, int height,
-                    QStyle* style)
-{
-    QGroupBox* box = place(new QGroupBox(parent), name, left, top, width, height);
-    box->setStyle(style);
-    return box;
-}
 
 QAction* menuItem(QMenu* menu, const char* name)
 {
@@ -183,14 +168,15 @@ void TQuillmark::connectHandlers()
     connect(VrHyperLink1, &TVrHyperLink::OnClick, this, &TQuillmark::VrHyperLink1Click);
     connect(LabelPreview::of(Image1), &LabelPreview::failed, this, &TQuillmark::showPreviewFailure);
 
-    const auto hook = [this](QAction* action, const std::function<void()>& call) {
-        action->setEnabled(static_cast<bool>(call));
-        connect(action, &QAction::triggered, this, [call] { if (call) call(); });
+    // The hook is looked up when the item is chosen: attachKeyWindow plugs hooks in later.
+    const auto hook = [this](QAction* action, std::function<void()> WindowHooks::*call) {
+        action->setEnabled(static_cast<bool>(hooks_.*call));
+        connect(action, &QAction::triggered, this, [this, call] { if (hooks_.*call) (hooks_.*call)(); });
     };
-    hook(CreateKey1, hooks_.createKey);
-    hook(ExportKey1, hooks_.exportKey);
-    hook(Keys1, hooks_.keys);
-    hook(About1, hooks_.about);
+    hook(CreateKey1, &WindowHooks::createKey);
+    hook(ExportKey1, &WindowHooks::exportKey);
+    hook(Keys1, &WindowHooks::keys);
+    hook(About1, &WindowHooks::about);
 }
 
 }  // namespace quillmark

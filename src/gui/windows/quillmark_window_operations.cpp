@@ -10,46 +10,25 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include "io/text_encoding.h"
 #include "widgets/limited_text_edit.h"
 #include "windows/dialog_service.h"
 #include "windows/quillmark_window.h"
+#include "windows/text_conversion.h"
 #include "windows/window_pipeline.h"
 #include "windows/window_texts.h"
 
 namespace quillmark {
 namespace {
 
-std::filesystem::path toPath(const QString& path)
-{
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
-
-QString fromPath(const std::filesystem::path& path)
-{
-    return QFile::decodeName(QByteArray::fromStdString(path.string()));
-}
-
-// UTF-8 text of the window as stored (Windows-1252, CR LF); throws EUserError.
-std::string stored(const QString& text)
-{
-    return storedFromUtf8(text.toStdString());
-}
-
 // The password as stored. A character that cannot be stored is reported as the password's,
 // without naming it or its place: the error must not show any part of a secret.
 std::optional<std::string> storedPassword(const QString& password)
 {
     try {
-        return stored(password);
+        return storedText(password);
     } catch (const EUserError&) {
         return std::nullopt;
     }
-}
-
-QString shown(std::string_view storedText)
-{
-    return QString::fromStdString(utf8FromStored(storedText));
 }
 
 }  // namespace
@@ -91,7 +70,7 @@ void TQuillmark::BitBtn1Click()
     // stored is reported once they pass.
     std::optional<QString> unstorable;
     try {
-        request.message = stored(typed);
+        request.message = storedText(typed);
     } catch (const EUserError& error) {
         unstorable = QString::fromStdString(error.text(languageFlag_));
         request.message.assign(static_cast<std::size_t>(storedLength(typed)), '?');
@@ -114,15 +93,16 @@ void TQuillmark::BitBtn1Click()
         dialogs_->error(*unstorable);
         return;
     }
-    if (!symmetric) {
-        dialogs_->error(text(texts::publicKeyModeMissing));
+    std::optional<PublicKeyEntry> recipient;
+    if (!symmetric && !(recipient = storedRecipient())) {
         return;
     }
 
     hiddenFlag_ = 1;
     setStatus(messageText(MessageId::Coding, languageFlag_));
     runOperation(texts::cannotWritePicture, typed, [&] {
-        const HideResult result = pipeline_->hide(request);
+        const HideResult result = recipient ? pipeline_->hideForRecipient(request, recipient->key)
+                                            : pipeline_->hide(request);
         // Kept absolute, so the report names the file wherever the current folder goes later.
         destinationPath_ = Edit3->text().isEmpty()
             ? QString()
@@ -141,7 +121,7 @@ void TQuillmark::BitBtn2Click()
         return;
     }
     if (!RadioButton1->isChecked()) {
-        dialogs_->error(text(texts::publicKeyModeMissing));
+        showForKeyPair(typed);
         return;
     }
     ShowRequest request;
@@ -154,20 +134,22 @@ void TQuillmark::BitBtn2Click()
     }
 
     setStatus(messageText(MessageId::Decoding, languageFlag_));
-    runOperation(texts::cannotReadPicture, typed, [&] {
-        const ShowResult result = pipeline_->show(request);
-        if (result.status != ShowStatus::Shown) {
-            failOperation(messageText(messageFor(result.status), languageFlag_), typed);
-            return;
-        }
-        Memo1->setPlainText(shown(result.message));
-        setStatus(messageText(MessageId::DecodingDone, languageFlag_));
-        setBusy(true);
-        if (result.notEnciphered) {
-            // Shown over the message: anyone could have read or written it.
-            dialogs_->information(messageText(MessageId::NotEnciphered, languageFlag_));
-        }
-    });
+    runOperation(texts::cannotReadPicture, typed, [&] { finishShow(pipeline_->show(request), typed); });
+}
+
+void TQuillmark::finishShow(const ShowResult& result, const QString& typedMessage)
+{
+    if (result.status != ShowStatus::Shown) {
+        failOperation(messageText(messageFor(result.status), languageFlag_), typedMessage);
+        return;
+    }
+    Memo1->setPlainText(shownText(result.message));
+    setStatus(messageText(MessageId::DecodingDone, languageFlag_));
+    setBusy(true);
+    if (result.notEnciphered) {
+        // Shown over the message: anyone could have read or written it.
+        dialogs_->information(messageText(MessageId::NotEnciphered, languageFlag_));
+    }
 }
 
 void TQuillmark::Timer1Timer()

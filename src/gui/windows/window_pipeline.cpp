@@ -1,6 +1,8 @@
 #include "windows/window_pipeline.h"
 
 #include "archive/hk_streams.h"
+#include "jpeg/jpg_comment.h"
+#include "message/public_key_pipeline.h"
 
 namespace quillmark {
 
@@ -16,6 +18,24 @@ HideResult WindowPipeline::hide(const HideRequest& request)
 ShowResult WindowPipeline::show(const ShowRequest& request)
 {
     return showPicture(request, *archive_);
+}
+
+HideResult WindowPipeline::hideForRecipient(const HideRequest& request, std::string_view recipientKey)
+{
+    return quillmark::hideForRecipient(request, recipientKey, *archive_);
+}
+
+std::string WindowPipeline::readComment(const std::filesystem::path& picture)
+{
+    TJPGComment jpeg;
+    jpeg.FileName = picture;
+    jpeg.ReadComment();
+    return std::move(jpeg.Comment);
+}
+
+ShowResult WindowPipeline::showForKeyPair(std::string_view comment, SecretText passPhrase)
+{
+    return decodePublicKeyPayload(comment, std::move(passPhrase), *archive_);
 }
 
 }  // namespace quillmark

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <string_view>
 
+#include "keys/secret_text.h"
 #include "message/password_pipeline.h"
 
 namespace quillmark {
 
-// The window's working components for the password pipeline: it owns the archive
-// (HKStreams1) that every hide and show of the window goes through.
+// The window's working components for the password and public-key pipelines: it owns the
+// archive (HKStreams1) that every hide and show of the window goes through.
 class WindowPipeline {
 public:
     WindowPipeline();
@@ -17,6 +21,13 @@ public:
 
     HideResult hide(const HideRequest& request);
     ShowResult show(const ShowRequest& request);
+
+    // Public-key mode: hiding for a recipient's public key, and showing with the pass phrase of
+    // the user's key pair (the comment read first, so that the password is asked only when the
+    // picture holds something to open).
+    HideResult hideForRecipient(const HideRequest& request, std::string_view recipientKey);
+    static std::string readComment(const std::filesystem::path& picture);
+    ShowResult showForKeyPair(std::string_view comment, SecretText passPhrase);
 
     THKStreams& HKStreams1() { return *archive_; }
 

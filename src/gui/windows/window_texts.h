@@ -58,6 +58,24 @@ inline constexpr const char* capsLockMark = " [MAJ]";
 // The key window's open and save dialogs share one filter.
 inline constexpr Bilingual publicKeyFileFilter{"Public Key File|*.pkey",
                                                "Fichier Clef Publique|*.pkey"};
+inline constexpr const char* publicKeySuffix = "pkey";
+// The key window's captions, one per panel it opens on.
+inline constexpr Bilingual keyListCaption{"Public keys", "Clefs publiques"};
+inline constexpr Bilingual keyCreationCaption{"Create public/private keys",
+                                              "Créer clefs publique/privée"};
+// Questions of the key window. %1 of replaceKeyPair is " (owner <e-mail>)", or nothing when the
+// pair's owner cannot be read; %1 of replaceExport is the file.
+inline constexpr Bilingual replaceKeyPair{
+    "You already have a key pair%1.\nReplace it with a new one? The former pair is kept as a "
+    "backup in the folder \"Personal Keys\".",
+    "Vous avez déjà une paire de clefs%1.\nLa remplacer par une nouvelle ? L'ancienne paire est "
+    "conservée en copie dans le dossier \"Personal Keys\"."};
+inline constexpr Bilingual replaceExport{"The file %1 already exists.\nDo you want to replace it?",
+                                         "Le fichier %1 existe déjà.\nVoulez-vous le remplacer ?"};
+// %1 names the character and where it stands.
+inline constexpr Bilingual ownerUnrepresentableCharacter{
+    "A name or e-mail adress cannot hold the character %1",
+    "Un nom ou une adresse e-mail ne peut pas contenir le caractère %1"};
 
 // Failures that the shared message table has no entry for; a detail follows after ": ".
 inline constexpr Bilingual cannotWritePicture{"The picture cannot be written",
@@ -70,6 +88,16 @@ inline constexpr Bilingual helpPageMissing{"The help page cannot be found",
                                            "La page d'aide est introuvable"};
 inline constexpr Bilingual cannotOpenAddress{"No program of the desktop could open",
                                              "Aucun programme du bureau n'a pu ouvrir"};
+inline constexpr Bilingual keyStoreNotRead{"The public key store cannot be read",
+                                           "Le fichier des clefs publiques ne peut pas être lu"};
+inline constexpr Bilingual keyStoreNotWritten{"The public key store cannot be written",
+                                              "Le fichier des clefs publiques ne peut pas être écrit"};
+inline constexpr Bilingual privateKeyUnreadable{"Your private key cannot be read",
+                                                "Votre clef privée ne peut pas être lue"};
+inline constexpr Bilingual keyPairNotWritten{"Your key pair cannot be written",
+                                             "Votre paire de clefs ne peut pas être écrite"};
+inline constexpr Bilingual exportNotWritten{"Your public key cannot be exported",
+                                            "Votre clef publique ne peut pas être exportée"};
 // Why the opened file has no preview, in the status bar as soon as the preview fails.
 inline constexpr Bilingual previewNotJpeg{"No preview: this file is not a JPEG picture",
                                           "Pas de visualisation : ce fichier n'est pas une image JPEG"};
@@ -81,9 +109,6 @@ inline constexpr Bilingual previewTooLarge{"No preview: the picture is too large
                                            "Pas de visualisation : l'image est trop grande"};
 inline constexpr Bilingual previewUnreadable{"No preview: the file cannot be read",
                                              "Pas de visualisation : le fichier ne peut pas être lu"};
-inline constexpr Bilingual publicKeyModeMissing{
-    "The public-key mode needs the key window, which this build does not have yet",
-    "Le mode clef publique a besoin de la fenêtre des clefs, absente de cette version"};
 }  // namespace texts
 
 // "Text ~ 30 000 characters resting" in the language.

@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QUrl>
 
+#include "keys/key_store.h"
 #include "texts/messages.h"
 #include "widgets/password_mask_style.h"
 #include "widgets/hyperlink_label.h"
@@ -303,9 +304,9 @@ protected:
     void SetUp() override
     {
         windowHooks.loadPublicKeyStore = [] {
-            return QStringList{QStringLiteral("Alice"), QStringLiteral("alice@example.org"), QStringLiteral("A1"),
-                               QString(),            QStringLiteral("nobody@example.org"), QStringLiteral("B2"),
-                               QStringLiteral("Carol"), QStringLiteral("carol@example.org"), QStringLiteral("C3")};
+            return parseStoreText("Alice\r\nalice@example.org\r\nA1\r\n"
+                                  "\r\nnobody@example.org\r\nB2\r\n"
+                                  "Carol\r\ncarol@example.org\r\nC3\r\n");
         };
         WindowTest::SetUp();
     }

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QLocale>
 
+#include "key_window_fixture.h"
 #include "texts/messages.h"
 #include "windows/about_box.h"
 #include "windows/dialog_service.h"
@@ -12,33 +13,6 @@
 
 namespace quillmark {
 namespace {
-
-// The key window's controls that the language switch reaches, by their names, until the key
-// window itself joins.
-class KeyWindowStandIn : public QWidget {
-public:
-    KeyWindowStandIn()
-    {
-        setObjectName(QStringLiteral("Quillmark2"));
-        name(new QPushButton(this), "Button3");
-        for (const char* group : {"GroupBox1", "GroupBox2", "GroupBox3"}) {
-            name(new QGroupBox(this), group);
-        }
-        name(new QCheckBox(this), "CheckBox1")->setGeometry(8, 100, 10, 17);
-        name(new QLabel(this), "Label2");
-        name(new QCheckBox(this), "CheckBox2")->setGeometry(8, 30, 10, 17);
-        name(new QFileDialog(this), "SaveDialog1");
-        name(new QFileDialog(this), "OpenDialog1");
-    }
-
-private:
-    template <typename Control>
-    static Control* name(Control* control, const char* name)
-    {
-        control->setObjectName(QString::fromLatin1(name));
-        return control;
-    }
-};
 
 struct Shown {
     QString text;
@@ -69,7 +43,15 @@ protected:
         const QString name = QString::fromLatin1(entry.control.data(), static_cast<qsizetype>(entry.control.size()));
         QObject* control = windowNamed(entry.window).findChild<QObject*>(name);
         if (control == nullptr) {
-            // The picture dialog is made when Open runs: its filter is what Open asks for.
+            // The file dialogs are made when they run: their filter is what they are asked with.
+            if (entry.window == window_names::keys && entry.control == "OpenDialog1") {
+                keys.Button1Click();
+                return {fileDialogs->openFilter};
+            }
+            if (entry.window == window_names::keys && entry.control == "SaveDialog1") {
+                keys.ExportKey1Click();
+                return {fileDialogs->saveFilter};
+            }
             dialogs->pictures.push_back(std::nullopt);
             window->Button1Click();
             return {dialogs->lastFilter};
@@ -126,7 +108,11 @@ protected:
     }
 
     TAbout about{[](const QUrl&) { return true; }};
-    KeyWindowStandIn keys;
+    std::shared_ptr<test::RecordingFileDialogs> fileDialogs = std::make_shared<test::RecordingFileDialogs>();
+    KeyFiles keyFiles{toPath(home.path(QStringLiteral("keys")))};
+    // The export's dialog runs only for a user who has a key pair.
+    PublicKeyEntry keyPair = testing::createKeyPair(keyFiles, "Ann", "ann@example.org", "123456");
+    TQuillmark2 keys{keyFiles, dialogs, fileDialogs, nullptr};
 };
 
 TEST_F(LanguageSwitchTest, FrenchAndBackRestoresEveryTextAndSizeOfEveryWindow)
@@ -139,9 +125,9 @@ TEST_F(LanguageSwitchTest, FrenchAndBackRestoresEveryTextAndSizeOfEveryWindow)
     EXPECT_EQ(setting("Tongue").toInt(), 2);
     expectLanguage(kFrench);
     // A window that joins later takes the current language at once.
-    KeyWindowStandIn late;
+    TQuillmark2 late(keyFiles, dialogs, fileDialogs, nullptr);
     window->attachWindow(late);
-    EXPECT_EQ(late.findChild<QPushButton*>(QStringLiteral("Button3"))->text(), QStringLiteral("CREER CLEF"));
+    EXPECT_EQ(late.Button3->text(), QStringLiteral("CREER CLEF"));
 
     QTest::mouseClick(window->BitBtn4, Qt::LeftButton);
     EXPECT_EQ(window->languageFlag(), kEnglish);

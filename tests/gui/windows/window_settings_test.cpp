@@ -82,17 +82,17 @@ protected:
         WindowTest::SetUp();
     }
 
-    static QStringList entries(std::initializer_list<const char*> names)
+    static std::vector<PublicKeyEntry> entries(std::initializer_list<const char*> names)
     {
-        QStringList lines;
+        std::vector<PublicKeyEntry> stored;
         for (const char* name : names) {
-            lines << QString::fromLatin1(name) << QString::fromLatin1(name).toLower() + QStringLiteral("@example.org")
-                  << QStringLiteral("KEY");
+            stored.push_back({name, QString::fromLatin1(name).toLower().toStdString() + "@example.org", "KEY"});
         }
-        return lines;
+        return stored;
     }
 
-    std::shared_ptr<QStringList> store = std::make_shared<QStringList>(entries({"Alice", "Bob", "Carol"}));
+    std::shared_ptr<std::vector<PublicKeyEntry>> store =
+        std::make_shared<std::vector<PublicKeyEntry>>(entries({"Alice", "Bob", "Carol"}));
 };
 
 TEST_F(RecipientTest, ALaterActivationReloadsTheListAndKeepsTheChosenRecipient)
@@ -102,7 +102,7 @@ TEST_F(RecipientTest, ALaterActivationReloadsTheListAndKeepsTheChosenRecipient)
     const QDateTime written = QFileInfo(settingsFile()).lastModified();
     const QByteArray before = test::readAll(settingsFile());
 
-    struct Case { const char* name; QStringList store; int index; };
+    struct Case { const char* name; std::vector<PublicKeyEntry> store; int index; };
     const Case cases[] = {
         {"unchanged", entries({"Alice", "Bob", "Carol"}), 1},
         {"one added at the end", entries({"Alice", "Bob", "Carol", "Dave"}), 1},
@@ -113,7 +113,7 @@ TEST_F(RecipientTest, ALaterActivationReloadsTheListAndKeepsTheChosenRecipient)
         SCOPED_TRACE(c.name);
         *store = c.store;
         window->FormActivate();
-        EXPECT_EQ(window->ComboBox1->count(), c.store.size() / 3);
+        EXPECT_EQ(window->ComboBox1->count(), static_cast<int>(c.store.size()));
         EXPECT_EQ(window->ComboBox1->currentIndex(), c.index);
     }
     // Nothing changed, so nothing was written.

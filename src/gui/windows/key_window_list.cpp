@@ -1,0 +1,126 @@
+// The key list: the public key store shown, Add and Delete.
+
+#include <algorithm>
+
+#include <QItemSelectionModel>
+#include <QTableWidget>
+
+#include "keys/key_store.h"
+#include "windows/dialog_service.h"
+#include "windows/file_dialogs.h"
+#include "windows/key_window.h"
+#include "windows/window_texts.h"
+#include "windows/text_conversion.h"
+
+namespace quillmark {
+namespace {
+
+QTableWidgetItem* cell(const std::string& stored)
+{
+    auto* item = new QTableWidgetItem(shownText(stored));
+    item->setToolTip(item->text());
+    return item;
+}
+
+}  // namespace
+
+void TQuillmark2::loadList(bool reportDamage)
+{
+    const std::optional<PublicKeyEntry> selected = selectedEntry();
+    listed_.clear();
+    try {
+        listed_ = LoadKeyStore(files_.store);
+    } catch (const std::exception& error) {
+        // A damaged store is shown empty and never written over.
+        if (reportDamage) {
+            showError(error, text(texts::keyStoreNotRead));
+        }
+    }
+    StringGrid1->clearContents();
+    setListHeader();
+    // Every entry, then one empty row.
+    StringGrid1->setRowCount(static_cast<int>(listed_.size()) + 1);
+    for (std::size_t row = 0; row < listed_.size(); ++row) {
+        const PublicKeyEntry& entry = listed_[row];
+        StringGrid1->setItem(static_cast<int>(row), 0, cell(entry.name));
+        StringGrid1->setItem(static_cast<int>(row), 1, cell(entry.email));
+        StringGrid1->setItem(static_cast<int>(row), 2, cell(entry.key));
+    }
+    selectEntry(selected);
+}
+
+void TQuillmark2::setListHeader()
+{
+    StringGrid1->setHorizontalHeaderLabels({messageText(MessageId::KeyListName, language_),
+                                            messageText(MessageId::KeyListEmail, language_),
+                                            messageText(MessageId::KeyListKey, language_)});
+}
+
+std::optional<PublicKeyEntry> TQuillmark2::selectedEntry() const
+{
+    const QModelIndexList rows = StringGrid1->selectionModel()->selectedRows();
+    if (rows.isEmpty()) {
+        return std::nullopt;
+    }
+    const auto row = static_cast<std::size_t>(rows.front().row());
+    if (row >= listed_.size()) {
+        return std::nullopt;
+    }
+    return listed_[row];
+}
+
+void TQuillmark2::selectEntry(const std::optional<PublicKeyEntry>& entry)
+{
+    const auto at = entry ? std::find(listed_.begin(), listed_.end(), *entry) : listed_.end();
+    if (at == listed_.end()) {
+        StringGrid1->clearSelection();
+        return;
+    }
+    StringGrid1->selectRow(static_cast<int>(at - listed_.begin()));
+}
+
+void TQuillmark2::Button1Click()
+{
+    if (const std::optional<QString> chosen = fileDialogs_->openFile(dialogFilter("OpenDialog1"))) {
+        ImportPublicKey(*chosen);
+    }
+}
+
+bool TQuillmark2::ImportPublicKey(const QString& publicKeyFile)
+{
+    try {
+        const PublicKeyEntry added = quillmark::ImportPublicKey(toPath(publicKeyFile), files_.store);
+        loadList(false);
+        selectEntry(added);
+        emit storeChanged();
+        dialogs_->information(messageText(MessageId::KeyArchived, language_));
+        return true;
+    } catch (const std::exception& error) {
+        loadList(false);
+        showError(error, text(texts::keyStoreNotWritten));
+        return false;
+    }
+}
+
+void TQuillmark2::Button2Click()
+{
+    const std::optional<PublicKeyEntry> entry = selectedEntry();
+    if (!entry) {
+        return;
+    }
+    const auto row = static_cast<std::size_t>(std::find(listed_.begin(), listed_.end(), *entry)
+                                              - listed_.begin());
+    try {
+        DeletePublicKey(*entry, files_.store);
+    } catch (const std::exception& error) {
+        loadList(false);
+        showError(error, text(texts::keyStoreNotWritten));
+        return;
+    }
+    loadList(false);
+    // The entry that moved up into the deleted one's row is selected.
+    selectEntry(row < listed_.size() ? std::optional(listed_[row]) : std::nullopt);
+    emit storeChanged();
+}
+
+}  // namespace quillmark

@@ -1,0 +1,40 @@
+#include "windows/start_up_import.h"
+
+#include "platform/settings_store.h"
+#include "platform/single_instance.h"
+#include "texts/messages.h"
+#include "windows/key_window.h"
+
+namespace quillmark {
+
+QStringList publicKeyArguments(const QStringList& arguments)
+{
+    QStringList files;
+    for (const QString& argument : arguments) {
+        if (argument.endsWith(QStringLiteral(".pkey"), Qt::CaseInsensitive)) {
+            files << argument;
+        }
+    }
+    return files;
+}
+
+int importPublicKeysAtStartUp(const QStringList& publicKeyFiles, const KeyFiles& keyFiles,
+                              std::shared_ptr<DialogService> dialogs)
+{
+    // The list is shown to a user at the screen, who sees the key join it.
+    const bool userAtScreen = dialogs == nullptr;
+    TQuillmark2 keys(keyFiles, std::move(dialogs), nullptr, nullptr);
+    keys.setLanguage(SettingsStore().read(settings::tongue) == kFrench ? kFrench : kEnglish);
+    if (userAtScreen) {
+        keys.Keys1Click();
+    }
+    bool allStored = true;
+    for (const QString& file : publicKeyFiles) {
+        allStored = keys.ImportPublicKey(file) && allStored;
+    }
+    keys.hide();
+    TVrRunOnce::restoreRunningInstance();
+    return allStored ? 0 : 1;
+}
+
+}  // namespace quillmark

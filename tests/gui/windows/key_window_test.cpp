@@ -1,0 +1,604 @@
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QScreen>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QTableWidget>
+
+#include "key_window_fixture.h"
+#include "keys/key_store.h"
+#include "platform/settings_store.h"
+#include "windows/window_texts.h"
+#include "texts/messages.h"
+#include "window_fixture.h"
+
+namespace quillmark {
+namespace {
+
+using test::KeyWindowTest;
+using test::PromptAnswer;
+using test::ShownDialog;
+
+QVariant setting(const char* name)
+{
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quillmark_ORVELANE"));
+    return settings.value(QString::fromLatin1(name));
+}
+
+QString english(MessageId id) { return messageText(id, kEnglish); }
+
+class KeyListTest : public KeyWindowTest {
+protected:
+    // .pkey files of correspondents sharing one real public key (made once: making pairs costs).
+    static void SetUpTestSuite()
+    {
+        people_ = new QTemporaryDir;
+        sharedKey_ = testing::createKeyPair(KeyFiles(toPath(people_->path())), "Ann", "ann@example.org",
+                                            "123456").key;
+    }
+    static void TearDownTestSuite() { delete people_; }
+
+    QString correspondent(const std::string& name)
+    {
+        const PublicKeyEntry entry{name, name + "@example.org", sharedKey_};
+        const QString path = home.path(QString::fromStdString(name + ".pkey"));
+        SaveKeyFile(toPath(path), publicKeyText(entry));
+        return path;
+    }
+    static PublicKeyEntry entryOf(const std::string& name) { return {name, name + "@example.org", sharedKey_}; }
+
+    void add(const QString& path)
+    {
+        fileDialogs->opens.push_back(path);
+        QTest::mouseClick(window->Button1, Qt::LeftButton);
+    }
+
+    std::vector<QString> row(int r) const
+    {
+        std::vector<QString> cells;
+        for (int column = 0; column < 3; ++column) {
+            const QTableWidgetItem* item = window->StringGrid1->item(r, column);
+            cells.push_back(item != nullptr ? item->text() : QString());
+        }
+        return cells;
+    }
+
+    static inline QTemporaryDir* people_ = nullptr;
+    static inline std::string sharedKey_;
+};
+
+TEST_F(KeyWindowTest, EachOpeningShowsOnePanelCentredUnderItsCaptionInEitherLanguage)
+{
+    const struct {
+        void (TQuillmark2::*open)();
+        int language;
+        QFrame* TQuillmark2::*panel;
+        QString caption;
+    } cases[] = {
+        {&TQuillmark2::Keys1Click, kEnglish, &TQuillmark2::Panel1, QStringLiteral("Public keys")},
+        {&TQuillmark2::CreateKey1Click, kEnglish, &TQuillmark2::Panel2, QStringLiteral("Create public/private keys")},
+        {&TQuillmark2::Keys1Click, kFrench, &TQuillmark2::Panel1, QStringLiteral("Clefs publiques")},
+        {&TQuillmark2::CreateKey1Click, kFrench, &TQuillmark2::Panel2, QString::fromUtf8("Créer clefs publique/privée")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption.toStdString());
+        window->setLanguage(c.language);
+        (window.get()->*c.open)();
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_FALSE(window->isModal());
+        EXPECT_TRUE(window->windowFlags().testFlag(Qt::Tool));
+        EXPECT_EQ(window->windowTitle(), c.caption);
+        for (QFrame* panel : {window->Panel1, window->Panel2, window->Panel3}) {
+            EXPECT_EQ(panel->isVisible(), panel == window.get()->*c.panel) << panel->objectName().toStdString();
+        }
+        EXPECT_EQ(window->size(), QSize(457, 337));
+        const QPoint offCentre = window->frameGeometry().center() - window->screen()->availableGeometry().center();
+        EXPECT_LE(offCentre.manhattanLength(), 2);
+        EXPECT_EQ(window->Button3->isDefault(), c.panel == &TQuillmark2::Panel2);
+        window->close();
+        EXPECT_FALSE(window->isVisible());
+    }
+}
+
+TEST_F(KeyWindowTest, TheLanguageSwitchSetsTheTableOfTextsAndWidths)
+{
+    const struct {
+        QWidget* control;
+        QString english;
+        QString french;
+        int englishWidth;
+        int frenchWidth;
+    } texts[] = {
+        {window->Button3, QStringLiteral("CREATE KEY"), QStringLiteral("CREER CLEF"), 0, 0},
+        {window->GroupBox1, QStringLiteral("Name"), QStringLiteral("Nom"), 0, 0},
+        {window->GroupBox2, QStringLiteral("E-mail adress"), QStringLiteral("Adresse e-mail"), 0, 0},
+        {window->GroupBox3, QStringLiteral("Password"), QStringLiteral("Mot de passe"), 0, 0},
+        {window->CheckBox1, QStringLiteral("Hide the password"), QStringLiteral("Cacher le mot de passe"), 137, 167},
+        {window->Label2, QStringLiteral("Enter your password"), QStringLiteral("Entrez votre mot de passe"), 0, 0},
+        {window->CheckBox2, QStringLiteral("Hide the password"), QStringLiteral("Cacher le mot de passe"), 137, 167},
+        {window->Button5, QStringLiteral("Cancel"), QStringLiteral("Annuler"), 0, 0},
+        // Not switched.
+        {window->Button1, QStringLiteral("Add"), QStringLiteral("Add"), 0, 0},
+        {window->Button2, QStringLiteral("Delete"), QStringLiteral("Delete"), 0, 0},
+        {window->Button4, QStringLiteral("OK"), QStringLiteral("OK"), 0, 0},
+    };
+    const auto shown = [](QWidget* control) {
+        if (auto* button = qobject_cast<QAbstractButton*>(control)) return button->text();
+        if (auto* box = qobject_cast<QGroupBox*>(control)) return box->title();
+        return qobject_cast<QLabel*>(control)->text();
+    };
+    const auto header = [this] {
+        QStringList labels;
+        for (int column = 0; column < 3; ++column) {
+            labels << window->StringGrid1->horizontalHeaderItem(column)->text();
+        }
+        return labels;
+    };
+    EXPECT_EQ(header(), QStringList({"Name", "E-mail", "Key"}));
+    for (const int language : {kFrench, kEnglish}) {
+        window->setLanguage(language);
+        for (const auto& t : texts) {
+            const bool inEnglish = language == kEnglish;
+            EXPECT_EQ(shown(t.control), inEnglish ? t.english : t.french) << t.control->objectName().toStdString();
+            if (t.englishWidth > 0) {
+                EXPECT_EQ(t.control->width(), inEnglish ? t.englishWidth : t.frenchWidth);
+            }
+        }
+        window->Button1Click();
+        EXPECT_EQ(fileDialogs->openFilter, language == kEnglish ? QStringLiteral("Public Key File|*.pkey")
+                                                                : QStringLiteral("Fichier Clef Publique|*.pkey"));
+        EXPECT_EQ(header(), language == kEnglish ? QStringList({"Name", "E-mail", "Key"})
+                                                 : QStringList({"Nom", "E-mail", "Clef"}));
+    }
+}
+
+TEST_F(KeyWindowTest, CreateKeyChecksRunInOrderAndWriteNothingUntilTheyPass)
+{
+    const struct {
+        const char* name;
+        const char* email;
+        const char* password;
+        QString error;
+    } cases[] = {
+        {"", "", "", QStringLiteral("You must enter a name")},
+        {"Alice", "", "12345", QStringLiteral("You must enter an e-mail adress")},
+        {"Alice", "alice.example.org", "123456", QStringLiteral("Your e-mail adress is not valid")},
+        {"Alice", "alice@example.org", "12345", QStringLiteral("Your password must be over 6 characters")},
+        // A character that cannot be stored is reported once the other checks pass.
+        {"Alice 中", "alice@example.org", "12345", QStringLiteral("Your password must be over 6 characters")},
+        {"Alice 中", "alice@example.org", "123456",
+         QString::fromUtf8("A name or e-mail adress cannot hold the character U+4E2D '中' at line 1, column 7")},
+        {"Alice", "alice@example.org", "secret中",
+         QStringLiteral("Your password holds a character that Windows-1252 cannot store")},
+    };
+    window->CreateKey1Click();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error.toStdString());
+        dialogs->shown.clear();
+        window->Edit1->setText(QString::fromUtf8(c.name));
+        window->Edit2->setText(QString::fromUtf8(c.email));
+        window->Edit3->setText(QString::fromUtf8(c.password));
+        QTest::mouseClick(window->Button3, Qt::LeftButton);
+        ASSERT_EQ(dialogs->shown.size(), 1u);
+        EXPECT_EQ(dialogs->shown[0].kind, ShownDialog::Kind::Error);
+        EXPECT_EQ(dialogs->shown[0].text, c.error);
+        EXPECT_FALSE(std::filesystem::exists(files.personalKeys));
+        EXPECT_TRUE(window->isVisible());
+    }
+    EXPECT_EQ(window->Edit1->maxLength(), 100);
+    EXPECT_EQ(window->Edit2->maxLength(), 100);
+    EXPECT_EQ(window->Edit3->maxLength(), 80);
+}
+
+TEST_F(KeyWindowTest, CreateKeyWithTheSmallestOwnerWritesThePairAndRemembersTheOwner)
+{
+    window->CreateKey1Click();
+    EXPECT_TRUE(window->Edit1->text().isEmpty());
+    EXPECT_EQ(setting("Password2"), QVariant(0));  // written when missing
+    QTest::keyClicks(window->Edit1, QStringLiteral("A"));
+    QTest::keyClicks(window->Edit2, QStringLiteral("@"));
+    QTest::mouseClick(window->CheckBox1, Qt::LeftButton);
+    QTest::keyClicks(window->Edit3, QStringLiteral("123456"));
+    EXPECT_EQ(window->Edit3->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(window->Edit3->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, window->Edit3),
+              0xA4);
+    QTest::keyClick(window->Edit2, Qt::Key_Return);  // Enter in any field presses CREATE KEY
+
+    ASSERT_TRUE(errors().empty()) << errors().front().toStdString();
+    ASSERT_EQ(dialogs->shown.size(), 1u);
+    EXPECT_EQ(dialogs->shown[0].kind, ShownDialog::Kind::Information);
+    EXPECT_EQ(dialogs->shown[0].text, QStringLiteral("Your public and private keys are now created"));
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(readPublicKeyFile(files.publicKey).name, "A");
+    EXPECT_EQ(parseRecipe(*LoadKeyFile(files.secretKey))->email, "@");
+    EXPECT_TRUE(window->Edit3->text().isEmpty());
+    EXPECT_EQ(setting("Name"), QVariant(QStringLiteral("A")));
+    EXPECT_EQ(setting("E-mail"), QVariant(QStringLiteral("@")));
+    EXPECT_EQ(setting("Password2"), QVariant(1));
+
+    // The next opening offers the owner again, with the password hidden.
+    window->Edit1->clear();
+    window->CheckBox1->setChecked(false);
+    window->CreateKey1Click();
+    EXPECT_EQ(window->Edit1->text(), QStringLiteral("A"));
+    EXPECT_EQ(window->Edit2->text(), QStringLiteral("@"));
+    EXPECT_TRUE(window->CheckBox1->isChecked());
+    EXPECT_EQ(window->Edit3->echoMode(), QLineEdit::Password);
+}
+
+TEST_F(KeyWindowTest, CreatingOverAnExistingPairAsksFirstNamingItsOwner)
+{
+    testing::createKeyPair(files, "Alice", "alice@example.org", "secret1");
+    const QByteArray secretBefore = test::readAll(fromPath(files.secretKey));
+    const QByteArray publicBefore = test::readAll(fromPath(files.publicKey));
+    window->CreateKey1Click();
+    window->Edit1->setText(QStringLiteral("Bob"));
+    window->Edit2->setText(QStringLiteral("bob@example.org"));
+    window->Edit3->setText(QStringLiteral("secret2"));
+    const QString question = QStringLiteral(
+        "You already have a key pair (Alice <alice@example.org>).\nReplace it with a new one? The former "
+        "pair is kept as a backup in the folder \"Personal Keys\".");
+
+    dialogs->nextAnswer = false;
+    QTest::mouseClick(window->Button3, Qt::LeftButton);
+    ASSERT_EQ(dialogs->shown.size(), 1u);
+    EXPECT_EQ(dialogs->shown[0].kind, ShownDialog::Kind::Confirmation);
+    EXPECT_EQ(dialogs->shown[0].text, question);
+    EXPECT_EQ(test::readAll(fromPath(files.secretKey)), secretBefore);
+    EXPECT_EQ(test::readAll(fromPath(files.publicKey)), publicBefore);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(files.personalKeys), {}), 2);
+    EXPECT_TRUE(window->isVisible());
+
+    dialogs->nextAnswer = true;
+    QTest::mouseClick(window->Button3, Qt::LeftButton);
+    ASSERT_EQ(dialogs->shown.size(), 3u);
+    EXPECT_EQ(dialogs->shown[2].text, QStringLiteral("Your public and private keys are now created"));
+    EXPECT_EQ(readPublicKeyFile(files.publicKey).name, "Bob");
+    EXPECT_EQ(test::readAll(fromPath(files.secretKey) + QStringLiteral(".bak")), secretBefore);
+    EXPECT_EQ(test::readAll(fromPath(files.publicKey) + QStringLiteral(".bak")), publicBefore);
+}
+
+TEST_F(KeyWindowTest, PasswordCaptionsCountAndShowCapsLock)
+{
+    const struct {
+        int language;
+        bool caps;
+        const char* typed;
+        const char* caption;
+    } cases[] = {
+        {kEnglish, false, "", "Password"},
+        {kEnglish, false, "x", "Password ~ 1/80 character"},
+        {kEnglish, false, "123456789012", "Password ~ 12/80 characters"},
+        {kEnglish, true, "", "Password [MAJ]"},
+        {kEnglish, true, "ab", "Password [MAJ] ~ 2/80 characters"},
+        {kFrench, false, "1234567", "Mot de passe ~ 7/80 characters"},
+        {kFrench, true, "", "Mot de passe [MAJ]"},
+    };
+    for (const auto& c : cases) {
+        window->setLanguage(c.language);
+        *capsLock = c.caps;
+        window->Edit3->setText(QStringLiteral("something else"));
+        window->Edit3->setText(QString::fromUtf8(c.typed));
+        EXPECT_EQ(window->GroupBox3->title(), QString::fromUtf8(c.caption));
+    }
+
+    // Caps Lock itself sets the plain captions, without the count.
+    const struct {
+        int language;
+        bool on;
+        const char* group;
+        const char* label;
+    } changes[] = {
+        {kEnglish, true, "Password [MAJ]", "Enter your password [MAJ]"},
+        {kEnglish, false, "Password", "Enter your password"},
+        {kFrench, true, "Mot de passe [MAJ]", "Entrez votre mot de passe [MAJ]"},
+        {kFrench, false, "Mot de passe", "Entrez votre mot de passe"},
+    };
+    for (const auto& c : changes) {
+        window->setLanguage(c.language);
+        window->capsLockChanged(c.on);
+        EXPECT_EQ(window->GroupBox3->title(), QString::fromUtf8(c.group));
+        EXPECT_EQ(window->Label2->text(), QString::fromUtf8(c.label));
+    }
+}
+
+TEST_F(KeyWindowTest, ExportCopiesThePublicKeyUnderAPkeyNameAskingBeforeReplacing)
+{
+    window->ExportKey1Click();
+    EXPECT_EQ(errors(), std::vector<QString>{QStringLiteral("You have no key created")});
+    EXPECT_TRUE(fileDialogs->proposed.isEmpty()) << "no save dialog without a key";
+
+    testing::createKeyPair(files, "Alice Martin", "alice@example.org", "secret1");
+    const QByteArray publicKey = test::readAll(fromPath(files.publicKey));
+    const QString written = home.path(QStringLiteral("friend.txt.pkey"));
+    const auto exportTo = [this](const char* name, bool answer) {
+        dialogs->shown.clear();
+        dialogs->nextAnswer = answer;
+        fileDialogs->saves.push_back(home.path(QString::fromLatin1(name)));
+        window->ExportKey1Click();
+    };
+
+    exportTo("friend.txt", true);
+    EXPECT_EQ(fileDialogs->proposed, QStringLiteral("Alice Martin.pkey"));
+    EXPECT_EQ(fileDialogs->suffix, QStringLiteral("pkey"));
+    EXPECT_EQ(fileDialogs->saveFilter, QStringLiteral("Public Key File|*.pkey"));
+    ASSERT_EQ(dialogs->shown.size(), 1u);
+    EXPECT_EQ(dialogs->shown[0].kind, ShownDialog::Kind::Information);
+    EXPECT_EQ(dialogs->shown[0].text, QStringLiteral("Your public key was exported"));
+    EXPECT_EQ(test::readAll(written), publicKey);
+    EXPECT_EQ(QFileInfo(written).lastModified(), QFileInfo(fromPath(files.publicKey)).lastModified());
+
+    // Replacing asks, naming the file the key would be written to.
+    QFile changed(written);
+    ASSERT_TRUE(changed.open(QIODevice::WriteOnly));
+    changed.write("mine");
+    changed.close();
+    exportTo("friend.txt", false);
+    ASSERT_EQ(dialogs->shown.size(), 1u);
+    EXPECT_EQ(dialogs->shown[0].kind, ShownDialog::Kind::Confirmation);
+    EXPECT_EQ(dialogs->shown[0].text,
+              QStringLiteral("The file %1 already exists.\nDo you want to replace it?").arg(written));
+    EXPECT_EQ(test::readAll(written), QByteArray("mine"));
+    exportTo("friend.PKEY", true);  // the extension is taken in any letter case
+    EXPECT_EQ(dialogs->lastText(), QStringLiteral("Your public key was exported"));
+    EXPECT_EQ(test::readAll(home.path(QStringLiteral("friend.PKEY"))), publicKey);
+
+    dialogs->shown.clear();
+    window->ExportKey1Click();  // cancelled
+    EXPECT_TRUE(dialogs->shown.empty());
+
+    std::filesystem::remove(files.publicKey);
+    exportTo("other", true);
+    EXPECT_EQ(errors(), std::vector<QString>{english(MessageId::ExportSourceMissing)});
+    EXPECT_FALSE(QFileInfo::exists(home.path(QStringLiteral("other.pkey"))));
+    EXPECT_FALSE(QFileInfo::exists(home.path(QStringLiteral("other"))));
+}
+
+TEST_F(KeyListTest, AddAppendsEntriesAndDeleteClosesTheGapInOrder)
+{
+    window->Keys1Click();
+    QSignalSpy changes(window.get(), &TQuillmark2::storeChanged);
+    for (const char* name : {"Ann", "Bob", "Cid"}) {
+        add(correspondent(name));
+    }
+    ASSERT_TRUE(errors().empty()) << errors().front().toStdString();
+    EXPECT_EQ(dialogs->shown.size(), 3u);
+    EXPECT_EQ(dialogs->lastText(), QStringLiteral("The new public key is archived"));
+    EXPECT_EQ(changes.count(), 3);
+    EXPECT_EQ(window->listedEntries(), (std::vector{entryOf("Ann"), entryOf("Bob"), entryOf("Cid")}));
+    EXPECT_EQ(window->StringGrid1->rowCount(), 4);  // and one empty row
+    const QString key = QString::fromStdString(sharedKey_);
+    EXPECT_EQ(row(1), (std::vector<QString>{"Bob", "Bob@example.org", key}));
+    EXPECT_EQ(row(3), (std::vector<QString>{"", "", ""}));
+    EXPECT_EQ(LoadKeyStore(files.store), window->listedEntries());
+
+    window->StringGrid1->selectRow(1);
+    QTest::mouseClick(window->Button2, Qt::LeftButton);
+    EXPECT_EQ(window->listedEntries(), (std::vector{entryOf("Ann"), entryOf("Cid")}));
+    EXPECT_EQ(row(1)[0], QStringLiteral("Cid"));
+    EXPECT_EQ(window->StringGrid1->rowCount(), 3);
+    EXPECT_EQ(LoadKeyStore(files.store), window->listedEntries());
+    EXPECT_EQ(window->selectedEntry(), entryOf("Cid"));
+    EXPECT_EQ(changes.count(), 4);
+
+    window->StringGrid1->selectRow(2);  // the empty row: nothing to delete
+    QTest::mouseClick(window->Button2, Qt::LeftButton);
+    EXPECT_EQ(window->listedEntries().size(), 2u);
+    EXPECT_EQ(changes.count(), 4);
+
+    for (int i = 0; i < 2; ++i) {
+        window->StringGrid1->selectRow(0);
+        QTest::mouseClick(window->Button2, Qt::LeftButton);
+    }
+    EXPECT_FALSE(std::filesystem::exists(files.store));
+    EXPECT_EQ(window->StringGrid1->rowCount(), 1);
+    EXPECT_EQ(dialogs->shown.size(), 3u) << "deleting asks and reports nothing";
+}
+
+TEST_F(KeyListTest, TheSameKeyFileTwiceIsRefusedAndTheStoreKept)
+{
+    const QString ann = correspondent("Ann");
+    add(ann);
+    const QByteArray stored = test::readAll(fromPath(files.store));
+    add(ann);
+    EXPECT_EQ(errors(), std::vector<QString>{QStringLiteral("This public key is already entered")});
+    EXPECT_EQ(test::readAll(fromPath(files.store)), stored);
+    EXPECT_EQ(window->listedEntries().size(), 1u);
+}
+
+TEST_F(KeyListTest, FilesThatHoldNoPublicKeyAreRefusedWithTheirError)
+{
+    const auto write = [this](const char* name, const QByteArray& bytes) {
+        QFile file(home.path(QString::fromLatin1(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
+    const QString twoLines = home.path(QStringLiteral("two.pkey"));
+    SaveKeyFile(toPath(twoLines), "Ann\r\nann@example.org");
+    const QString badKey = home.path(QStringLiteral("bad.pkey"));
+    SaveKeyFile(toPath(badKey), "Ann\r\nann@example.org\r\n0123456789ABCDEF");
+    const struct {
+        QString file;
+        MessageId error;
+    } cases[] = {
+        {write("text.pkey", "not a key file"), MessageId::PublicKeyFileUnreadable},
+        {write("empty.pkey", ""), MessageId::PublicKeyFileUnreadable},
+        {home.path(QStringLiteral("missing.pkey")), MessageId::PublicKeyFileUnreadable},
+        {twoLines, MessageId::PublicKeyFileIncomplete},
+        {badKey, MessageId::PublicKeyInvalid},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        dialogs->shown.clear();
+        add(c.file);
+        ASSERT_EQ(errors().size(), 1u);
+        EXPECT_TRUE(errors()[0].startsWith(english(c.error))) << errors()[0].toStdString();
+        EXPECT_EQ(dialogs->shown.size(), 1u);
+        EXPECT_FALSE(std::filesystem::exists(files.store));
+    }
+}
+
+TEST_F(KeyListTest, ANamelessEntryInTheStoreShiftsNoLaterEntry)
+{
+    const PublicKeyEntry ann = entryOf("Ann");
+    const PublicKeyEntry cid{"Cid", "cid@example.org", std::string(sharedKey_.rbegin(), sharedKey_.rend())};
+    std::filesystem::create_directories(files.folder);
+    SaveKeyFile(files.store, storeText({ann}) + "\r\nghost@example.org\r\n" + sharedKey_ + "\r\n" + storeText({cid}));
+    window->Keys1Click();
+    EXPECT_EQ(window->listedEntries(), (std::vector{ann, cid}));
+    EXPECT_EQ(row(1)[2], QString::fromStdString(cid.key));
+
+    window->StringGrid1->selectRow(1);
+    QTest::mouseClick(window->Button2, Qt::LeftButton);
+    EXPECT_TRUE(errors().empty());
+    EXPECT_EQ(LoadKeyStore(files.store), std::vector{ann});
+}
+
+TEST_F(KeyListTest, ADamagedStoreIsReportedAndNeverWrittenOver)
+{
+    std::filesystem::create_directories(files.folder);
+    QFile damaged(fromPath(files.store));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("262A00FF");
+    damaged.close();
+    window->Keys1Click();
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_TRUE(errors()[0].startsWith(english(MessageId::KeyStoreCorrupt)));
+    EXPECT_EQ(window->StringGrid1->rowCount(), 1);
+
+    add(correspondent("Ann"));
+    ASSERT_EQ(errors().size(), 2u);
+    EXPECT_TRUE(errors()[1].startsWith(english(MessageId::KeyStoreCorrupt)));
+    EXPECT_EQ(test::readAll(fromPath(files.store)), QByteArray("262A00FF"));
+}
+
+TEST_F(KeyListTest, TheListFollowsTheStoreWhenTheWindowIsActivated)
+{
+    window->Keys1Click();
+    add(correspondent("Ann"));
+    window->StringGrid1->selectRow(0);
+    ImportPublicKey(toPath(correspondent("Bob")), files.store);  // as a second start does
+    window->FormActivate();
+    EXPECT_EQ(window->listedEntries(), (std::vector{entryOf("Ann"), entryOf("Bob")}));
+    EXPECT_EQ(window->selectedEntry(), entryOf("Ann"));
+}
+
+class PromptTest : public KeyWindowTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        keys_ = new QTemporaryDir;
+        testing::createKeyPair(KeyFiles(toPath(keys_->path())), "Alice", "alice@example.org", "secret1");
+    }
+    static void TearDownTestSuite() { delete keys_; }
+
+    void SetUp() override
+    {
+        KeyWindowTest::SetUp();
+        std::filesystem::copy(toPath(keys_->path()), files.folder, std::filesystem::copy_options::recursive);
+    }
+
+    std::string passPhraseOf(const char* password) const
+    {
+        return std::string(quillmark::ConfirmPassword(password, files).view());
+    }
+
+    static inline QTemporaryDir* keys_ = nullptr;
+};
+
+TEST_F(PromptTest, OkAndEnterConfirmTheTypedPasswordCancelAndEscapeConfirmNothing)
+{
+    const struct {
+        PromptAnswer answer;
+        const char* password;
+        bool confirmed;
+    } cases[] = {
+        {PromptAnswer::ClickOk, "secret1", true},
+        {PromptAnswer::PressEnter, "secret1", true},
+        {PromptAnswer::ClickOk, "wrong12", true},  // checked later, by the message's archive
+        {PromptAnswer::ClickCancel, "secret1", false},
+        {PromptAnswer::PressEscape, "secret1", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.password);
+        test::answerPrompt(*window, QString::fromLatin1(c.password), c.answer, [this] {
+            EXPECT_TRUE(window->isModal());
+            EXPECT_TRUE(window->windowFlags().testFlag(Qt::FramelessWindowHint));
+            EXPECT_FALSE(window->Panel1->isVisible());
+            EXPECT_FALSE(window->Panel2->isVisible());
+            EXPECT_TRUE(window->Panel3->isVisible());
+            EXPECT_EQ(window->size(), window->Panel3->size());
+            const QPoint offCentre = window->frameGeometry().center() - window->screen()->availableGeometry().center();
+            EXPECT_LE(offCentre.manhattanLength(), 2);
+            EXPECT_TRUE(window->Button4->isDefault());
+            EXPECT_TRUE(window->Edit4->text().isEmpty());
+            EXPECT_EQ(window->Edit4->maxLength(), 80);
+        });
+        const std::optional<SecretText> passPhrase = window->askPassPhrase();
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(window->PrivateKeyMissing, 0);
+        EXPECT_TRUE(window->Edit4->text().isEmpty());
+        ASSERT_EQ(passPhrase.has_value(), c.confirmed);
+        if (c.confirmed) {
+            EXPECT_EQ(passPhrase->view(), passPhraseOf(c.password));
+        }
+    }
+    EXPECT_NE(passPhraseOf("secret1"), passPhraseOf("wrong12"));
+    EXPECT_TRUE(dialogs->shown.empty());
+}
+
+TEST_F(PromptTest, WithoutAPrivateKeyItsErrorShowsOnceAndThePromptCloses)
+{
+    std::filesystem::remove(files.secretKey);
+    test::answerPrompt(*window, QStringLiteral("secret1"));
+    EXPECT_FALSE(window->askPassPhrase().has_value());
+    EXPECT_EQ(window->PrivateKeyMissing, 1);
+    EXPECT_EQ(errors(), std::vector<QString>{QStringLiteral(
+                            "Your private key is abstent or corrupted\nYou must create a new key pair")});
+    EXPECT_FALSE(window->isVisible());
+
+    // The next confirmed prompt clears the flag.
+    testing::createKeyPair(files, "Alice", "alice@example.org", "secret1");
+    test::answerPrompt(*window, QStringLiteral("secret1"));
+    EXPECT_TRUE(window->askPassPhrase().has_value());
+    EXPECT_EQ(window->PrivateKeyMissing, 0);
+}
+
+TEST_F(PromptTest, HideThePasswordIsRememberedAndTheFieldStartsEmpty)
+{
+    EXPECT_FALSE(setting("Password3").isValid());
+    test::answerPrompt(*window, QStringLiteral("secret1"), PromptAnswer::ClickCancel, [this] {
+        EXPECT_EQ(setting("Password3"), QVariant(0));  // written when missing
+        EXPECT_EQ(window->Edit4->echoMode(), QLineEdit::Normal);
+        QTest::mouseClick(window->CheckBox2, Qt::LeftButton);
+    });
+    window->askPassPhrase();
+    EXPECT_EQ(setting("Password3"), QVariant(1));
+
+    window->CheckBox2->setChecked(false);  // as another run would start
+    SettingsStore().write(settings::password3, 1);
+    test::answerPrompt(*window, QStringLiteral("secret1"), PromptAnswer::ClickOk, [this] {
+        EXPECT_TRUE(window->CheckBox2->isChecked());
+        EXPECT_EQ(window->Edit4->echoMode(), QLineEdit::Password);
+        EXPECT_TRUE(window->Edit4->text().isEmpty());
+    });
+    EXPECT_TRUE(window->askPassPhrase().has_value());
+}
+
+TEST_F(PromptTest, AnOpenListGivesWayToThePromptAndOpensAgainOnTheList)
+{
+    window->Keys1Click();
+    test::answerPrompt(*window, QStringLiteral("secret1"));
+    EXPECT_TRUE(window->askPassPhrase().has_value());
+    window->Keys1Click();
+    EXPECT_TRUE(window->Panel1->isVisible());
+    EXPECT_FALSE(window->Panel3->isVisible());
+    EXPECT_FALSE(window->isModal());
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::Tool));
+    EXPECT_EQ(window->size(), QSize(457, 337));
+}
+
+}  // namespace
+}  // namespace quillmark
