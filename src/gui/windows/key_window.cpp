@@ -10,20 +10,20 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "platform/file_copy.h"
 #include "keys/key_pair.h"
+#include "platform/file_copy.h"
+#include "platform/settings_store.h"
 #include "texts/messages.h"
 #include "widgets/application_style.h"
 #include "widgets/caption_on_frame_style.h"
 #include "widgets/interface_font.h"
 #include "widgets/password_mask_style.h"
-#include "windows/language_switch.h"
-#include "windows/language_table.h"
 #include "windows/dialog_service.h"
 #include "windows/file_dialogs.h"
-#include "platform/settings_store.h"
-#include "windows/window_texts.h"
+#include "windows/language_switch.h"
+#include "windows/language_table.h"
 #include "windows/text_conversion.h"
+#include "windows/window_texts.h"
 
 namespace quillmark {
 namespace {
@@ -148,7 +148,7 @@ void TQuillmark2::openAsToolWindow(Panel shown, const Bilingual& caption)
     if (isModal() && isVisible()) {
         return;  // the prompt is being answered
     }
-    if (windowFlags() != kToolWindow) {
+    if (windowFlags().testFlag(Qt::FramelessWindowHint)) {  // last shown as the prompt
         hide();
         setWindowFlags(kToolWindow);
     }
@@ -254,7 +254,7 @@ void TQuillmark2::ConfirmPassword()
     std::string password;
     try {
         password = storedText(Edit4->text());
-    } catch (const EUserError& error) {
+    } catch (const EUserError&) {
         // No key pair was made with such a password; the prompt stays for another try. The
         // message names no character of the password.
         dialogs_->error(messageText(MessageId::PasswordUnrepresentableCharacter, language_));
