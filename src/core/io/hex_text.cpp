@@ -37,17 +37,21 @@ HexDecoded decodeHex(std::string_view text) {
     return result;
 }
 
-std::optional<std::vector<std::uint8_t>> decodeWholeHex(std::string_view text) {
+HexDecoded decodeHexWithLoneDigit(std::string_view text) {
     HexDecoded decoded = decodeHex(text);
-    if (decoded.complete()) return std::move(decoded.bytes);
     if (decoded.consumed + 1 == text.size()) {
-        const int last = hexDigitValue(text.back());
-        if (last >= 0) {
+        if (const int last = hexDigitValue(text.back()); last >= 0) {
             decoded.bytes.push_back(static_cast<std::uint8_t>(last));
-            return std::move(decoded.bytes);
+            decoded.consumed = text.size();
         }
     }
-    return std::nullopt;
+    return decoded;
+}
+
+std::optional<std::vector<std::uint8_t>> decodeWholeHex(std::string_view text) {
+    HexDecoded decoded = decodeHexWithLoneDigit(text);
+    if (!decoded.complete()) return std::nullopt;
+    return std::move(decoded.bytes);
 }
 
 }  // namespace quillmark

@@ -16,8 +16,8 @@ std::string encodeHex(std::string_view bytes);
 
 struct HexDecoded {
     std::vector<std::uint8_t> bytes;
-    // Characters of the text consumed: 2 * bytes.size(). Less than the text's length when a pair
-    // that is not hexadecimal (or a lone last digit) stopped the decoding.
+    // Characters of the text consumed: 2 * bytes.size() (one less after a lone digit). Less than
+    // the text's length when a pair that is not hexadecimal (or a lone last digit) stopped it.
     std::size_t consumed = 0;
     bool complete() const { return consumed == textLength; }
     std::size_t textLength = 0;
@@ -28,6 +28,9 @@ HexDecoded decodeHex(std::string_view text);
 
 // The value of one hexadecimal digit (either case), or -1.
 int hexDigitValue(char c);
+// decodeHex, and when only the text's last character is left and it is a hexadecimal digit, that
+// lone digit as one more byte of its value (consumed then covers it).
+HexDecoded decodeHexWithLoneDigit(std::string_view text);
 // The bytes of a text that must be hexadecimal throughout, as payloads and key files are read:
 // nothing when a pair is not hexadecimal; a lone last digit stands for a byte of its value.
 std::optional<std::vector<std::uint8_t>> decodeWholeHex(std::string_view text);

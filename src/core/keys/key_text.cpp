@@ -31,7 +31,7 @@ std::optional<std::string> DecodeKeyText(std::string_view keyText) {
     std::string plain;
     try {
         THKStreams archive;
-        plain = loadSingleStream(archive, *bytes, kStreamName, kKeyFileKey, kKeyTextExpandedLimit);
+        plain = loadSingleStream(archive, *bytes, kStreamName, kKeyFileKey, kKeyFileExpandedLimit);
     } catch (const ECorruptFile&) {
         return std::nullopt;
     }

@@ -18,16 +18,14 @@ namespace quillmark {
 // with no line end. Each call works on an archive of its own.
 
 inline constexpr std::string_view kKeyFileKey = "%kWeR #pQ&Z?";
-// A key file whose text would expand beyond this does not decode.
-inline constexpr std::int64_t kKeyTextExpandedLimit = kKeyFileExpandedLimit;
 // The longest key file read: more text than the expanded limit can come from.
-inline constexpr std::int64_t kMaximumKeyFileSize = 2 * (kKeyTextExpandedLimit + kKeyTextExpandedLimit / 4);
+inline constexpr std::int64_t kMaximumKeyFileSize = 2 * (kKeyFileExpandedLimit + kKeyFileExpandedLimit / 4);
 
 std::string EncodeKeyText(std::string_view plain);
 
 // The plain text of a key file's text, up to its first zero byte; nothing when the text is
 // empty, is not hexadecimal (a lone last digit stands for a byte of its value), does not load
-// as an archive under kKeyFileKey, or would expand beyond kKeyTextExpandedLimit.
+// as an archive under kKeyFileKey, or would expand beyond kKeyFileExpandedLimit.
 std::optional<std::string> DecodeKeyText(std::string_view keyText);
 
 // Writes EncodeKeyText(plain) as the file's whole content, replaced atomically.

@@ -18,15 +18,8 @@ constexpr std::size_t kCipherBlockSize = 8;
 
 // The archive bytes of a hexadecimal text, or nothing when too much else follows them.
 std::optional<std::vector<std::uint8_t>> archiveBytesOf(std::string_view text) {
-    HexDecoded decoded = decodeHex(text);
-    std::size_t used = decoded.consumed;
-    if (used + 1 == text.size()) {
-        if (const int last = hexDigitValue(text.back()); last >= 0) {
-            decoded.bytes.push_back(static_cast<std::uint8_t>(last));
-            used = text.size();
-        }
-    }
-    if (text.size() - used > kLongestPayloadTail) return std::nullopt;
+    HexDecoded decoded = decodeHexWithLoneDigit(text);
+    if (text.size() - decoded.consumed > kLongestPayloadTail) return std::nullopt;
     return std::move(decoded.bytes);
 }
 

@@ -81,7 +81,7 @@ TEST(KeyText, DecodingIsBoundedByTheExpandedLimit) {
     const std::filesystem::path data = QUILLMARK_TEST_DATA "/keys";
     const auto atLimit = DecodeKeyText(readBytes(data / "expands_to_limit.key"));
     ASSERT_TRUE(atLimit.has_value());
-    EXPECT_EQ(atLimit->size(), static_cast<std::size_t>(kKeyTextExpandedLimit - 23));
+    EXPECT_EQ(atLimit->size(), static_cast<std::size_t>(kKeyFileExpandedLimit - 23));
     EXPECT_EQ(DecodeKeyText(readBytes(data / "expands_past_limit.key")), std::nullopt);
 }
 
