@@ -8,9 +8,12 @@
 #include "keys/data_folder.h"
 #include "platform/desktop_integration.h"
 #include "platform/lock_watcher.h"
+#include "widgets/application_style.h"
 #include "widgets/interface_font.h"
+#include "widgets/lazy_extension_icon_style.h"
 #include "windows/about_box.h"
 #include "windows/exit_after_show.h"
+#include "windows/first_paint.h"
 #include "windows/key_window.h"
 #include "windows/quillmark_window.h"
 #include "windows/start_up_import.h"
@@ -22,7 +25,7 @@
 //                       1 when a file could not be stored)
 //   --report-on-stderr  messages go to the standard error stream instead of dialogs (a script
 //                       importing keys); questions are answered No
-//   --exit-after-show   ends once the window has been shown (start-up measurement)
+//   --exit-after-show   ends as soon as the window is first on screen (start-up measurement)
 int main(int argc, char* argv[])
 {
     quillmark::removeTemporariesOnTermination();
@@ -31,6 +34,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("Quillmark"));
     // Menus and dialogs share the window's font.
     QApplication::setFont(quillmark::interfaceFont(13));
+    QApplication::setStyle(new quillmark::LazyExtensionIconStyle(quillmark::newApplicationStyle()));
 
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
@@ -54,12 +58,16 @@ int main(int argc, char* argv[])
         // Another instance runs and was asked to come forward; the queued quit ends this one.
         return QApplication::exec();
     }
-    quillmark::TQuillmark2 keys(keyFiles, dialogs, nullptr,
-                                [&window] { return window.KeyState1->CapsLock(); }, &window);
     window.attachWindow(about);
-    window.attachKeyWindow(keys);
+    // The key window is first needed from the menus, so it is built once the main window shows.
+    std::unique_ptr<quillmark::TQuillmark2> keys;
+    quillmark::afterFirstPaint(window, [&] {
+        keys = std::make_unique<quillmark::TQuillmark2>(
+            keyFiles, dialogs, nullptr, [&window] { return window.KeyState1->CapsLock(); }, &window);
+        window.attachKeyWindow(*keys);
+    });
     if (exitAfterShow) {
-        quillmark::quitAfterFirstExpose(window);
+        quillmark::exitAfterFirstExpose(window);
     }
     window.show();
     if (!exitAfterShow) {

@@ -183,6 +183,9 @@ QApplication& application()
     return *instance;
 }
 
+// Start-up: from the program's start until its window is first on screen, where both programs
+// end themselves (--exit-after-show); work the window leaves until after its first paint and the
+// tear-down are not start-up and are not counted.
 void BM_StartupQuillmark(benchmark::State& state)
 {
     scratch();

@@ -8,7 +8,20 @@ namespace {
 
 // Room left between the broken line and the caption's first and last letters.
 constexpr int kCaptionPadding = 2;
-constexpr qreal kFrameRadius = 2.0;
+
+// A one-pixel outline along the inside of `rect`, its four corner pixels left out.
+void drawOutlineWithoutCorners(QPainter& painter, const QRect& rect, const QColor& color)
+{
+    const int width = rect.width() - 2;
+    const int height = rect.height() - 2;
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    painter.fillRect(rect.left() + 1, rect.top(), width, 1, color);
+    painter.fillRect(rect.left() + 1, rect.bottom(), width, 1, color);
+    painter.fillRect(rect.left(), rect.top() + 1, 1, height, color);
+    painter.fillRect(rect.right(), rect.top() + 1, 1, height, color);
+}
 
 }  // namespace
 
@@ -47,17 +60,15 @@ void CaptionOnFrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOp
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
     }
-    // A thin rounded line a shade darker than the window, with a light edge below it: the
-    // etched look of the default style's frames.
+    // A thin line a shade darker than the window, with a light edge below it: the etched look
+    // of the default style's frames. The corner pixels are left out, which rounds the corners
+    // as finely as an antialiased curve would at this size, at a fraction of its cost.
     const QColor window = option->palette.window().color();
-    const QRectF line = QRectF(option->rect).adjusted(0.5, 0.5, -1.5, -1.5);
+    const QRect& box = option->rect;
     painter->save();
-    painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->setBrush(Qt::NoBrush);
-    painter->setPen(QPen(window.lighter(115), 1));
-    painter->drawRoundedRect(line.translated(1, 1), kFrameRadius, kFrameRadius);
-    painter->setPen(QPen(window.darker(135), 1));
-    painter->drawRoundedRect(line, kFrameRadius, kFrameRadius);
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    drawOutlineWithoutCorners(*painter, box.adjusted(1, 1, 0, 0), window.lighter(115));
+    drawOutlineWithoutCorners(*painter, box.adjusted(0, 0, -1, -1), window.darker(135));
     painter->restore();
 }
 

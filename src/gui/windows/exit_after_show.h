@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdlib>
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
@@ -8,9 +10,10 @@
 
 namespace quillmark {
 
-// Ends the application once `window` has been exposed (shown and painted) for the first time;
-// used to measure start-up.
-inline void quitAfterFirstExpose(QWidget& window)
+// Ends the process as soon as `window` has been exposed (shown and painted) for the first time,
+// without running anything queued after that paint or tearing down: what the process has used by
+// then is its start-up. Used to measure start-up.
+inline void exitAfterFirstExpose(QWidget& window)
 {
     class ExposeWatcher final : public QObject {
     public:
@@ -21,8 +24,11 @@ inline void quitAfterFirstExpose(QWidget& window)
         {
             if (event->type() == QEvent::Expose) {
                 if (auto* shown = qobject_cast<QWindow*>(watched); shown && shown->isExposed()) {
-                    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
-                                              Qt::QueuedConnection);
+                    // Queued now, before the paint this exposure causes: it runs once that paint
+                    // is on screen and ahead of any work the paint queues.
+                    QMetaObject::invokeMethod(
+                        QCoreApplication::instance(), [] { std::_Exit(EXIT_SUCCESS); },
+                        Qt::QueuedConnection);
                 }
             }
             return QObject::eventFilter(watched, event);

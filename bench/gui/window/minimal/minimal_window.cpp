@@ -10,7 +10,7 @@ int main(int argc, char* argv[])
     QLabel window(QStringLiteral("Quillmark"));
     window.resize(465, 416);
     if (QApplication::arguments().contains(QStringLiteral("--exit-after-show"))) {
-        quillmark::quitAfterFirstExpose(window);
+        quillmark::exitAfterFirstExpose(window);
     }
     window.show();
     return QApplication::exec();
