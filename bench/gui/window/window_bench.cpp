@@ -185,20 +185,25 @@ QApplication& application()
 
 // Start-up: from the program's start until its window is first on screen, where both programs
 // end themselves (--exit-after-show); work the window leaves until after its first paint and the
-// tear-down are not start-up and are not counted.
-void BM_StartupQuillmark(benchmark::State& state)
+// tear-down are not start-up and are not counted. The two programs take turns, so that a change
+// in the machine's load falls on both; the counters are each one's processor time per start and
+// their ratio.
+void BM_StartupAgainstMinimalQtWindow(benchmark::State& state)
 {
     scratch();
-    runEachIteration(state, {QUILLMARK_EXECUTABLE, "--exit-after-show"});
+    double quillmark = 0;
+    double minimal = 0;
+    for (auto _ : state) {
+        quillmark += run({QUILLMARK_EXECUTABLE, "--exit-after-show"});
+        minimal += run({MINIMAL_WINDOW_EXECUTABLE, "--exit-after-show"});
+    }
+    state.counters["quillmark_cpu_ms"] =
+        benchmark::Counter(quillmark * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["minimal_cpu_ms"] =
+        benchmark::Counter(minimal * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = minimal > 0 ? quillmark / minimal : 0;
 }
-BENCHMARK(BM_StartupQuillmark)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-
-void BM_StartupMinimalQtWindow(benchmark::State& state)
-{
-    scratch();
-    runEachIteration(state, {MINIMAL_WINDOW_EXECUTABLE, "--exit-after-show"});
-}
-BENCHMARK(BM_StartupMinimalQtWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_StartupAgainstMinimalQtWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(6.0);
 
 // What opening a picture costs: from the request to the preview, stretched to the box, back
 // on the GUI thread. The processor time counts the worker thread too.
