@@ -24,6 +24,17 @@ struct TerminalRun {
     bool echoAfter = false;  // the terminal's echo once the CLI has ended
 };
 
+// Appends what the terminal still holds once its program has ended.
+void drainInto(int master, std::string& screen) {
+    char buffer[256];
+    pollfd fd{master, POLLIN, 0};
+    while (::poll(&fd, 1, 100) > 0) {
+        const ssize_t got = ::read(master, buffer, sizeof buffer);
+        if (got <= 0) return;
+        screen.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
 // The CLI on a pseudo-terminal: answers each prompt in turn ("" as an answer: sends signal
 // instead), returns what the terminal showed, the exit status and the echo left behind.
 TerminalRun runOnTerminalWithState(const std::vector<std::string>& args,
@@ -59,6 +70,7 @@ TerminalRun runOnTerminalWithState(const std::vector<std::string>& args,
         }
         int status = 0;
         if (answered == answers.size() && ::waitpid(child, &status, WNOHANG) == child) {
+            drainInto(master, screen);
             termios state{};
             ::tcgetattr(master, &state);
             ::close(master);
