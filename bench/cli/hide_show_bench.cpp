@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "archive/hk_streams.h"
-#include "jpeg/jpg_comment.h"
 #include "message/password_pipeline.h"
 
 extern char** environ;
@@ -96,8 +95,12 @@ const fs::path& pictureFor(const benchmark::State& state) {
     return state.range(0) == 0 ? smallPicture() : largePicture();
 }
 
-void setLabel(benchmark::State& state, const fs::path& picture) {
+void setSizeLabel(benchmark::State& state, const fs::path& picture) {
     state.SetLabel(std::to_string(fs::file_size(picture) / 1000) + " kB");
+}
+
+void setLabel(benchmark::State& state, const fs::path& picture) {
+    setSizeLabel(state, picture);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(picture)));
 }
 
@@ -196,7 +199,7 @@ void BM_HidePublicKeyCli(benchmark::State& state) {
 void BM_ShowPublicKeyCli(benchmark::State& state) {
     const fs::path& picture = withPublicKeyMessage(pictureFor(state));
     for (auto _ : state) run({QUILLMARK_CLI, "show", picture.string(), "--password-env", "PW"});
-    state.SetLabel(std::to_string(fs::file_size(picture) / 1000) + " kB");
+    setSizeLabel(state, picture);
 }
 
 void BM_HideInProcess(benchmark::State& state) {
@@ -217,13 +220,13 @@ void BM_HideInProcess(benchmark::State& state) {
 void BM_ShowCli(benchmark::State& state) {
     const fs::path& picture = withMessage(pictureFor(state));
     for (auto _ : state) run({QUILLMARK_CLI, "show", picture.string(), "--password-env", "PW"});
-    state.SetLabel(std::to_string(fs::file_size(picture) / 1000) + " kB");
+    setSizeLabel(state, picture);
 }
 
 void BM_InfoCli(benchmark::State& state) {
     const fs::path& picture = withMessage(pictureFor(state));
     for (auto _ : state) run({QUILLMARK_CLI, "info", picture.string()});
-    state.SetLabel(std::to_string(fs::file_size(picture) / 1000) + " kB");
+    setSizeLabel(state, picture);
 }
 
 void BM_ShowInProcess(benchmark::State& state) {
@@ -233,7 +236,7 @@ void BM_ShowInProcess(benchmark::State& state) {
     request.picture = picture;
     request.password = "secret1";
     for (auto _ : state) benchmark::DoNotOptimize(showPicture(request, archive));
-    state.SetLabel(std::to_string(fs::file_size(picture) / 1000) + " kB");
+    setSizeLabel(state, picture);
 }
 
 BENCHMARK(BM_Cp)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -402,4 +402,10 @@ std::string cliText(CliText id, int language, std::initializer_list<std::string_
     return result;
 }
 
+std::size_t displayWidth(std::string_view utf8) {
+    std::size_t width = 0;
+    for (const char c : utf8) width += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return width;
+}
+
 }  // namespace quillmark::cli

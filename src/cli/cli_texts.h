@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -168,5 +169,8 @@ enum class CliText {
 // The text of id in the language chosen by the flag (1 English, else French), its "%1", "%2"...
 // replaced by the arguments in order.
 std::string cliText(CliText id, int language, std::initializer_list<std::string_view> arguments = {});
+
+// The width of UTF-8 text in characters, not bytes (the French texts hold accents).
+std::size_t displayWidth(std::string_view utf8);
 
 }  // namespace quillmark::cli

@@ -9,13 +9,6 @@ namespace {
 
 constexpr std::size_t kLineWidth = 92;
 
-// Characters, not bytes: the French texts hold accents.
-std::size_t displayWidth(std::string_view text) {
-    std::size_t width = 0;
-    for (const char c : text) width += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return width;
-}
-
 }  // namespace
 
 HelpFormatter::HelpFormatter(int language) : language_(language) { column_width(30); }

@@ -6,6 +6,7 @@
 
 #include "cli_error.h"
 #include "command_line.h"
+#include "descriptor_io.h"
 #include "exit_codes.h"
 #include "hide_destination.h"
 #include "message_input.h"
@@ -37,8 +38,7 @@ struct HideOptions {
 class ScratchFolder {
 public:
     explicit ScratchFolder(int language) {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/quillmark-XXXXXX";
+        std::string pattern = (temporaryFolder() / "quillmark-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) throw fileError(language, CliText::CannotWrite, pattern, errno);
         path_ = pattern;
     }
@@ -58,12 +58,8 @@ void copyToStandardOutput(const std::filesystem::path& file, int language) {
     const UniqueFd in(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     if (!in) throw fileError(language, CliText::CannotRead, file, errno);
     char buffer[1 << 16];
-    while (true) {
-        const ssize_t got = ::read(in.get(), buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw fileError(language, CliText::CannotRead, file, errno);
-        if (got == 0) return;
-        printOrFail(std::string_view(buffer, static_cast<std::size_t>(got)), language);
+    while (const std::size_t got = readSome(in.get(), buffer, sizeof buffer, file, language)) {
+        printOrFail(std::string_view(buffer, got), language);
     }
 }
 
@@ -102,7 +98,8 @@ int runHide(const HideOptions& options, const Session& session) {
     const int language = session.language;
     if (options.pictures.size() != 1) throw usageError(language, CliText::TakesOnePicture, {"hide"});
     options.password.checkOneSource(language);
-    if (options.recipientOption->count() > 0 && options.password.given()) {
+    const bool forRecipient = options.recipientOption->count() > 0;
+    if (forRecipient && options.password.given()) {
         throw usageError(language, CliText::PasswordWithRecipient);
     }
     refuseStandardInputTwice(options, language);
@@ -116,7 +113,6 @@ int runHide(const HideOptions& options, const Session& session) {
     const std::string replacedComment = checkComment(picture.readCommentToReplace(), picture, destination, options, language);
 
     // --to: the recipient is found before the message is asked.
-    const bool forRecipient = options.recipientOption->count() > 0;
     std::optional<PublicKeyEntry> recipient;
     if (forRecipient) {
         recipient = selectEntry(LoadKeyStore(keyFilesOfThisRun().store), options.recipient, language);
@@ -142,8 +138,9 @@ int runHide(const HideOptions& options, const Session& session) {
     } else if (destination.kind == HideDestination::Kind::File) {
         request.destinationName = destination.file.string();
     }
-    const std::filesystem::path written =
-        request.destinationName.empty() ? std::filesystem::path(picture.displayName()) : destinationPath(request.destinationName);
+    const std::filesystem::path written = destination.kind == HideDestination::Kind::File
+                                              ? destination.file
+                                              : std::filesystem::path(picture.displayName());
     THKStreams archive;
     HideResult result;
     try {

@@ -15,12 +15,6 @@ struct KeyListOptions {
     bool porcelain = false;
 };
 
-std::size_t displayWidth(std::string_view utf8) {
-    std::size_t width = 0;
-    for (const char c : utf8) width += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return width;
-}
-
 // The rows as columns padded to their widest cell, two blanks apart.
 std::string alignedTable(const std::vector<std::vector<std::string>>& rows) {
     std::vector<std::size_t> widths;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "cli_error.h"
+#include "descriptor_io.h"
 #include "exit_codes.h"
 #include "io/atomic_file.h"
 #include "io/text_encoding.h"
@@ -25,11 +26,9 @@ std::string readBounded(int fd, const std::string& name, int language) {
     std::string text;
     char buffer[1 << 16];
     while (text.size() <= kLongestAcceptableInput) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw fileError(language, CliText::CannotRead, name, errno);
+        const std::size_t got = readSome(fd, buffer, sizeof buffer, name, language);
         if (got == 0) break;
-        text.append(buffer, static_cast<std::size_t>(got));
+        text.append(buffer, got);
     }
     return text;
 }

@@ -5,41 +5,15 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <system_error>
 
 #include "cli_error.h"
+#include "descriptor_io.h"
 #include "exit_codes.h"
 #include "jpeg/jpg_comment.h"
 #include "texts/messages.h"
 
 namespace quillmark::cli {
-namespace {
-
-std::filesystem::path temporaryFolder() {
-    const char* folder = std::getenv("TMPDIR");
-    return folder && *folder ? folder : "/tmp";
-}
-
-std::size_t readSome(int fd, char* buffer, std::size_t size, const std::string& name, int language) {
-    while (true) {
-        const ssize_t got = ::read(fd, buffer, size);
-        if (got >= 0) return static_cast<std::size_t>(got);
-        if (errno != EINTR) throw fileError(language, CliText::CannotRead, name, errno);
-    }
-}
-
-void writeAll(int fd, const char* bytes, std::size_t size, int language) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, bytes, size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0) throw fileError(language, CliText::CannotWrite, temporaryFolder(), errno);
-        bytes += written;
-        size -= static_cast<std::size_t>(written);
-    }
-}
-
-}  // namespace
 
 PictureInput::PictureInput(const std::string& argument, int language) : language_(language) {
     standardInput_ = argument == "-";
@@ -72,7 +46,9 @@ void PictureInput::spool() {
         throw EUserError(MessageId::NotAJpeg, displayName_);
     }
     do {
-        writeAll(copy.get(), buffer, got, language_);
+        if (const int error = writeAll(copy.get(), std::string_view(buffer, got))) {
+            throw fileError(language_, CliText::CannotWrite, temporaryFolder(), error);
+        }
         got = readSome(source.get(), buffer, sizeof buffer, displayName_, language_);
     } while (got > 0);
     path_ = "/proc/self/fd/" + std::to_string(copy.get());

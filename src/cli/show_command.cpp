@@ -21,17 +21,6 @@ struct ShowOptions {
     PasswordSource password;
 };
 
-int exitCodeFor(ShowStatus status) {
-    switch (status) {
-    case ShowStatus::Shown: return kSuccess;
-    case ShowStatus::NoPictureOpened: return kUsageError;
-    case ShowStatus::NoMessage: return kNoMessage;
-    case ShowStatus::PasswordTooShort: return kRefused;
-    case ShowStatus::BadPassword: return kBadPassword;
-    }
-    return kNoMessage;
-}
-
 int runShow(const ShowOptions& options, const Session& session) {
     const int language = session.language;
     if (options.pictures.size() != 1) throw usageError(language, CliText::TakesOnePicture, {"show"});
@@ -47,7 +36,7 @@ int runShow(const ShowOptions& options, const Session& session) {
     // asks for the password of the user's key pair.
     const PayloadKind kind = inspectComment(comment).kind;
     if (kind != PayloadKind::Password && kind != PayloadKind::PublicKey) {
-        throw CliError(kNoMessage, std::string(message(MessageId::NoMessage, language)));
+        throw EUserError(MessageId::NoMessage);
     }
     const bool publicKey = kind == PayloadKind::PublicKey;
     const std::string password = passwordToStore(
@@ -57,7 +46,7 @@ int runShow(const ShowOptions& options, const Session& session) {
     const ShowResult result = publicKey ? showPublicKeyComment(comment, password, keyFilesOfThisRun(), archive)
                                         : showComment(comment, password, archive);
     if (result.status != ShowStatus::Shown) {
-        throw CliError(exitCodeFor(result.status), std::string(message(messageFor(result.status), language)));
+        throw EUserError(messageFor(result.status));
     }
     // Whoever wrote an unenciphered message could have written anything: said even with --quiet.
     if (result.notEnciphered) printError(message(MessageId::NotEnciphered, language));

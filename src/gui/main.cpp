@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QStringList>
-#include <QTimer>
 
 #include "io/termination_cleanup.h"
 #include "keys/data_folder.h"
@@ -59,22 +58,20 @@ int main(int argc, char* argv[])
         return QApplication::exec();
     }
     window.attachWindow(about);
-    // The key window is first needed from the menus, so it is built once the main window shows.
+    // Once the window shows: the key window, first needed from the menus, is built, and the
+    // desktop learns that this executable opens .pkey files (not when measuring start-up).
     std::unique_ptr<quillmark::TQuillmark2> keys;
     quillmark::afterFirstPaint(window, [&] {
         keys = std::make_unique<quillmark::TQuillmark2>(
             keyFiles, dialogs, nullptr, [&window] { return window.KeyState1->CapsLock(); }, &window);
         window.attachKeyWindow(*keys);
+        if (!exitAfterShow) {
+            quillmark::registerPublicKeyFileType(QApplication::applicationFilePath());
+        }
     });
     if (exitAfterShow) {
         quillmark::exitAfterFirstExpose(window);
     }
     window.show();
-    if (!exitAfterShow) {
-        // Once the window shows: the desktop learns that this executable opens .pkey files.
-        QTimer::singleShot(0, &window, [] {
-            quillmark::registerPublicKeyFileType(QApplication::applicationFilePath());
-        });
-    }
     return QApplication::exec();
 }

@@ -43,10 +43,6 @@ private:
     bool mounted_ = false;
 };
 
-std::size_t fileCount(const std::filesystem::path& dir) {
-    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir), {}));
-}
-
 class HideFaultsTest : public ::testing::Test {
 protected:
     ScratchDirectory dir{"clifaults"};

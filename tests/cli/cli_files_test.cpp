@@ -35,13 +35,6 @@ protected:
     Outcome hide(const std::string& arguments) {
         return cli("hide " + arguments + " -m message.txt --password-env PW");
     }
-
-    std::string commentOf(const std::filesystem::path& file) {
-        TJPGComment jpeg;
-        jpeg.FileName = file;
-        jpeg.ReadComment();
-        return jpeg.Comment;
-    }
 };
 
 TEST_F(CliFilesTest, OutputNames) {
@@ -67,7 +60,7 @@ TEST_F(CliFilesTest, OutputNames) {
         const Outcome outcome = hide("picture.jpg -o " + c.output);
         EXPECT_EQ(outcome.exitCode, c.status) << c.output << "\n" << outcome.output;
         if (!c.written.empty()) {
-            EXPECT_TRUE(commentOf(dir / c.written).starts_with("262A")) << c.written;
+            EXPECT_TRUE(readPictureComment(dir / c.written).starts_with("262A")) << c.written;
             EXPECT_NE(outcome.output.find("The message is hide in the picture:\n" + c.written + "\n"),
                       std::string::npos) << outcome.output;
         }
@@ -83,7 +76,7 @@ TEST_F(CliFilesTest, ReplacesOnlyWithForce) {
     EXPECT_EQ(hide("picture.jpg -o existing.jpg").exitCode, 7);
     EXPECT_EQ(readBytes(dir / "existing.jpg"), "mine");
     EXPECT_EQ(hide("picture.jpg -o existing.jpg --force").exitCode, 0);
-    EXPECT_TRUE(commentOf(dir / "existing.jpg").starts_with("262A"));
+    EXPECT_TRUE(readPictureComment(dir / "existing.jpg").starts_with("262A"));
 
     // A camera's comment is replaced, and said; a message is kept unless --force.
     ASSERT_EQ(run("wrjpgcom -comment 'Made with a camera' picture.jpg > camera.jpg").exitCode, 0);
@@ -91,11 +84,11 @@ TEST_F(CliFilesTest, ReplacesOnlyWithForce) {
     EXPECT_EQ(replaced.exitCode, 0);
     EXPECT_NE(replaced.output.find("note: the comment of camera.jpg (18 bytes of ordinary text) is replaced"),
               std::string::npos) << replaced.output;
-    const std::string message = commentOf(dir / "camera.jpg");
+    const std::string message = readPictureComment(dir / "camera.jpg");
     const Outcome refused = hide("camera.jpg");
     EXPECT_EQ(refused.exitCode, 7);
     EXPECT_EQ(refused.output, "quillmark-cli: camera.jpg already carries a hidden message: add --force to replace it\n");
-    EXPECT_EQ(commentOf(dir / "camera.jpg"), message);
+    EXPECT_EQ(readPictureComment(dir / "camera.jpg"), message);
     EXPECT_EQ(hide("camera.jpg --force").exitCode, 0);
 
     ASSERT_EQ(run("wrjpgcom -comment 'Made with a camera' picture.jpg > quiet.jpg").exitCode, 0);
@@ -129,7 +122,7 @@ TEST_F(CliFilesTest, StandardOutputThatCannotBeWritten) {
     EXPECT_EQ(hidden.exitCode, 0);
     EXPECT_EQ(hidden.output, "quillmark-cli: the message is hidden in copy.jpg, but this report could not be "
                              "printed: no space left on the device\n");
-    EXPECT_TRUE(commentOf(dir / "copy.jpg").starts_with("262A"));
+    EXPECT_TRUE(readPictureComment(dir / "copy.jpg").starts_with("262A"));
 }
 
 TEST_F(CliFilesTest, InfoOnSeveralPictures) {

@@ -28,13 +28,6 @@ protected:
     static CommandResult cli(const std::string& arguments, const std::string& environment = "PW=secret1") {
         return runCommand(environment + " setsid -w " + kCli + " " + arguments + " 2>/dev/null");
     }
-
-    std::string commentOf(const std::filesystem::path& file) {
-        TJPGComment jpeg;
-        jpeg.FileName = file;
-        jpeg.ReadComment();
-        return jpeg.Comment;
-    }
 };
 
 TEST_F(CliTest, HelpAndUsageErrors) {
@@ -95,7 +88,7 @@ TEST_F(CliTest, HidesAndShowsUtf8TextInEveryKindOfPicture) {
         EXPECT_EQ(readBytes(picture), original);
 
         const std::filesystem::path out = dir / "out.jpg";
-        const std::string comment = commentOf(out);
+        const std::string comment = readPictureComment(out);
         EXPECT_TRUE(comment.starts_with("262A"));
         EXPECT_EQ(rdjpgcomOutput(out), comment + "\n");
         EXPECT_EQ(decodedPixels(out), decodedPixels(picture));

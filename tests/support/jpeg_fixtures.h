@@ -77,6 +77,11 @@ private:
     std::filesystem::path path_;
 };
 
+// How many entries a directory holds.
+inline std::size_t fileCount(const std::filesystem::path& dir) {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir), {}));
+}
+
 // The kinds of picture the tests walk through.
 enum class JpegKind {
     Baseline,       // colour, two quantisation and four Huffman tables

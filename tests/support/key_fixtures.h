@@ -25,9 +25,4 @@ inline PublicKeyEntry createKeyPair(const KeyFiles& files, std::string name, std
         .publicKey;
 }
 
-// Writes a .pkey file holding the plain text given.
-inline void writeKeyFile(const std::filesystem::path& path, std::string_view plain) {
-    SaveKeyFile(path, plain);
-}
-
 }  // namespace quillmark::testing

@@ -68,10 +68,6 @@ public:
     void prepare();
     void commit();
 
-    // The path given.
-    const std::filesystem::path& target() const { return target_; }
-    // The file replaced: the target, or where its symbolic links lead.
-    const std::filesystem::path& replacedFile() const { return file_; }
     const std::filesystem::path& temporaryPath() const { return temporary_; }
 
 private:

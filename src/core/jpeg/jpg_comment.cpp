@@ -172,4 +172,11 @@ void TJPGComment::WriteCommentTo(const std::filesystem::path& dest) const {
 
 void TJPGComment::WriteComment() const { WriteCommentTo(FileName); }
 
+std::string readPictureComment(const std::filesystem::path& picture) {
+    TJPGComment jpeg;
+    jpeg.FileName = picture;
+    jpeg.ReadComment();
+    return std::move(jpeg.Comment);
+}
+
 }  // namespace quillmark

@@ -53,4 +53,7 @@ public:
     static std::uint8_t getbyte(Stream& file);
 };
 
+// The comment of picture, as TJPGComment::ReadComment reads it (and throws).
+std::string readPictureComment(const std::filesystem::path& picture);
+
 }  // namespace quillmark

@@ -165,14 +165,18 @@ CreatedKeyPair CreateKeyPair(const NewKeyPair& request, const KeyFiles& files,
     return created;
 }
 
+std::optional<KeyRecipe> LoadRecipe(const std::filesystem::path& secretKey) {
+    const std::optional<std::string> plain = LoadKeyFile(secretKey);
+    return plain ? parseRecipe(*plain) : std::nullopt;
+}
+
 SecretText ConfirmPassword(std::string_view password, const KeyFiles& files) {
-    std::optional<std::string> plain;
+    std::optional<KeyRecipe> recipe;
     try {
-        plain = LoadKeyFile(files.secretKey);
+        recipe = LoadRecipe(files.secretKey);
     } catch (const std::system_error&) {
         throw EUserError(MessageId::PrivateKeyMissing);
     }
-    const auto recipe = plain ? parseRecipe(*plain) : std::nullopt;
     if (!recipe) throw EUserError(MessageId::PrivateKeyMissing);
     return passPhraseOf(password, *recipe);
 }

@@ -45,6 +45,10 @@ std::string recipeText(const KeyRecipe& recipe);
 // The recipe of a Key.skey plain text; nothing unless it is five lines.
 std::optional<KeyRecipe> parseRecipe(std::string_view plain);
 
+// The recipe stored in the secret key file: nothing when the file cannot be decoded or holds no
+// recipe. Throws std::system_error as LoadKeyFile does (a missing or unreadable file).
+std::optional<KeyRecipe> LoadRecipe(const std::filesystem::path& secretKey);
+
 SecretText passPhraseOf(std::string_view password, const KeyRecipe& recipe);
 
 // The creation checks in their order; the first that fails, or nothing when all pass:

@@ -74,13 +74,12 @@ std::string exportFileName(std::string_view ownerName) {
 }
 
 std::string proposedExportName(const KeyFiles& files) {
-    std::optional<std::string> plain;
+    std::optional<KeyRecipe> recipe;
     try {
-        plain = LoadKeyFile(files.secretKey);
+        recipe = LoadRecipe(files.secretKey);
     } catch (const std::system_error& error) {
         if (isMissing(error)) throw EUserError(MessageId::NoKeyCreated);
     }
-    const auto recipe = plain ? parseRecipe(*plain) : std::nullopt;
     return exportFileName(recipe ? recipe->name : std::string());
 }
 

@@ -21,7 +21,6 @@ public:
     ~SecretText() { wipeSecret(text_); }
 
     std::string_view view() const { return text_; }
-    bool empty() const { return text_.empty(); }
     // Grows without leaving a copy of the secret in a freed buffer.
     void append(std::string_view more);
 

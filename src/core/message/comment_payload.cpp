@@ -4,9 +4,9 @@
 #include <span>
 
 #include "archive/hk_streams.h"
+#include "archive/single_stream.h"
 #include "io/corrupt_file_error.h"
 #include "io/hex_text.h"
-#include "io/memory_stream.h"
 
 namespace quillmark {
 namespace {
@@ -26,16 +26,14 @@ std::optional<std::vector<std::uint8_t>> archiveBytesOf(std::string_view text) {
 // An archive stored without encryption loads without a key: it must, and hold a message.
 bool holdsPlainMessage(std::span<const std::uint8_t> archiveBytes, PayloadKind kind) {
     THKStreams archive;
-    MemoryStream source(archiveBytes);
-    MemoryStream stored;
+    std::string stored;
     try {
-        archive.LoadFromStream(source, kMessageExpandedLimit);
-        archive.GetStream(kMessageStreamName, &stored);
+        stored = loadSingleStream(archive, archiveBytes, kMessageStreamName, {}, kMessageExpandedLimit);
     } catch (const ECorruptFile&) {
         return false;
     }
-    if (kind == PayloadKind::Password) return storedPasswordLength(stored.view()).has_value();
-    return stored.size() > 0;
+    if (kind == PayloadKind::Password) return storedPasswordLength(stored).has_value();
+    return !stored.empty();
 }
 
 bool isPayload(std::span<const std::uint8_t> archiveBytes, PayloadKind kind) {

@@ -5,8 +5,6 @@
 #include <stdexcept>
 
 #include "cipher/blowfish_stream.h"
-#include "io/corrupt_file_error.h"
-#include "io/hex_text.h"
 #include "jpeg/jpg_comment.h"
 #include "message/message_archive.h"
 
@@ -82,10 +80,7 @@ MessageId messageFor(ShowStatus status) {
 
 ShowResult showPicture(const ShowRequest& request, THKStreams& archive) {
     if (noPictureOpened(request.picture)) return {ShowStatus::NoPictureOpened, {}};
-    TJPGComment jpeg;
-    jpeg.FileName = request.picture;
-    jpeg.ReadComment();
-    return showComment(jpeg.Comment, request.password, archive);
+    return showComment(readPictureComment(request.picture), request.password, archive);
 }
 
 ShowResult showComment(std::string_view comment, std::string_view password, THKStreams& archive) {

@@ -127,10 +127,7 @@ ShowResult showPublicKeyComment(std::string_view comment, std::string_view passw
 ShowResult showPictureForKeyPair(const ShowRequest& request, const KeyFiles& files,
                                  THKStreams& archive) {
     if (noPictureOpened(request.picture)) return {ShowStatus::NoPictureOpened, {}};
-    TJPGComment jpeg;
-    jpeg.FileName = request.picture;
-    jpeg.ReadComment();
-    return showPublicKeyComment(jpeg.Comment, request.password, files, archive);
+    return showPublicKeyComment(readPictureComment(request.picture), request.password, files, archive);
 }
 
 }  // namespace quillmark

@@ -1,6 +1,7 @@
 #include "platform/desktop_integration.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -25,18 +26,9 @@ QString desktopEntryPath(const QString& dataFolder)
 
 QByteArray mimePackage()
 {
-    return QByteArrayLiteral(
-               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-               "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-               "  <mime-type type=\"")
-        + kPublicKeyType
-        + QByteArrayLiteral(
-               "\">\n"
-               "    <comment>Quillmark public key</comment>\n"
-               "    <comment xml:lang=\"fr\">Clef publique Quillmark</comment>\n"
-               "    <glob pattern=\"*.pkey\"/>\n"
-               "  </mime-type>\n"
-               "</mime-info>\n");
+    QFile package(QStringLiteral(":/mime/") + QLatin1String(kName) + QStringLiteral(".xml"));
+    package.open(QIODevice::ReadOnly);
+    return package.readAll();
 }
 
 QString execArgument(const QString& executable)

@@ -15,7 +15,8 @@ inline constexpr const char* kPublicKeyType = "application/x-quillmark_orvelane-
 // The desktop entry the package installs system-wide.
 inline constexpr const char* kPackageDesktopEntry = "org.quillmark.Quillmark.desktop";
 
-// The MIME package (mime/packages/Quillmark_ORVELANE.xml).
+// The MIME package (mime/packages/Quillmark_ORVELANE.xml), the package's own file; it names
+// kPublicKeyType.
 QByteArray mimePackage();
 // The desktop entry (applications/Quillmark_ORVELANE.desktop); empty for an executable path
 // that no desktop entry can name (one holding a line break or another control character).

@@ -7,7 +7,6 @@
 #include <QMessageBox>
 #include <QSocketNotifier>
 #include <QStandardPaths>
-#include <QTimer>
 
 #include <cerrno>
 #include <functional>
@@ -43,37 +42,25 @@ QString instanceBase(const QString& title)
     return lockDirectory() + QLatin1Char('/') + TVrRunOnce::instanceName(title);
 }
 
-}  // namespace
+enum class LockOutcome { Taken, HeldByAnother, Unavailable };
 
-// An exclusive lock on a file, held while the object lives.
-class TVrRunOnce::FileLock {
-public:
-    enum class Outcome { Taken, HeldByAnother, Unavailable };
-
-    // Unavailable when the lock file cannot be opened or locked at all (a lock path that is no
-    // file, a folder that cannot be written), as opposed to a lock another process holds.
-    static Outcome tryAcquire(const QString& path, std::unique_ptr<FileLock>& lock)
-    {
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            return Outcome::Unavailable;
-        }
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            const bool held = errno == EWOULDBLOCK;
-            ::close(fd);
-            return held ? Outcome::HeldByAnother : Outcome::Unavailable;
-        }
-        lock = std::make_unique<FileLock>(fd);
-        return Outcome::Taken;
+// Takes an exclusive lock on the file at path into lock (held while the descriptor is open).
+// Unavailable when the lock file cannot be opened or locked at all (a lock path that is no file,
+// a folder that cannot be written), as opposed to a lock another process holds.
+LockOutcome tryLockFile(const QString& path, UniqueFd& lock)
+{
+    UniqueFd fd(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    if (!fd) {
+        return LockOutcome::Unavailable;
     }
-    explicit FileLock(int fd) : fd_(fd) {}
-    ~FileLock() { ::close(fd_); }
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+        return errno == EWOULDBLOCK ? LockOutcome::HeldByAnother : LockOutcome::Unavailable;
+    }
+    lock = std::move(fd);
+    return LockOutcome::Taken;
+}
 
-private:
-    int fd_;
-};
+}  // namespace
 
 // Listens on the instance's socket and calls `onRestore` for each restore request a later start
 // sends.
@@ -173,17 +160,17 @@ bool TVrRunOnce::loaded(QWidget* window)
     const QString base = instanceBase(title);
     const QString name = base + QStringLiteral(".socket");
 
-    switch (FileLock::tryAcquire(base + QStringLiteral(".lock"), lock_)) {
-    case FileLock::Outcome::Taken:
+    switch (tryLockFile(base + QStringLiteral(".lock"), lock_)) {
+    case LockOutcome::Taken:
         // A socket left by an instance that crashed is ours to replace: we hold the lock.
         if (const QByteArray path = QFile::encodeName(name); UniqueFd socket = listenOnLocalSocket(path)) {
             listener_ = std::make_unique<RequestListener>(path, std::move(socket), [this] { restoreWindow(); });
         }
         return false;
-    case FileLock::Outcome::Unavailable:
+    case LockOutcome::Unavailable:
         // No lock to be had: no other instance can be found either, so this one runs alone.
         return false;
-    case FileLock::Outcome::HeldByAnother:
+    case LockOutcome::HeldByAnother:
         break;
     }
 

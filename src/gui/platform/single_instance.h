@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "io/atomic_file.h"
+
 namespace quillmark {
 
 // Keeps the program to one running instance per user. The first instance holds a lock on a file
@@ -51,9 +53,8 @@ private:
     void restoreWindow();
     static bool askRunningInstanceToRestore(const QString& name);
 
-    class FileLock;
     class RequestListener;
-    std::unique_ptr<FileLock> lock_;
+    UniqueFd lock_;  // the lock file, locked while this instance holds it
     std::unique_ptr<RequestListener> listener_;
     QPointer<QWidget> window_;
     bool terminationRequested_ = false;

@@ -9,11 +9,6 @@ bool orientationSwapsAxes(int orientation)
     return orientation >= 5 && orientation <= 8;
 }
 
-QSize orientedSize(QSize stored, int orientation)
-{
-    return orientationSwapsAxes(orientation) ? stored.transposed() : stored;
-}
-
 QImage orientedImage(const QImage& stored, int orientation)
 {
     const auto quarterTurn = [&stored] { return stored.transformed(QTransform().rotate(90)); };

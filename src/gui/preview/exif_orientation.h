@@ -1,16 +1,12 @@
 #pragma once
 
 #include <QImage>
-#include <QSize>
 
 namespace quillmark {
 
 // True for the EXIF orientations (5 to 8) whose upright picture is the stored one turned a
 // quarter: its width is the stored height.
 bool orientationSwapsAxes(int orientation);
-
-// A stored size as it shows upright.
-QSize orientedSize(QSize stored, int orientation);
 
 // The stored picture turned upright, as photo viewers show it: orientation 1 is the picture
 // as stored, 2 mirrored left to right, 3 turned half round, 4 mirrored top to bottom, 5 its

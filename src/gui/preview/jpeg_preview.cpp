@@ -141,8 +141,6 @@ PreviewResult decodePreviewFile(const QString& path, QSize target, const std::st
     if (!file || fstat(fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode)) {
         return failed(PreviewFailure::Unreadable);
     }
-    // Large reads: libjpeg asks for a few kilobytes at a time.
-    std::setvbuf(file.get(), nullptr, _IOFBF, 1 << 16);
     return decodeFile(file.get(), target, stop);
 }
 

@@ -10,6 +10,7 @@
 #include "preview/jpeg_preview.h"
 #include "widgets/interface_font.h"
 #include "widgets/scrolling_credits.h"
+#include "windows/control_placement.h"
 #include "windows/language_switch.h"
 #include "windows/language_table.h"
 #include "windows/project_info.h"
@@ -96,9 +97,7 @@ void TAbout::showEvent(QShowEvent* event)
     if (ScrollingCredits1->BackgroundImage().isNull()) {
         ScrollingCredits1->SetBackgroundImage(backgroundPicture(size()));
     }
-    if (const QScreen* screen = this->screen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
+    centreOnScreen(*this, screen());
     ScrollingCredits1->SetAnimate(true);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QGroupBox>
+#include <QRect>
+#include <QScreen>
 #include <QString>
 #include <QWidget>
 
@@ -24,6 +26,17 @@ inline QGroupBox* groupBox(QWidget* parent, const char* name, int left, int top,
     QGroupBox* box = place(new QGroupBox(parent), name, left, top, width, height);
     box->setStyle(style);
     return box;
+}
+
+// Moves window to the middle of screen's available area, its frame included once it has one;
+// nothing without a screen.
+inline void centreOnScreen(QWidget& window, const QScreen* screen)
+{
+    if (screen != nullptr) {
+        QRect frame = window.frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        window.move(frame.topLeft());
+    }
 }
 
 }  // namespace quillmark

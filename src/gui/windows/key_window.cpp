@@ -18,6 +18,7 @@
 #include "widgets/caption_on_frame_style.h"
 #include "widgets/interface_font.h"
 #include "widgets/password_mask_style.h"
+#include "windows/control_placement.h"
 #include "windows/dialog_service.h"
 #include "windows/file_dialogs.h"
 #include "windows/language_switch.h"
@@ -76,8 +77,8 @@ TQuillmark2::TQuillmark2(KeyFiles files, std::shared_ptr<DialogService> dialogs,
     connect(Button4, &QPushButton::clicked, this, &TQuillmark2::ConfirmPassword);
     connect(Button5, &QPushButton::clicked, this, &QDialog::reject);
 
+    // The list is read when it is shown (Keys1Click) and whenever the window becomes active.
     showPanel(Panel::List);
-    loadList(false);
 }
 
 TQuillmark2::~TQuillmark2()
@@ -134,13 +135,7 @@ void TQuillmark2::showPanel(Panel shown)
 
 void TQuillmark2::centreOnScreen()
 {
-    const QScreen* screen = parentWidget() != nullptr ? parentWidget()->screen() : this->screen();
-    if (screen != nullptr) {
-        // Frame included, once the window has one.
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    quillmark::centreOnScreen(*this, parentWidget() != nullptr ? parentWidget()->screen() : screen());
 }
 
 void TQuillmark2::openAsToolWindow(Panel shown, const Bilingual& caption)
@@ -274,11 +269,7 @@ void TQuillmark2::ConfirmPassword()
 
 void TQuillmark2::showError(const std::exception& error, const QString& context)
 {
-    if (const auto* user = dynamic_cast<const EUserError*>(&error)) {
-        dialogs_->error(QString::fromStdString(user->text(language_)));
-    } else {
-        dialogs_->error(context + QStringLiteral(": ") + QString::fromLocal8Bit(error.what()));
-    }
+    dialogs_->error(errorText(error, context, language_));
 }
 
 }  // namespace quillmark

@@ -81,7 +81,6 @@ public:
     // The language flag: 1 English, otherwise French. Sets the window's texts (as the main
     // window's language switch does for the windows attached to it).
     void setLanguage(int language);
-    int languageFlag() const { return language_; }
 
     // The entries the list shows, in row order; the row after them is empty.
     const std::vector<PublicKeyEntry>& listedEntries() const { return listed_; }

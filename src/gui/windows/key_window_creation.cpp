@@ -83,11 +83,9 @@ void TQuillmark2::Edit3Change()
 std::optional<QString> TQuillmark2::ownerOfExistingPair() const
 {
     try {
-        if (const std::optional<std::string> plain = LoadKeyFile(files_.secretKey)) {
-            if (const std::optional<KeyRecipe> recipe = parseRecipe(*plain)) {
-                return shownText(recipe->name) + QStringLiteral(" <") + shownText(recipe->email)
-                    + QLatin1Char('>');
-            }
+        if (const std::optional<KeyRecipe> recipe = LoadRecipe(files_.secretKey)) {
+            return shownText(recipe->name) + QStringLiteral(" <") + shownText(recipe->email)
+                + QLatin1Char('>');
         }
         const PublicKeyEntry owner = readPublicKeyFile(files_.publicKey);
         return shownText(owner.name) + QStringLiteral(" <") + shownText(owner.email) + QLatin1Char('>');

@@ -32,6 +32,7 @@
 #include "widgets/interface_font.h"
 #include "widgets/limited_text_edit.h"
 #include "widgets/password_mask_style.h"
+#include "windows/control_placement.h"
 #include "windows/dialog_service.h"
 #include "windows/first_paint.h"
 #include "windows/language_table.h"
@@ -102,9 +103,7 @@ TQuillmark::TQuillmark(std::shared_ptr<DialogService> dialogs, WindowHooks hooks
     setBusy(false);
 
     adjustSize();
-    if (const QScreen* screen = this->screen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
+    centreOnScreen(*this, screen());
 
     if (options.singleInstance) {
         VrRunOnce1->loaded(this);

@@ -155,8 +155,6 @@ public:
     // The recipient chosen in ComboBox1: the store entry its item carries.
     std::optional<PublicKeyEntry> chosenRecipient() const;
 
-    DialogService& dialogs() { return *dialogs_; }
-
 public slots:
     void Button1Click();
     void Edit1Change();

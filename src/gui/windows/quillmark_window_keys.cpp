@@ -7,6 +7,7 @@
 #include <QMetaType>
 #include <QRadioButton>
 
+#include "jpeg/jpg_comment.h"
 #include "keys/key_store.h"
 #include "message/comment_payload.h"
 #include "platform/single_instance.h"
@@ -100,7 +101,7 @@ void TQuillmark::showForKeyPair(const QString& typedMessage)
 {
     setStatus(messageText(MessageId::Decoding, languageFlag_));
     runOperation(texts::cannotReadPicture, typedMessage, [&] {
-        const std::string comment = WindowPipeline::readComment(toPath(picturePath_));
+        const std::string comment = readPictureComment(toPath(picturePath_));
         // The password is asked only when there is something it could open.
         const PayloadKind kind = readCommentPayload(comment).kind;
         if (kind != PayloadKind::PublicKey && kind != PayloadKind::Password) {

@@ -46,11 +46,8 @@ void TQuillmark::runOperation(const Bilingual& failure, const QString& typedMess
 {
     try {
         work();
-    } catch (const EUserError& error) {
-        failOperation(QString::fromStdString(error.text(languageFlag_)), typedMessage);
     } catch (const std::exception& error) {
-        failOperation(text(failure) + QStringLiteral(": ") + QString::fromLocal8Bit(error.what()),
-                      typedMessage);
+        failOperation(errorText(error, text(failure), languageFlag_), typedMessage);
     }
 }
 

@@ -1,7 +1,6 @@
 #include "windows/window_pipeline.h"
 
 #include "archive/hk_streams.h"
-#include "jpeg/jpg_comment.h"
 #include "message/public_key_pipeline.h"
 
 namespace quillmark {
@@ -23,14 +22,6 @@ ShowResult WindowPipeline::show(const ShowRequest& request)
 HideResult WindowPipeline::hideForRecipient(const HideRequest& request, std::string_view recipientKey)
 {
     return quillmark::hideForRecipient(request, recipientKey, *archive_);
-}
-
-std::string WindowPipeline::readComment(const std::filesystem::path& picture)
-{
-    TJPGComment jpeg;
-    jpeg.FileName = picture;
-    jpeg.ReadComment();
-    return std::move(jpeg.Comment);
 }
 
 ShowResult WindowPipeline::showForKeyPair(std::string_view comment, SecretText passPhrase)

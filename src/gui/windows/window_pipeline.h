@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,10 +25,7 @@ public:
     // the user's key pair (the comment read first, so that the password is asked only when the
     // picture holds something to open).
     HideResult hideForRecipient(const HideRequest& request, std::string_view recipientKey);
-    static std::string readComment(const std::filesystem::path& picture);
     ShowResult showForKeyPair(std::string_view comment, SecretText passPhrase);
-
-    THKStreams& HKStreams1() { return *archive_; }
 
 private:
     std::unique_ptr<THKStreams> archive_;

@@ -36,4 +36,12 @@ QString passwordPromptCaption(bool capsLock, int language)
     return caption;
 }
 
+QString errorText(const std::exception& error, const QString& context, int language)
+{
+    if (const auto* user = dynamic_cast<const EUserError*>(&error)) {
+        return QString::fromStdString(user->text(language));
+    }
+    return context + QStringLiteral(": ") + QString::fromLocal8Bit(error.what());
+}
+
 }  // namespace quillmark

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <exception>
+
 #include <QString>
 
 #include "preview/preview_result.h"
@@ -27,6 +29,10 @@ inline QString messageText(MessageId id, int language)
     const std::string_view text = message(id, language);
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+// An error as the windows report it: an EUserError in the user's language, anything else as
+// context, ": " and its own description.
+QString errorText(const std::exception& error, const QString& context, int language);
 
 // Texts that the windows compose or read while they run. Captions that only the language switch
 // sets live in the language table (language_table.cpp), which refers to these where both meet.

@@ -13,10 +13,6 @@ namespace {
 
 using namespace quillmark::testing;
 
-std::size_t fileCount(const std::filesystem::path& dir) {
-    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir), {}));
-}
-
 TEST(AtomicFileWriter, TargetChangesOnlyOnCommit) {
     ScratchDirectory dir{"atomic"};
     const auto target = dir / "target.jpg";

@@ -17,10 +17,6 @@ namespace {
 
 using namespace quillmark::testing;
 
-std::size_t fileCount(const std::filesystem::path& dir) {
-    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir), {}));
-}
-
 // Runs body in a child process and returns its wait status.
 template <typename Body>
 int statusOfChild(Body&& body) {

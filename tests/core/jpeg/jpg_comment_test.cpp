@@ -14,6 +14,7 @@
 #include "io/atomic_file.h"
 #include "jpeg_fixtures.h"
 #include "texts/messages.h"
+#include "user_error.h"
 
 namespace quillmark {
 namespace {
@@ -60,16 +61,6 @@ protected:
         jpeg.WriteCommentTo(dest);
         EXPECT_EQ(jpeg.FileName, source);
         return readBytes(dest);
-    }
-
-    MessageId errorOf(auto&& action) {
-        try {
-            action();
-        } catch (const EUserError& error) {
-            return error.id();
-        }
-        ADD_FAILURE() << "no error";
-        return MessageId::NoMessage;
     }
 };
 
@@ -144,7 +135,7 @@ TEST_F(JpgCommentTest, LongestCommentGetsLengthFFFFAndOneMoreIsRefused) {
     EXPECT_EQ(readCommentOf(written), comment);
 
     std::filesystem::remove(dest);
-    EXPECT_EQ(errorOf([&] { writeCommentInto(kStart + kSof + kSos, comment + "x"); }),
+    EXPECT_EQ(userErrorOf([&] { writeCommentInto(kStart + kSof + kSos, comment + "x"); }),
               MessageId::MessageTooLong);
     EXPECT_FALSE(std::filesystem::exists(dest));
 }
@@ -167,9 +158,9 @@ TEST_F(JpgCommentTest, RefusesPicturesItCannotWalkAndWritesNothing) {
     };
     for (const Case& c : cases) {
         if (c.expected != MessageId::JpegNoFrameHeader) {
-            EXPECT_EQ(errorOf([&] { readCommentOf(c.input); }), c.expected);
+            EXPECT_EQ(userErrorOf([&] { readCommentOf(c.input); }), c.expected);
         }
-        EXPECT_EQ(errorOf([&] { writeCommentInto(c.input, "payload"); }), c.expected);
+        EXPECT_EQ(userErrorOf([&] { writeCommentInto(c.input, "payload"); }), c.expected);
         EXPECT_FALSE(std::filesystem::exists(dest));
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1)
             << "a temporary file was left behind";

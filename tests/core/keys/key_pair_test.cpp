@@ -139,7 +139,7 @@ TEST(KeyPair, MissingOrDamagedSecretKeyFileIsAMissingKey) {
     createKeyPair(files, "Ann", "a@b", "123456");
     writeBytes(files.secretKey, "262A0011");
     expectMissing("Key.skey that does not decode");
-    writeKeyFile(files.secretKey, "Ann\r\na@b\r\n13/12/2026\r\n");
+    SaveKeyFile(files.secretKey, "Ann\r\na@b\r\n13/12/2026\r\n");
     expectMissing("Key.skey of three lines");
 }
 

@@ -87,12 +87,12 @@ TEST_F(KeyStoreTest, DuplicateCheckTakesABlankAndAnEmptyFieldAlike) {
     // A store written from a list that held an empty e-mail as one blank.
     SaveKeyFile(store, "Bob\r\n \r\n" + person(1).entry.key + "\r\n");
     const std::filesystem::path noEmail = folder / "bob.pkey";
-    writeKeyFile(noEmail, "Bob\r\n\r\n" + person(1).entry.key);
+    SaveKeyFile(noEmail, "Bob\r\n\r\n" + person(1).entry.key);
     EXPECT_EQ(userErrorOf([&] { ImportPublicKey(noEmail, store); }), MessageId::KeyAlreadyEntered);
 
     // A nameless key is stored under a blank name, so that it is kept.
     std::filesystem::remove(store);
-    writeKeyFile(noEmail, "\r\n\r\n" + person(1).entry.key);
+    SaveKeyFile(noEmail, "\r\n\r\n" + person(1).entry.key);
     EXPECT_EQ(ImportPublicKey(noEmail, store), (PublicKeyEntry{" ", " ", person(1).entry.key}));
     EXPECT_EQ(LoadKeyStore(store).size(), 1u);
 }
@@ -103,7 +103,7 @@ TEST_F(KeyStoreTest, ABadPublicKeyFileGetsItsOwnErrorAndStoresNothing) {
     const std::filesystem::path bad = folder / "bad.pkey";
     writeBytes(bad, "not a key file");
     EXPECT_EQ(userErrorOf([&] { ImportPublicKey(bad, store); }), MessageId::PublicKeyFileUnreadable);
-    writeKeyFile(bad, "Eve\r\ne@e\r\n0001");
+    SaveKeyFile(bad, "Eve\r\ne@e\r\n0001");
     EXPECT_EQ(userErrorOf([&] { ImportPublicKey(bad, store); }), MessageId::PublicKeyInvalid);
     EXPECT_EQ(readBytes(store), before);
 }

@@ -64,7 +64,7 @@ TEST_F(PublicKeyFileTest, ReadingRefusesEachKindOfBadFileWithItsOwnError) {
     EXPECT_EQ(userErrorOf([&] { readPublicKeyFile(folder / "missing.pkey"); }),
               MessageId::PublicKeyFileUnreadable);
 
-    writeKeyFile(file, "Bob\r\nbob@example.org\r\n" + key);
+    SaveKeyFile(file, "Bob\r\nbob@example.org\r\n" + key);
     EXPECT_EQ(readPublicKeyFile(file), (PublicKeyEntry{"Bob", "bob@example.org", key}));
 }
 

@@ -23,13 +23,6 @@ using namespace quillmark::testing;
 
 constexpr std::string_view kMessage = "Meet me at noon.\r\nBring the map, page 12";
 
-std::string commentOf(const std::filesystem::path& picture) {
-    TJPGComment jpeg;
-    jpeg.FileName = picture;
-    jpeg.ReadComment();
-    return jpeg.Comment;
-}
-
 class PublicKeyPipelineTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -69,7 +62,7 @@ TEST_F(PublicKeyPipelineTest, HiddenMessageOpensWithTheRecipientsPasswordOnly) {
     EXPECT_EQ(hidden.writtenFile, picture);
     EXPECT_TRUE(archive.Key.empty()) << "the session key is not left in the archive";
 
-    const std::string comment = commentOf(picture);
+    const std::string comment = readPictureComment(picture);
     EXPECT_EQ(comment, hidden.comment);
     EXPECT_EQ(comment.find_first_not_of("0123456789ABCDEF"), 64u);
     EXPECT_EQ(comment.substr(64, 2), "\r\n");
@@ -89,7 +82,7 @@ TEST_F(PublicKeyPipelineTest, HiddenMessageOpensWithTheRecipientsPasswordOnly) {
 
 TEST_F(PublicKeyPipelineTest, SessionKeyFromTheComponentOpensTheArchiveHoldingTheMessageAlone) {
     hideForRecipient(request(), bobKey_.key, archive);
-    const std::string comment = commentOf(picture);
+    const std::string comment = readPictureComment(picture);
 
     TEllipticCurve curve;
     curve.PassPhrase = std::string(ConfirmPassword("bob's password", bobFiles()).view());
@@ -141,7 +134,7 @@ TEST_F(PublicKeyPipelineTest, PicturesOfTheOtherModeAreNotOpened) {
     std::filesystem::copy_file(shared_->path() / "picture.jpg", picture,
                                std::filesystem::copy_options::overwrite_existing);
     hideForRecipient(request(), bobKey_.key, archive);
-    EXPECT_EQ(showComment(commentOf(picture), "bob's password", archive).status, ShowStatus::BadPassword);
+    EXPECT_EQ(showComment(readPictureComment(picture), "bob's password", archive).status, ShowStatus::BadPassword);
 }
 
 TEST_F(PublicKeyPipelineTest, ARecipientKeyThatGivesNoSessionKeyIsRefused) {
