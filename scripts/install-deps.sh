@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev
   # libraries
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libssl-dev libcli11-dev
   qt6-base-dev libjpeg-dev libexif-dev libx11-dev
