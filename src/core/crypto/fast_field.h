@@ -3,14 +3,14 @@
 #include <array>
 #include <cstdint>
 
-#include "crypto/field.h"
+#include "crypto/field_element.h"
 
 namespace quillmark::ecfast {
 
-// A GF(2^255) element in the same basis as TgfPoint (coefficient i of t^i, 15 bits each), held in
-// fixed 32-bit slots so that a whole product is one carry-less multiplication of two 544-bit
-// polynomials: the product of two 15-bit coefficients needs 29 bits and never reaches the next
-// slot. Slot 17 is always zero.
+// A GF(2^255) element in the same basis as FieldElement (coefficient i of t^i, 15 bits each),
+// held in fixed 32-bit slots so that a whole product is one carry-less multiplication of two
+// 544-bit polynomials: the product of two 15-bit coefficients needs 29 bits and never reaches the
+// next slot. Slot 17 is always zero.
 struct Fe {
     std::array<std::uint32_t, 18> c{};
 
@@ -18,8 +18,8 @@ struct Fe {
     bool operator==(const Fe& other) const = default;
 };
 
-Fe toFe(const TgfPoint& element);
-TgfPoint toTgf(const Fe& element);
+Fe toFe(const FieldElement& element);
+FieldElement toFieldElement(const Fe& element);
 Fe feConstant(std::uint32_t s);
 
 void feAdd(Fe& r, const Fe& a, const Fe& b);

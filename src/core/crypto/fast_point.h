@@ -33,11 +33,11 @@ bool calcY(Fe& y, const Fe& x, int bit);
 bool hasOrderN(const Affine& p);
 
 // k p for any curve point p and k >= 0, by the x-only ladder and the recovery of y. Throws
-// ELongIntegerOverflow when 3k needs more than 19 digits, the bound of the signed-digit method.
-Affine multiply(const Affine& p, const TvlPoint& k);
+// LongIntegerOverflowError when 3k needs more than 19 digits, the bound of the signed-digit method.
+Affine multiply(const Affine& p, const LongInteger& k);
 // k G for the base point G, from a table of signed 4-bit windows built once per process (thread-
 // safe, immutable afterwards). Same bound on k as multiply.
-Affine multiplyBase(const TvlPoint& k);
+Affine multiplyBase(const LongInteger& k);
 const Affine& basePoint();
 
 }  // namespace quillmark::ecfast
