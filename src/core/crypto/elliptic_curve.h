@@ -42,34 +42,37 @@ struct SessionKeyExchange {
     std::string exchangedValue;
 };
 
-// The key pair of passPhrase: the same pass phrase always gives the same pair. The public key is
-// 64 hexadecimal digits at most, the secret key 60. Both are empty for the one private key that is
-// zero (a generator output of fifteen zero digits).
+// The key pair of passPhrase: the same pass phrase always gives the same pair. In Hex the public
+// key is 64 digits at most, the secret key 60. Both are empty for the one private key that is zero
+// (a generator output of fifteen zero digits). Throws nothing but std::bad_alloc.
 CurveKeyPair deriveKeyPair(std::string_view passPhrase, KeyTextFormat format = KeyTextFormat::Hex);
 
 // A new session key for publicKey, and the exchanged value from which the holder of the matching
 // secret key recovers it. Each call draws a new one-time secret, so both texts differ from call to
 // call. Nothing when publicKey is no usable key, or when the one-time secret is a multiple of the
-// base point's order (which gives no session key; chance 2^-254).
+// base point's order (which gives no session key; chance about 2^-240). Throws std::system_error
+// when the system's random generator fails, and std::bad_alloc.
 std::optional<SessionKeyExchange> newSessionKey(std::string_view publicKey,
                                                 KeyTextFormat format = KeyTextFormat::Hex);
 
 // The session key that newSessionKey gave with exchangedValue, for the holder of secretKey.
 // Nothing when exchangedValue is no usable key, when secretKey is empty, malformed or too long to
 // multiply a point (3 times it needs more than 19 digits), or when no session key results (a
-// secret key that is a multiple of the base point's order, zero for instance).
+// secret key that is a multiple of the base point's order, zero for instance). Throws nothing but
+// std::bad_alloc.
 std::optional<std::string> recoverSessionKey(std::string_view exchangedValue,
                                              std::string_view secretKey,
                                              KeyTextFormat format = KeyTextFormat::Hex);
 
 // The signature "r:s" of digest with secretKey, with a new one-time secret each call. Nothing when
-// secretKey is empty or malformed.
+// secretKey is empty or malformed. Throws std::system_error when the system's random generator
+// fails, and std::bad_alloc.
 std::optional<std::string> signDigest(SignedDigest digest, std::string_view secretKey,
                                       KeyTextFormat format = KeyTextFormat::Hex);
 
 // Whether signature is a signature of digest for publicKey. A signature without ":" is s alone,
 // with r = 0. False as well when publicKey is no usable key, or when the signature is empty or its
-// parts are malformed or too long to multiply a point.
+// parts are malformed or too long to multiply a point. Throws nothing but std::bad_alloc.
 bool verifySignature(SignedDigest digest, std::string_view signature, std::string_view publicKey,
                      KeyTextFormat format = KeyTextFormat::Hex);
 

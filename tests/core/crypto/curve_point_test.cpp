@@ -93,7 +93,7 @@ TEST_P(PointMultiply, DiffieHellmanCommutes) {
 
 INSTANTIATE_TEST_SUITE_P(Methods, PointMultiply, ::testing::Values(&multiplyBySignedDigits, &fastMultiply));
 
-TEST(Point, FastMultiplyMatchesReference) {
+TEST(CurvePoint, FastMultiplyMatchesReference) {
     std::mt19937 rng(5);
     CurvePoint p = base();
     p.multiply(randomInteger(rng, 10));
@@ -139,7 +139,7 @@ TEST(Point, FastMultiplyMatchesReference) {
     }
 }
 
-TEST(Point, AdditionRules) {
+TEST(CurvePoint, AdditionRules) {
     CurvePoint p = base();
     p.add(CurvePoint{});
     EXPECT_TRUE(p.isEqual(base()));
@@ -153,7 +153,7 @@ TEST(Point, AdditionRules) {
     EXPECT_TRUE(added.isEqual(base()));
 }
 
-TEST(Point, PackAndUnpack) {
+TEST(CurvePoint, PackAndUnpack) {
     std::mt19937 rng(7);
     CurvePoint twoG = base();
     twoG.doublePoint();
@@ -192,7 +192,7 @@ TEST(Point, PackAndUnpack) {
 namespace quillmark {
 namespace {
 
-TEST(Point, FastCompressionMatchesReference) {
+TEST(CurvePoint, FastCompressionMatchesReference) {
     std::mt19937 rng(8);
     for (int i = 0; i < 8; ++i) {
         CurvePoint p;
@@ -213,7 +213,7 @@ TEST(Point, FastCompressionMatchesReference) {
     EXPECT_TRUE(zeroX.isEqual(reference));
 }
 
-TEST(Point, SubgroupLadderAgreesWithMultiplication) {
+TEST(CurvePoint, SubgroupLadderAgreesWithMultiplication) {
     std::mt19937 rng(9);
     int inside = 0, outside = 0;
     for (std::int32_t x = 2; inside + outside < 6; ++x) {
@@ -239,7 +239,7 @@ TEST(Point, SubgroupLadderAgreesWithMultiplication) {
 namespace quillmark {
 namespace {
 
-TEST(Point, MultiplierTooLargeForTheSignedDigitsIsReported) {
+TEST(CurvePoint, MultiplierTooLargeForTheSignedDigitsIsReported) {
     const LongInteger huge = hexToInteger(std::string(76, 'F'));
     CurvePoint g = base(), p = base();
     p.doublePoint();

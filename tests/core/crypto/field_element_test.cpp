@@ -33,7 +33,7 @@ TEST(GfTables, ExpAndLogAreInverse) {
     EXPECT_THROW(gfSmallPower(0x8000), std::out_of_range);
 }
 
-TEST(Field, InvertMultiplyAndAdd) {
+TEST(FieldElement, InvertMultiplyAndAdd) {
     std::mt19937 rng(1);
     FieldElement one = constant(1), r;
     EXPECT_EQ(r.invert(one), 0);
@@ -66,7 +66,7 @@ TEST(Field, InvertMultiplyAndAdd) {
     EXPECT_TRUE(square.isEqual(product));
 }
 
-TEST(Field, TraceRootsAndQuadratics) {
+TEST(FieldElement, TraceRootsAndQuadratics) {
     std::mt19937 rng(2);
     FieldElement root, square;
     root.squareRoot(161);
@@ -99,7 +99,7 @@ TEST(Field, TraceRootsAndQuadratics) {
     }
 }
 
-TEST(Field, PackUnpackRoundTrip) {
+TEST(FieldElement, PackUnpackRoundTrip) {
     std::mt19937 rng(3);
     for (int i = 0; i < 20; ++i) {
         const FieldElement a = randomElement(rng);
