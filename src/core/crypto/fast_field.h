@@ -18,13 +18,17 @@ struct Fe {
     bool operator==(const Fe& other) const = default;
 };
 
+// The same element in the other representation.
 Fe toFe(const FieldElement& element);
 FieldElement toFieldElement(const Fe& element);
+// The constant s, a small-field element.
 Fe feConstant(std::uint32_t s);
 
+// r := a + b.
 void feAdd(Fe& r, const Fe& a, const Fe& b);
-// r may alias a or b.
+// r := a b. r may alias a or b, here and in every function below.
 void feMul(Fe& r, const Fe& a, const Fe& b);
+// r := a^2.
 void feSqr(Fe& r, const Fe& a);
 // r := s a for a small-field constant s known at compile time: a few shifts per pair of slots.
 template <std::uint32_t s>

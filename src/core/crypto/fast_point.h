@@ -16,8 +16,10 @@ struct LdPoint {
     Fe X, Y, Z;
 };
 
+// The same point in the other coordinates (Z = 1 for toLd).
 LdPoint toLd(const Affine& p);
 Affine toAffine(const LdPoint& p);
+// -p = (x, x + y); O stays O.
 Affine negate(const Affine& p);
 // r := 2 p. r may be p.
 void ldDouble(LdPoint& r, const LdPoint& p);
