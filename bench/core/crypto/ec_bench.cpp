@@ -1,4 +1,4 @@
-// The elliptic-curve component against OpenSSL's ECDH on sect283k1, in the same run.
+// The elliptic-curve functions against OpenSSL's ECDH on sect283k1, in the same run.
 #include <benchmark/benchmark.h>
 
 #include <openssl/ec.h>
@@ -7,76 +7,73 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <vector>
 
-#include "crypto/point.h"
-#include "crypto/primitives.h"
+#include "crypto/curve_point.h"
 #include "crypto/elliptic_curve.h"
 
 namespace {
 
-using quillmark::TEllipticCurve;
+constexpr std::string_view passPhrase = "benchmark pass phrase";
 
-TEllipticCurve receiverWithKeys() {
-    TEllipticCurve curve;
-    curve.PassPhrase = "benchmark pass phrase";
-    curve.MakeKey();
-    return curve;
-}
-
-void BM_MakeKey(benchmark::State& state) {
-    TEllipticCurve curve;
-    curve.PassPhrase = "benchmark pass phrase";
+void BM_DeriveKeyPair(benchmark::State& state) {
+    quillmark::CurveKeyPair pair;
     for (auto _ : state) {
-        curve.MakeKey();
-        benchmark::DoNotOptimize(curve.KeyPublic);
+        pair = quillmark::deriveKeyPair(passPhrase);
+        benchmark::DoNotOptimize(pair.publicKey);
     }
-    if (!curve.Valid) state.SkipWithError("MakeKey failed");
+    if (pair.publicKey.empty()) state.SkipWithError("deriveKeyPair failed");
 }
-BENCHMARK(BM_MakeKey)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DeriveKeyPair)->Unit(benchmark::kMicrosecond);
 
-void BM_Encrypt(benchmark::State& state) {
-    TEllipticCurve curve;
-    curve.KeyPublic = receiverWithKeys().KeyPublic;
+void BM_NewSessionKey(benchmark::State& state) {
+    const std::string publicKey = quillmark::deriveKeyPair(passPhrase).publicKey;
+    std::optional<quillmark::SessionKeyExchange> exchange;
     for (auto _ : state) {
-        curve.Encrypt();
-        benchmark::DoNotOptimize(curve.KeySession);
+        exchange = quillmark::newSessionKey(publicKey);
+        benchmark::DoNotOptimize(exchange);
     }
-    if (curve.KeySession.empty()) state.SkipWithError("Encrypt failed");
+    if (!exchange) state.SkipWithError("newSessionKey failed");
 }
-BENCHMARK(BM_Encrypt)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NewSessionKey)->Unit(benchmark::kMicrosecond);
 
-void BM_Decrypt(benchmark::State& state) {
-    TEllipticCurve curve = receiverWithKeys();
-    curve.Encrypt();
-    const std::string expected = curve.KeySession;
+void BM_RecoverSessionKey(benchmark::State& state) {
+    const quillmark::CurveKeyPair pair = quillmark::deriveKeyPair(passPhrase);
+    const std::optional<quillmark::SessionKeyExchange> exchange =
+        quillmark::newSessionKey(pair.publicKey);
+    std::optional<std::string> session;
     for (auto _ : state) {
-        curve.Decrypt();
-        benchmark::DoNotOptimize(curve.KeySession);
+        session = quillmark::recoverSessionKey(exchange->exchangedValue, pair.secretKey);
+        benchmark::DoNotOptimize(session);
     }
-    if (curve.KeySession != expected) state.SkipWithError("Decrypt disagrees with Encrypt");
+    if (session != exchange->sessionKey)
+        state.SkipWithError("recoverSessionKey disagrees with newSessionKey");
 }
-BENCHMARK(BM_Decrypt)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecoverSessionKey)->Unit(benchmark::kMicrosecond);
 
 void BM_SignAndVerify(benchmark::State& state) {
-    TEllipticCurve curve = receiverWithKeys();
-    std::array<std::uint8_t, TEllipticCurve::digestSize> digest{};
+    const quillmark::CurveKeyPair pair = quillmark::deriveKeyPair(passPhrase);
+    std::array<std::uint8_t, quillmark::signedDigestSize> digest{};
     digest[3] = 7;
+    bool valid = false;
     for (auto _ : state) {
-        curve.Sign(digest);
-        curve.Verify(digest);
+        const std::optional<std::string> signature = quillmark::signDigest(digest, pair.secretKey);
+        valid = signature && quillmark::verifySignature(digest, *signature, pair.publicKey);
     }
-    if (!curve.Valid) state.SkipWithError("Verify rejected the signature");
+    if (!valid) state.SkipWithError("verifySignature rejected the signature");
 }
 BENCHMARK(BM_SignAndVerify)->Unit(benchmark::kMicrosecond);
 
 void BM_ScalarMultiplyReference(benchmark::State& state) {
-    quillmark::TvlPoint k;
-    k.Random();
+    quillmark::LongInteger k;
+    k.setRandom();
     for (auto _ : state) {
-        quillmark::TecPoint p;
-        p.SetBase(true);
+        quillmark::CurvePoint p;
+        p.setBase(true);
         quillmark::multiplyBySignedDigits(p, k);
         benchmark::DoNotOptimize(p);
     }

@@ -21,20 +21,20 @@ const std::vector<std::uint8_t>& mebibyte() {
     return data;
 }
 
-void BM_TSHA_1MiB(benchmark::State& state, quillmark::THashType type) {
+void BM_ShaHasher_1MiB(benchmark::State& state, quillmark::ShaVariant type) {
     const auto& data = mebibyte();
-    quillmark::TSHA sha(type);
+    quillmark::ShaHasher sha(type);
     for (auto _ : state) {
-        sha.Init();
-        sha.HashBuffer(data);
-        sha.Finish();
+        sha.init();
+        sha.hashBuffer(data);
+        sha.finish();
         benchmark::DoNotOptimize(sha.digest());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(data.size()));
 }
-BENCHMARK_CAPTURE(BM_TSHA_1MiB, SHA1, quillmark::THashType::htSHA1);
-BENCHMARK_CAPTURE(BM_TSHA_1MiB, SHA0, quillmark::THashType::htSHA);
+BENCHMARK_CAPTURE(BM_ShaHasher_1MiB, SHA1, quillmark::ShaVariant::Sha1);
+BENCHMARK_CAPTURE(BM_ShaHasher_1MiB, SHA0, quillmark::ShaVariant::Sha0);
 
 void BM_OpenSSL_SHA1_1MiB(benchmark::State& state) {
     const auto& data = mebibyte();

@@ -28,11 +28,9 @@ struct Session {
 
 const Session& session() {
     static const Session made = [] {
-        quillmark::TEllipticCurve curve;
-        curve.PassPhrase = std::string(kPassPhrase);
-        curve.MakeKey();
-        curve.Encrypt();
-        return Session{curve.ExchangedValue, curve.KeySession};
+        const auto exchange =
+            quillmark::newSessionKey(quillmark::deriveKeyPair(kPassPhrase).publicKey);
+        return Session{exchange->exchangedValue, exchange->sessionKey};
     }();
     return made;
 }

@@ -4,14 +4,14 @@
 
 namespace quillmark {
 
-void TBase64::Reset() {
+void Base64Codec::reset() {
     count_ = 0;
     output_.clear();
     pending_ = 0;
     value_ = 0;
 }
 
-void TBase64::EncodeByte(std::uint8_t byte) {
+void Base64Codec::encodeByte(std::uint8_t byte) {
     switch (count_) {
         case 0:
             output_ += alphabet[byte >> 2];
@@ -29,13 +29,13 @@ void TBase64::EncodeByte(std::uint8_t byte) {
     count_ = (count_ + 1) % 3;
 }
 
-std::string TBase64::EncodeResult() {
-    if (count_ != 0) EncodeByte(0);
+std::string Base64Codec::encodeResult() {
+    if (count_ != 0) encodeByte(0);
     return output_;
 }
 
-void TBase64::DecodeChar(char c) {
-    value_ = CharValue(c);
+void Base64Codec::decodeChar(char c) {
+    value_ = charValue(c);
     switch (count_) {
         case 0:
             pending_ = static_cast<std::uint8_t>(value_ << 2);
@@ -56,12 +56,12 @@ void TBase64::DecodeChar(char c) {
     count_ = (count_ + 1) % 4;
 }
 
-std::string TBase64::DecodeResult() {
-    if (pending_ != 0) DecodeChar('0');
+std::string Base64Codec::decodeResult() {
+    if (pending_ != 0) decodeChar('0');
     return output_;
 }
 
-std::uint8_t TBase64::CharValue(char c) {
+std::uint8_t Base64Codec::charValue(char c) {
     if (c == '+') return 0;
     if (c == '-') return 1;
     if (c >= '0' && c <= '9') return static_cast<std::uint8_t>(c - '0' + 2);
@@ -70,7 +70,7 @@ std::uint8_t TBase64::CharValue(char c) {
     return 0;
 }
 
-void TBase64::appendHexByte(std::uint8_t byte) {
+void Base64Codec::appendHexByte(std::uint8_t byte) {
     static constexpr char digits[] = "0123456789ABCDEF";
     output_ += digits[byte >> 4];
     output_ += digits[byte & 15];
@@ -87,23 +87,23 @@ int hexDigitValue(char c) {
 
 }  // namespace
 
-std::string HexToBase64(std::string_view hex) {
+std::string hexToBase64(std::string_view hex) {
     if (hex.size() % 2 != 0)
         throw std::invalid_argument("Hexadecimal text of odd length: " + std::to_string(hex.size()));
-    TBase64 codec;
+    Base64Codec codec;
     for (std::size_t i = 0; i < hex.size(); i += 2)
-        codec.EncodeByte(static_cast<std::uint8_t>(hexDigitValue(hex[i]) << 4 | hexDigitValue(hex[i + 1])));
-    return codec.EncodeResult();
+        codec.encodeByte(static_cast<std::uint8_t>(hexDigitValue(hex[i]) << 4 | hexDigitValue(hex[i + 1])));
+    return codec.encodeResult();
 }
 
-std::string Base64ToHex(std::string_view base64) {
-    TBase64 codec;
+std::string base64ToHex(std::string_view base64) {
+    Base64Codec codec;
     for (char c : base64) {
-        if (TBase64::alphabet.find(c) == std::string_view::npos)
+        if (Base64Codec::alphabet.find(c) == std::string_view::npos)
             throw std::invalid_argument(std::string("Not a Base64 character: '") + c + "'");
-        codec.DecodeChar(c);
+        codec.decodeChar(c);
     }
-    return codec.DecodeResult();
+    return codec.decodeResult();
 }
 
 }  // namespace quillmark

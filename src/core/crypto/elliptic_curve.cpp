@@ -1,129 +1,124 @@
 #include "crypto/elliptic_curve.h"
 
+#include <stdexcept>
+
 #include "crypto/base64.h"
 #include "crypto/primitives.h"
 
 namespace quillmark {
 
-TvlPoint messageNumber(std::span<const std::uint8_t, TEllipticCurve::digestSize> digest) {
-    TvlPoint f, c;
-    f.SetSmall(digest[0] + 1);
-    c.Assign(f);
+namespace {
+
+std::string keyText(const LongInteger& value, KeyTextFormat format) {
+    std::string hex = integerToHex(value);
+    return format == KeyTextFormat::Base64 ? hexToBase64(hex) : hex;
+}
+
+// The integer of a key text. Throws InvalidKeyError for a character outside the format's
+// alphabet or a text that is too long.
+LongInteger keyInteger(std::string_view text, KeyTextFormat format) {
+    try {
+        if (format != KeyTextFormat::Base64) return hexToInteger(text);
+        std::string hex = base64ToHex(text);
+        hex.resize(hex.size() - hex.size() % 4);  // the zero byte that completed the last group
+        return hexToInteger(hex);
+    } catch (const std::invalid_argument& malformed) {
+        throw InvalidKeyError(malformed.what());
+    }
+}
+
+// The integer of a text that multiplies a point (a secret key, a part of a signature). Throws
+// InvalidKeyError as keyInteger does, and when 3 times the integer needs more than 19 digits.
+LongInteger multiplierInteger(std::string_view text, KeyTextFormat format) {
+    LongInteger k = keyInteger(text, format);
+    LongInteger threeTimes;
+    try {
+        threeTimes.shortMultiply(k, 3);  // the bound of the scalar multiplication
+    } catch (const LongIntegerOverflowError&) {
+        throw InvalidKeyError("the key is too long to multiply a point");
+    }
+    return k;
+}
+
+}  // namespace
+
+LongInteger messageNumber(SignedDigest digest) {
+    LongInteger f, c;
+    f.setSmall(digest[0] + 1);
+    c.assign(f);
     for (std::size_t i = 1; i < digest.size(); ++i) {
-        f.ShortMultiply(f, 3 * digest[i] + 1);
-        f.Add(c);
+        f.shortMultiply(f, 3 * digest[i] + 1);
+        f.add(c);
     }
     return f;
 }
 
-std::string TEllipticCurve::toText(const TvlPoint& value) const {
-    std::string hex = IntegerToHex(value);
-    return IOMode == TMode::Base64 ? HexToBase64(hex) : hex;
+CurveKeyPair deriveKeyPair(std::string_view passPhrase, KeyTextFormat format) {
+    const LongInteger a = makePrivateKey(passPhrase);
+    const LongInteger W = makePublicKey(a);
+    return {keyText(W, format), keyText(a, format)};
 }
 
-TvlPoint TEllipticCurve::fromText(std::string_view text) const {
-    if (IOMode != TMode::Base64) return HexToInteger(text);
-    std::string hex = Base64ToHex(text);
-    hex.resize(hex.size() - hex.size() % 4);  // the zero byte that completed the last group
-    return HexToInteger(hex);
-}
-
-void TEllipticCurve::Clear() noexcept {
-    Valid = false;
-    KeySecret.clear();
-    KeyPublic.clear();
-    ExchangedValue.clear();
-    KeySession.clear();
-    Signature.clear();
-}
-
-void TEllipticCurve::MakeKey() noexcept {
+std::optional<SessionKeyExchange> newSessionKey(std::string_view publicKey, KeyTextFormat format) {
+    EncodedSecret encoded;
     try {
-        TECCrypt::InitTables();
-        const TECCrypt a = MakePrivateKey(PassPhrase);
-        const TECCrypt W = MakePublicKey(a);
-        std::string publicText = toText(W);
-        std::string secretText = toText(a);
-        KeyPublic = std::move(publicText);
-        KeySecret = std::move(secretText);
-        Valid = true;
-    } catch (...) {
-        Clear();
+        const LongInteger W = keyInteger(publicKey, format);
+        LongInteger k;
+        k.setRandom();
+        encoded = encodeSecret(W, k);
+    } catch (const InvalidKeyError&) {
+        return std::nullopt;
     }
+    if (encoded.session.isZero() || encoded.exchanged.isZero()) return std::nullopt;
+    return SessionKeyExchange{keyText(encoded.session, format), keyText(encoded.exchanged, format)};
 }
 
-void TEllipticCurve::Encrypt() noexcept {
-    if (KeyPublic.empty()) {
-        Clear();
-        return;
-    }
+std::optional<std::string> recoverSessionKey(std::string_view exchangedValue,
+                                             std::string_view secretKey, KeyTextFormat format) {
+    if (secretKey.empty()) return std::nullopt;
+    LongInteger session;
     try {
-        TECCrypt::InitTables();
-        const TECCrypt W(fromText(KeyPublic));
-        TvlPoint k;
-        k.Random();
-        const EncodedSecret encoded = EncodeSecret(W, k);
-        std::string exchangedText = toText(encoded.exchanged);
-        std::string sessionText = toText(encoded.session);
-        ExchangedValue = std::move(exchangedText);
-        KeySession = std::move(sessionText);
-    } catch (...) {
-        Clear();
+        const LongInteger a = multiplierInteger(secretKey, format);
+        const LongInteger M = keyInteger(exchangedValue, format);
+        session = decodeSecret(a, M);
+    } catch (const InvalidKeyError&) {
+        return std::nullopt;
     }
+    if (session.isZero()) return std::nullopt;
+    return keyText(session, format);
 }
 
-void TEllipticCurve::Decrypt() noexcept {
-    if (KeySecret.empty() || ExchangedValue.empty()) {
-        Clear();
-        return;
-    }
+std::optional<std::string> signDigest(SignedDigest digest, std::string_view secretKey,
+                                      KeyTextFormat format) {
+    if (secretKey.empty()) return std::nullopt;
+    LongInteger a;
     try {
-        TECCrypt::InitTables();
-        const TECCrypt a(fromText(KeySecret));
-        const TvlPoint M = fromText(ExchangedValue);
-        KeySession = toText(DecodeSecret(a, M));
-    } catch (...) {
-        Clear();
+        a = keyInteger(secretKey, format);
+    } catch (const InvalidKeyError&) {
+        return std::nullopt;
     }
+    LongInteger k;
+    k.setRandom();
+    const SignaturePair pair = signPair(a, k, messageNumber(digest));
+    return keyText(pair.r, format) + ":" + keyText(pair.s, format);
 }
 
-void TEllipticCurve::Sign(std::span<const std::uint8_t, digestSize> digest) noexcept {
-    if (KeySecret.empty()) {
-        Clear();
-        return;
-    }
+bool verifySignature(SignedDigest digest, std::string_view signature, std::string_view publicKey,
+                     KeyTextFormat format) {
+    if (signature.empty()) return false;
     try {
-        TECCrypt::InitTables();
-        TvlPoint k;
-        k.Random();
-        const TECCrypt a(fromText(KeySecret));
-        const SignaturePair pair = SignPair(a, k, messageNumber(digest));
-        Signature = toText(pair.r) + ":" + toText(pair.s);
-    } catch (...) {
-        Clear();
-    }
-}
-
-void TEllipticCurve::Verify(std::span<const std::uint8_t, digestSize> digest) noexcept {
-    if (KeyPublic.empty() || Signature.empty()) {
-        Clear();
-        return;
-    }
-    try {
-        TECCrypt::InitTables();
-        const std::string_view text = Signature;
-        const std::size_t colon = text.find(':');
+        const std::size_t colon = signature.find(':');
         SignaturePair pair;
         if (colon == std::string_view::npos) {
-            pair.s = TECCrypt(fromText(text));
+            pair.s = multiplierInteger(signature, format);
         } else {
-            pair.r = TECCrypt(fromText(text.substr(0, colon)));
-            pair.s = TECCrypt(fromText(text.substr(colon + 1)));
+            pair.r = multiplierInteger(signature.substr(0, colon), format);
+            pair.s = multiplierInteger(signature.substr(colon + 1), format);
         }
-        const TECCrypt W(fromText(KeyPublic));
-        Valid = VerifyPair(W, messageNumber(digest), pair);
-    } catch (...) {
-        Clear();
+        const LongInteger W = keyInteger(publicKey, format);
+        return verifyPair(W, messageNumber(digest), pair);
+    } catch (const InvalidKeyError&) {
+        return false;
     }
 }
 

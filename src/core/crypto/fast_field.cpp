@@ -242,17 +242,17 @@ bool Fe::isZero() const {
     return any == 0;
 }
 
-Fe toFe(const TgfPoint& element) {
+Fe toFe(const FieldElement& element) {
     Fe r;
     const auto coefficients = element.coefficients();
     std::copy(coefficients.begin(), coefficients.end(), r.c.begin());
     return r;
 }
 
-TgfPoint toTgf(const Fe& element) {
-    std::array<std::uint32_t, TgfPoint::degree> coefficients{};
-    std::copy(element.c.begin(), element.c.begin() + TgfPoint::degree, coefficients.begin());
-    TgfPoint r;
+FieldElement toFieldElement(const Fe& element) {
+    std::array<std::uint32_t, FieldElement::degree> coefficients{};
+    std::copy(element.c.begin(), element.c.begin() + FieldElement::degree, coefficients.begin());
+    FieldElement r;
     r.setCoefficients(coefficients);
     return r;
 }

@@ -3,14 +3,14 @@
 #include <array>
 #include <cstdint>
 
-#include "crypto/field.h"
+#include "crypto/field_element.h"
 
 namespace quillmark::ecfast {
 
-// A GF(2^255) element in the same basis as TgfPoint (coefficient i of t^i, 15 bits each), held in
-// fixed 32-bit slots so that a whole product is one carry-less multiplication of two 544-bit
-// polynomials: the product of two 15-bit coefficients needs 29 bits and never reaches the next
-// slot. Slot 17 is always zero.
+// A GF(2^255) element in the same basis as FieldElement (coefficient i of t^i, 15 bits each),
+// held in fixed 32-bit slots so that a whole product is one carry-less multiplication of two
+// 544-bit polynomials: the product of two 15-bit coefficients needs 29 bits and never reaches the
+// next slot. Slot 17 is always zero.
 struct Fe {
     std::array<std::uint32_t, 18> c{};
 
@@ -18,13 +18,17 @@ struct Fe {
     bool operator==(const Fe& other) const = default;
 };
 
-Fe toFe(const TgfPoint& element);
-TgfPoint toTgf(const Fe& element);
+// The same element in the other representation.
+Fe toFe(const FieldElement& element);
+FieldElement toFieldElement(const Fe& element);
+// The constant s, a small-field element.
 Fe feConstant(std::uint32_t s);
 
+// r := a + b.
 void feAdd(Fe& r, const Fe& a, const Fe& b);
-// r may alias a or b.
+// r := a b. r may alias a or b, here and in every function below.
 void feMul(Fe& r, const Fe& a, const Fe& b);
+// r := a^2.
 void feSqr(Fe& r, const Fe& a);
 // r := s a for a small-field constant s known at compile time: a few shifts per pair of slots.
 template <std::uint32_t s>

@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "crypto/point.h"
+#include "crypto/curve_point.h"
 
 namespace quillmark::ecfast {
 
 namespace {
 
-constexpr std::uint32_t curveB = static_cast<std::uint32_t>(TecPoint::curveB);
+constexpr std::uint32_t curveB = static_cast<std::uint32_t>(CurvePoint::curveB);
 constexpr int windowBits = 4;
 constexpr int windowCount = 62;      // signed base-16 digits of an integer below n (241 bits)
 constexpr int multiplesPerWindow = 8;
@@ -79,8 +79,8 @@ const BaseTable& baseTable() {
 
 const Affine& basePoint() {
     static const Affine g = [] {
-        TecPoint p;
-        p.SetBase(true);
+        CurvePoint p;
+        p.setBase(true);
         return Affine{toFe(p.x), toFe(p.y), false};
     }();
     return g;
@@ -214,13 +214,13 @@ bool calcY(Fe& y, const Fe& x, int bit) {
 // The x-only ladder of Lopez and Dahab: afterwards (x1 : z1) = k p and (x2 : z2) = (k + 1) p,
 // whose difference is always p; x is the x coordinate of p, non-zero. The formulas stay exact
 // when a step meets O: (X : 0) is O, and the sum of O and a point q with q - O = p gives x(p).
-void ladder(const Fe& x, const TvlPoint& k, Fe& x1, Fe& z1, Fe& x2, Fe& z2) {
+void ladder(const Fe& x, const LongInteger& k, Fe& x1, Fe& z1, Fe& x2, Fe& z2) {
     x1 = feConstant(1);
     z1 = Fe{};
     x2 = x;
     z2 = feConstant(1);
-    for (int i = k.NumBits() - 1; i >= 0; --i) {
-        const bool bit = k.TakeBit(i) == 1;
+    for (int i = k.bitLength() - 1; i >= 0; --i) {
+        const bool bit = k.testBit(i) == 1;
         Fe& ax = bit ? x1 : x2;  // receives the sum
         Fe& az = bit ? z1 : z2;
         Fe& dx = bit ? x2 : x1;  // is doubled
@@ -249,11 +249,11 @@ bool hasOrderN(const Affine& p) {
     return z1.isZero() && !x1.isZero();
 }
 
-Affine multiply(const Affine& p, const TvlPoint& k) {
-    TvlPoint h;
-    h.ShortMultiply(k, 3);  // the bound of the signed-digit method
-    if (p.infinity || k.IsZero()) return Affine{};
-    if (p.x.isZero()) return k.TakeBit(0) == 1 ? p : Affine{};  // (0, sqrt b) has order 2
+Affine multiply(const Affine& p, const LongInteger& k) {
+    LongInteger h;
+    h.shortMultiply(k, 3);  // the bound of the signed-digit method
+    if (p.infinity || k.isZero()) return Affine{};
+    if (p.x.isZero()) return k.testBit(0) == 1 ? p : Affine{};  // (0, sqrt b) has order 2
     Fe x1, z1, x2, z2;
     ladder(p.x, k, x1, z1, x2, z2);
     if (z1.isZero()) return Affine{};    // k p = O
@@ -284,19 +284,19 @@ Affine multiply(const Affine& p, const TvlPoint& k) {
     return r;
 }
 
-Affine multiplyBase(const TvlPoint& k) {
-    TvlPoint h;
-    h.ShortMultiply(k, 3);  // the same bound on k as the general multiplication
-    TvlPoint reduced;
-    reduced.Assign(k);
-    reduced.Normalise();
-    reduced.Remainder(curveOrder());  // G has order n
+Affine multiplyBase(const LongInteger& k) {
+    LongInteger h;
+    h.shortMultiply(k, 3);  // the same bound on k as the general multiplication
+    LongInteger reduced;
+    reduced.assign(k);
+    reduced.normalise();
+    reduced.remainder(curveOrder());  // G has order n
     const BaseTable& table = baseTable();
     LdPoint q;
     int carry = 0;
     for (int w = 0; w < windowCount; ++w) {
         int digit = carry;
-        for (int b = 0; b < windowBits; ++b) digit += reduced.TakeBit(windowBits * w + b) << b;
+        for (int b = 0; b < windowBits; ++b) digit += reduced.testBit(windowBits * w + b) << b;
         carry = 0;
         if (digit > multiplesPerWindow) {
             digit -= 1 << windowBits;

@@ -16,8 +16,10 @@ struct LdPoint {
     Fe X, Y, Z;
 };
 
+// The same point in the other coordinates (Z = 1 for toLd).
 LdPoint toLd(const Affine& p);
 Affine toAffine(const LdPoint& p);
+// -p = (x, x + y); O stays O.
 Affine negate(const Affine& p);
 // r := 2 p. r may be p.
 void ldDouble(LdPoint& r, const LdPoint& p);
@@ -33,11 +35,11 @@ bool calcY(Fe& y, const Fe& x, int bit);
 bool hasOrderN(const Affine& p);
 
 // k p for any curve point p and k >= 0, by the x-only ladder and the recovery of y. Throws
-// ELongIntegerOverflow when 3k needs more than 19 digits, the bound of the signed-digit method.
-Affine multiply(const Affine& p, const TvlPoint& k);
+// LongIntegerOverflowError when 3k needs more than 19 digits, the bound of the signed-digit method.
+Affine multiply(const Affine& p, const LongInteger& k);
 // k G for the base point G, from a table of signed 4-bit windows built once per process (thread-
 // safe, immutable afterwards). Same bound on k as multiply.
-Affine multiplyBase(const TvlPoint& k);
+Affine multiplyBase(const LongInteger& k);
 const Affine& basePoint();
 
 }  // namespace quillmark::ecfast

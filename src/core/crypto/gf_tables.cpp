@@ -31,10 +31,10 @@ const GfTables& gfTables() {
     return tables;
 }
 
-void InitTables() { gfTables(); }
+void initTables() { gfTables(); }
 
-std::uint32_t GetExpt(std::uint32_t i) { return gfTables().expt[checkedIndex(i)]; }
-std::uint32_t GetLogt(std::uint32_t i) { return gfTables().logt[checkedIndex(i)]; }
+std::uint32_t gfSmallPower(std::uint32_t i) { return gfTables().expt[checkedIndex(i)]; }
+std::uint32_t gfSmallLog(std::uint32_t i) { return gfTables().logt[checkedIndex(i)]; }
 
 std::uint32_t gfSmallMultiply(std::uint32_t a, std::uint32_t b) {
     if (a == 0 || b == 0) return 0;

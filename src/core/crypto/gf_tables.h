@@ -17,12 +17,14 @@ struct GfTables {
 // The process-wide tables, built once (thread-safe) on first use and immutable afterwards.
 const GfTables& gfTables();
 
-// Builds the tables if they are not built yet; idempotent.
-void InitTables();
-std::uint32_t GetExpt(std::uint32_t i);
-std::uint32_t GetLogt(std::uint32_t i);
+// Builds the tables if they are not built yet; idempotent. Never needed before use: every
+// reader builds them on first use.
+void initTables();
+// alpha^i and the logarithm of i, for i in 0..7FFF (std::out_of_range for another i).
+std::uint32_t gfSmallPower(std::uint32_t i);
+std::uint32_t gfSmallLog(std::uint32_t i);
 
-// Small-field product and quotient (b non-zero for the quotient).
+// Small-field product and quotient. The quotient throws std::domain_error for b = 0.
 std::uint32_t gfSmallMultiply(std::uint32_t a, std::uint32_t b);
 std::uint32_t gfSmallDivide(std::uint32_t a, std::uint32_t b);
 

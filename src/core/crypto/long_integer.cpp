@@ -6,8 +6,6 @@
 #include <cerrno>
 #include <system_error>
 
-#include "crypto/gf_tables.h"
-
 namespace quillmark {
 
 namespace {
@@ -27,33 +25,33 @@ int hexValue(char c) {
 
 }  // namespace
 
-void TvlPoint::SetOrder(bool load) {
-    Clear();
+void LongInteger::setOrder(bool load) {
+    clear();
     if (!load) return;
     for (std::size_t i = 0; i < orderDigits.size(); ++i) words_[i + 1] = orderDigits[i];
     words_[0] = static_cast<std::int32_t>(orderDigits.size());
 }
 
-void TvlPoint::Assign(const TvlPoint& v) {
+void LongInteger::assign(const LongInteger& v) {
     if (this == &v) return;
     words_ = v.words_;
 }
 
-void TvlPoint::SetSmall(std::int32_t s) {
+void LongInteger::setSmall(std::int32_t s) {
     words_[0] = 1;
     words_[1] = s & digitMask;
 }
 
-void TvlPoint::setLength(int length) {
+void LongInteger::setLength(int length) {
     if (length < 0 || length > maxDigits) throw std::out_of_range("long integer length out of range");
     words_[0] = length;
 }
 
-void TvlPoint::Normalise() {
+void LongInteger::normalise() {
     while (words_[0] > 0 && words_[static_cast<std::size_t>(words_[0])] == 0) --words_[0];
 }
 
-int TvlPoint::NumBits() const {
+int LongInteger::bitLength() const {
     const int len = words_[0];
     if (len == 0) return 0;
     std::uint32_t top = static_cast<std::uint32_t>(words_[static_cast<std::size_t>(len)]);
@@ -65,12 +63,12 @@ int TvlPoint::NumBits() const {
     return bits;
 }
 
-int TvlPoint::TakeBit(int i) const {
+int LongInteger::testBit(int i) const {
     if (i < 0 || i >= digitBits * words_[0]) return 0;
     return (words_[static_cast<std::size_t>(i / digitBits + 1)] >> (i % digitBits)) & 1;
 }
 
-bool TvlPoint::Greater(const TvlPoint& u, const TvlPoint& v) {
+bool LongInteger::greater(const LongInteger& u, const LongInteger& v) {
     if (u.words_[0] != v.words_[0]) return u.words_[0] > v.words_[0];
     for (std::size_t i = static_cast<std::size_t>(u.words_[0]); i >= 1; --i) {
         if (u.words_[i] != v.words_[i]) return u.words_[i] > v.words_[i];
@@ -78,7 +76,7 @@ bool TvlPoint::Greater(const TvlPoint& u, const TvlPoint& v) {
     return false;
 }
 
-bool TvlPoint::IsEqual(const TvlPoint& u, const TvlPoint& v) {
+bool LongInteger::isEqual(const LongInteger& u, const LongInteger& v) {
     if (u.words_[0] != v.words_[0]) return false;
     for (std::size_t i = 1; i <= static_cast<std::size_t>(u.words_[0]); ++i) {
         if (u.words_[i] != v.words_[i]) return false;
@@ -86,7 +84,7 @@ bool TvlPoint::IsEqual(const TvlPoint& u, const TvlPoint& v) {
     return true;
 }
 
-void TvlPoint::Add(const TvlPoint& v) {
+void LongInteger::add(const LongInteger& v) {
     const int vLen = v.words_[0];
     while (words_[0] < vLen) words_[static_cast<std::size_t>(++words_[0])] = 0;
     std::int32_t carry = 0;
@@ -97,7 +95,7 @@ void TvlPoint::Add(const TvlPoint& v) {
     }
     for (std::size_t i = static_cast<std::size_t>(vLen) + 1; carry != 0; ++i) {
         if (i > static_cast<std::size_t>(words_[0])) {
-            if (words_[0] == maxDigits) throw ELongIntegerOverflow("long integer sum needs more than 19 digits");
+            if (words_[0] == maxDigits) throw LongIntegerOverflowError("long integer sum needs more than 19 digits");
             words_[i] = 0;
             ++words_[0];
         }
@@ -105,11 +103,11 @@ void TvlPoint::Add(const TvlPoint& v) {
         words_[i] = sum & digitMask;
         carry = sum >> digitBits;
     }
-    Normalise();
+    normalise();
 }
 
-void TvlPoint::Subtract(const TvlPoint& v) {
-    if (Greater(v, *this)) throw std::domain_error("long integer subtraction would go below zero");
+void LongInteger::subtract(const LongInteger& v) {
+    if (greater(v, *this)) throw std::domain_error("long integer subtraction would go below zero");
     std::int32_t borrow = 0;
     const std::size_t vLen = static_cast<std::size_t>(v.words_[0]);
     for (std::size_t i = 1; i <= vLen; ++i) {
@@ -125,11 +123,11 @@ void TvlPoint::Subtract(const TvlPoint& v) {
             borrow = 0;
         }
     }
-    Normalise();
+    normalise();
 }
 
-void TvlPoint::ShortLshift(int k) {
-    if (k < 1 || k > digitBits) throw std::invalid_argument("ShortLshift takes 1..16 bits");
+void LongInteger::shiftLeft(int k) {
+    if (k < 1 || k > digitBits) throw std::invalid_argument("shiftLeft takes 1..16 bits");
     int len = words_[0];
     if (len == 0) return;
     if ((words_[static_cast<std::size_t>(len)] >> (digitBits - k)) != 0 && len < maxDigits) {
@@ -141,28 +139,28 @@ void TvlPoint::ShortLshift(int k) {
         words_[i] = ((words_[i] << k) + (words_[i - 1] >> (digitBits - k))) & digitMask;
     }
     words_[1] = (words_[1] << k) & digitMask;
-    Normalise();
+    normalise();
 }
 
-void TvlPoint::ShortRshift(int k) {
-    if (k < 1 || k >= digitBits) throw std::invalid_argument("ShortRshift takes 1..15 bits");
+void LongInteger::shiftRight(int k) {
+    if (k < 1 || k >= digitBits) throw std::invalid_argument("shiftRight takes 1..15 bits");
     const std::size_t len = static_cast<std::size_t>(words_[0]);
     if (len == 0) return;
     for (std::size_t i = 1; i < len; ++i) {
         words_[i] = ((words_[i + 1] << (digitBits - k)) + (words_[i] >> k)) & digitMask;
     }
     words_[len] >>= k;
-    Normalise();
+    normalise();
 }
 
-void TvlPoint::ShortMultiply(const TvlPoint& v, std::int32_t s) {
-    if (s < 0 || s > digitMask) throw std::invalid_argument("ShortMultiply takes a factor of 0..FFFF");
+void LongInteger::shortMultiply(const LongInteger& v, std::int32_t s) {
+    if (s < 0 || s > digitMask) throw std::invalid_argument("shortMultiply takes a factor of 0..FFFF");
     if (s == 0) {
-        Clear();
+        clear();
         return;
     }
     if (s == 1) {
-        Assign(v);
+        assign(v);
         return;
     }
     std::array<std::int32_t, maxDigits + 1> product{};
@@ -175,54 +173,54 @@ void TvlPoint::ShortMultiply(const TvlPoint& v, std::int32_t s) {
     }
     std::size_t len = vLen;
     if (carry != 0) {
-        if (len == maxDigits) throw ELongIntegerOverflow("ERROR: not enough room for multiplication");
+        if (len == maxDigits) throw LongIntegerOverflowError("ERROR: not enough room for multiplication");
         product[++len] = static_cast<std::int32_t>(carry);
     }
     product[0] = static_cast<std::int32_t>(len);
     words_ = product;
-    Normalise();
+    normalise();
 }
 
-void TvlPoint::Remainder(const TvlPoint& v) {
-    if (v.IsZero()) throw std::domain_error("long integer remainder by zero");
-    TvlPoint t;
-    t.Assign(v);
+void LongInteger::remainder(const LongInteger& v) {
+    if (v.isZero()) throw std::domain_error("long integer remainder by zero");
+    LongInteger t;
+    t.assign(v);
     int count = 0;
     // Stop doubling before the top bit would be shifted out: self < 2^304 <= 2t then.
-    while (Greater(*this, t) && t.NumBits() < maxDigits * digitBits) {
-        t.ShortLshift(1);
+    while (greater(*this, t) && t.bitLength() < maxDigits * digitBits) {
+        t.shiftLeft(1);
         ++count;
     }
     for (;;) {
-        if (Greater(t, *this)) {
+        if (greater(t, *this)) {
             if (count == 0) break;
-            t.ShortRshift(1);
+            t.shiftRight(1);
             --count;
         } else {
-            Subtract(t);
+            subtract(t);
         }
     }
 }
 
-void TvlPoint::MulMod(const TvlPoint& x, const TvlPoint& y, const TvlPoint& m) {
-    TvlPoint result;
-    TvlPoint t;
-    t.Assign(y);
-    t.Remainder(m);
+void LongInteger::mulMod(const LongInteger& x, const LongInteger& y, const LongInteger& m) {
+    LongInteger result;
+    LongInteger t;
+    t.assign(y);
+    t.remainder(m);
     for (int i = 1; i <= x.words_[0]; ++i) {
         for (int bit = 0; bit < digitBits; ++bit) {
             if ((x.words_[static_cast<std::size_t>(i)] >> bit) & 1) {
-                result.Add(t);
-                result.Remainder(m);
+                result.add(t);
+                result.remainder(m);
             }
-            t.ShortLshift(1);
-            t.Remainder(m);
+            t.shiftLeft(1);
+            t.remainder(m);
         }
     }
-    Assign(result);
+    assign(result);
 }
 
-void TvlPoint::Random() {
+void LongInteger::setRandom() {
     std::array<std::uint16_t, 17> digits{};
     auto* bytes = reinterpret_cast<unsigned char*>(digits.data());
     std::size_t filled = 0;
@@ -234,38 +232,36 @@ void TvlPoint::Random() {
         }
         filled += static_cast<std::size_t>(got);
     }
-    Clear();
+    clear();
     for (std::size_t i = 0; i < digits.size(); ++i) words_[i + 1] = digits[i];
     words_[0] = static_cast<std::int32_t>(digits.size());
-    Normalise();
+    normalise();
 }
 
-void TECCrypt::InitTables() { quillmark::InitTables(); }
-
-const TvlPoint& curveOrder() {
-    static const TvlPoint order = [] {
-        TvlPoint n;
-        n.SetOrder(true);
+const LongInteger& curveOrder() {
+    static const LongInteger order = [] {
+        LongInteger n;
+        n.setOrder(true);
         return n;
     }();
     return order;
 }
 
-std::string IntegerToHex(const TvlPoint& u) {
+std::string integerToHex(const LongInteger& u) {
     static constexpr char digits[] = "0123456789ABCDEF";
     std::string text;
     text.reserve(static_cast<std::size_t>(4 * u.length()));
     for (int i = u.length(); i >= 1; --i) {
-        const std::int32_t d = u.GetDigit(i);
+        const std::int32_t d = u.digit(i);
         for (int shift = 12; shift >= 0; shift -= 4) text.push_back(digits[(d >> shift) & 0xF]);
     }
     return text;
 }
 
-TvlPoint HexToInteger(std::string_view text) {
-    if (text.size() > 4 * TvlPoint::maxDigits) throw std::invalid_argument("key text too long");
+LongInteger hexToInteger(std::string_view text) {
+    if (text.size() > 4 * LongInteger::maxDigits) throw std::invalid_argument("key text too long");
     for (const char c : text) hexValue(c);
-    TvlPoint u;
+    LongInteger u;
     const int len = static_cast<int>(text.size() / 4);
     for (int i = 1; i <= len; ++i) {
         // Digit i comes from the i-th complete group counted back from the last one.
@@ -275,7 +271,7 @@ TvlPoint HexToInteger(std::string_view text) {
         u.setDigit(i, digit);
     }
     u.setLength(len);
-    u.Normalise();
+    u.normalise();
     return u;
 }
 

@@ -6,30 +6,31 @@
 #include <string_view>
 
 #include "crypto/long_integer.h"
-#include "crypto/point.h"
+#include "crypto/curve_point.h"
 #include "crypto/sha.h"
 
 namespace quillmark {
 
-// A public key or exchanged value that is not a point of the base point's subgroup.
-class EInvalidKey : public std::invalid_argument {
+// Thrown for a public key or exchanged value that is not a point of the base point's subgroup.
+class InvalidKeyError : public std::invalid_argument {
 public:
     using std::invalid_argument::invalid_argument;
 };
 
-// SHA-1 hasher fed byte by byte, for messages below 2^29 bytes.
-class TECH {
+// SHA-1 fed byte by byte, for messages below 2^29 bytes: the hash of the private-key generator.
+class Sha1ByteHasher {
 public:
     using Digest = std::array<std::uint8_t, shaDigestSize>;
 
-    TECH() { Init(); }
-    void Init();
-    void AddByte(std::uint8_t b);
-    void AddString(std::string_view text);
+    Sha1ByteHasher() { init(); }
+    // Starts a new message.
+    void init();
+    void addByte(std::uint8_t b);
+    void addString(std::string_view text);
     // Pads, writes the digest and copies it to destination.
-    void Final(std::span<std::uint8_t, shaDigestSize> destination);
+    void finish(std::span<std::uint8_t, shaDigestSize> destination);
     // The digest as five words, first byte most significant.
-    std::array<std::uint32_t, 5> DigestWords() const;
+    std::array<std::uint32_t, 5> digestWords() const;
     bool hasDigest() const { return digestDone_ != 0; }
 
 private:
@@ -42,16 +43,17 @@ private:
 };
 
 // The deterministic generator that expands a pass phrase into a private key.
-class TPRNG {
+class PrivateKeyGenerator {
 public:
-    TPRNG() { Reset(); }
-    void Reset();
+    PrivateKeyGenerator() { reset(); }
+    // Sets the counter and every seed word to zero.
+    void reset();
     // Seeds words 1..5 with the SHA-1 digest of the pass phrase; the counter keeps its value.
-    void SetSecret(std::string_view passPhrase);
+    void setSecret(std::string_view passPhrase);
     // Advances the counter and returns the first digest word of the first six seed words.
-    std::uint32_t Next();
+    std::uint32_t next();
     // 15 outputs, low 16 bits each, the first one least significant.
-    TECCrypt ToInteger();
+    LongInteger toInteger();
 
 private:
     std::int32_t seedCount_ = 0;
@@ -59,29 +61,40 @@ private:
 };
 
 struct EncodedSecret {
-    TECCrypt exchanged;  // M = Pack(k G)
-    TECCrypt session;    // S = PackX(k W)
+    LongInteger exchanged;  // M = pack(k G)
+    LongInteger session;    // S = packX(k W)
 };
 
 struct SignaturePair {
-    TECCrypt r;
-    TECCrypt s;
+    LongInteger r;
+    LongInteger s;
 };
 
-// The private key of a pass phrase: the same pass phrase always gives the same key.
-TECCrypt MakePrivateKey(std::string_view passPhrase);
-// W = Pack(a G).
-TECCrypt MakePublicKey(const TECCrypt& a);
-// Throws EInvalidKey when W is not a point of the base point's subgroup.
-EncodedSecret EncodeSecret(const TECCrypt& W, const TvlPoint& k);
-// Throws EInvalidKey when M is not a point of the base point's subgroup.
-TECCrypt DecodeSecret(const TECCrypt& a, const TvlPoint& M);
-SignaturePair SignPair(const TECCrypt& a, const TvlPoint& k, const TvlPoint& f);
-// Throws EInvalidKey when W is not a point of the base point's subgroup.
-bool VerifyPair(const TECCrypt& W, const TvlPoint& f, const SignaturePair& signature);
+// The scalars below are bounded by the signed-digit method: every function that multiplies a
+// point by a scalar k throws LongIntegerOverflowError when 3k needs more than 19 digits.
 
-// The point of a packed public key or exchanged value. Throws EInvalidKey for the point at
-// infinity, an x without a curve point, or a point whose n-th multiple is not O.
-TecPoint unpackSubgroupPoint(const TvlPoint& packed);
+// The private key of a pass phrase: the same pass phrase always gives the same key (15 digits at
+// most).
+LongInteger makePrivateKey(std::string_view passPhrase);
+// The public key W = pack(a G) of the private key a.
+LongInteger makePublicKey(const LongInteger& a);
+// The exchanged value M = pack(k G) and session value S = packX(k W) for the public key W and a
+// one-time secret k. Throws InvalidKeyError when W is not a point of the base point's subgroup.
+EncodedSecret encodeSecret(const LongInteger& W, const LongInteger& k);
+// The session value packX(a M) for the private key a. Throws InvalidKeyError when M is not a
+// point of the base point's subgroup.
+LongInteger decodeSecret(const LongInteger& a, const LongInteger& M);
+// The signature of the message number f with the private key a and one-time secret k:
+// r = (packX(k G) + f) mod n and s = k - (a r mod n), plus n when that would be negative.
+// Returns (0, 0) when r = 0.
+SignaturePair signPair(const LongInteger& a, const LongInteger& k, const LongInteger& f);
+// Whether signature is a signature of f for the public key W. Throws InvalidKeyError when W is not
+// a point of the base point's subgroup.
+bool verifyPair(const LongInteger& W, const LongInteger& f, const SignaturePair& signature);
+
+// The point of a packed public key or exchanged value. Throws InvalidKeyError for the point at
+// infinity, a value over 256 bits, an x without a curve point, or a point whose n-th multiple is
+// not O.
+CurvePoint unpackSubgroupPoint(const LongInteger& packed);
 
 }  // namespace quillmark

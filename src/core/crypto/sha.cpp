@@ -21,12 +21,12 @@
 namespace quillmark {
 namespace {
 
-constexpr std::uint32_t Rol(std::uint32_t value, int bits) {
+constexpr std::uint32_t rotateLeft(std::uint32_t value, int bits) {
     return value << bits | value >> (32 - bits);
 }
 
 // The block's bytes as a big-endian word.
-inline std::uint32_t Blk0(const std::uint8_t* bytes) {
+inline std::uint32_t bigEndianWord(const std::uint8_t* bytes) {
     return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 |
            std::uint32_t{bytes[2]} << 8 | bytes[3];
 }
@@ -40,10 +40,10 @@ template <std::size_t T, bool RotateSchedule>
                           e = (a + 4) % 5;
     std::uint32_t word;
     if constexpr (T < 16) {
-        word = w[T] = Blk0(block + 4 * T);
+        word = w[T] = bigEndianWord(block + 4 * T);
     } else {
         word = w[(T + 13) % 16] ^ w[(T + 8) % 16] ^ w[(T + 2) % 16] ^ w[T % 16];
-        if constexpr (RotateSchedule) word = Rol(word, 1);
+        if constexpr (RotateSchedule) word = rotateLeft(word, 1);
         w[T % 16] = word;
     }
     std::uint32_t f, k;
@@ -60,12 +60,12 @@ template <std::size_t T, bool RotateSchedule>
         f = v[b] ^ v[c] ^ v[d];
         k = 0xCA62C1D6;
     }
-    v[e] += Rol(v[a], 5) + f + k + word;
-    v[b] = Rol(v[b], 30);
+    v[e] += rotateLeft(v[a], 5) + f + k + word;
+    v[b] = rotateLeft(v[b], 30);
 }
 
 template <bool RotateSchedule>
-void Transform(std::span<std::uint32_t, 5> state, const std::uint8_t* block) {
+void transform(std::span<std::uint32_t, 5> state, const std::uint8_t* block) {
     std::uint32_t v[5] = {state[0], state[1], state[2], state[3], state[4]};
     std::uint32_t w[16];
     [&]<std::size_t... T>(std::index_sequence<T...>) {
@@ -136,9 +136,9 @@ bool cpuHasShaNi() {
 
 // Compresses count consecutive blocks.
 void compressBlocks(std::span<std::uint32_t, 5> state, const std::uint8_t* blocks, std::size_t count,
-                    HashType type) {
-    if (type == HashType::htSHA) {
-        for (; count > 0; --count, blocks += shaBlockSize) Transform<false>(state, blocks);
+                    ShaVariant type) {
+    if (type == ShaVariant::Sha0) {
+        for (; count > 0; --count, blocks += shaBlockSize) transform<false>(state, blocks);
         return;
     }
 #if QUILLMARK_SHA_NI
@@ -147,33 +147,33 @@ void compressBlocks(std::span<std::uint32_t, 5> state, const std::uint8_t* block
         return;
     }
 #endif
-    for (; count > 0; --count, blocks += shaBlockSize) Transform<true>(state, blocks);
+    for (; count > 0; --count, blocks += shaBlockSize) transform<true>(state, blocks);
 }
 
 }  // namespace
 
 void shaCompress(std::span<std::uint32_t, 5> state, std::span<const std::uint8_t, shaBlockSize> block,
-                 HashType type) {
+                 ShaVariant type) {
     compressBlocks(state, block.data(), 1, type);
 }
 
 void shaCompressPortable(std::span<std::uint32_t, 5> state,
-                         std::span<const std::uint8_t, shaBlockSize> block, HashType type) {
-    if (type == HashType::htSHA)
-        Transform<false>(state, block.data());
+                         std::span<const std::uint8_t, shaBlockSize> block, ShaVariant type) {
+    if (type == ShaVariant::Sha0)
+        transform<false>(state, block.data());
     else
-        Transform<true>(state, block.data());
+        transform<true>(state, block.data());
 }
 
-TSHA::~TSHA() { wipeWorkingState(); }
+ShaHasher::~ShaHasher() { wipeWorkingState(); }
 
-void TSHA::Init() {
+void ShaHasher::init() {
     state_ = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0};
     countLow_ = 0;
     countHigh_ = 0;
 }
 
-void TSHA::Update(std::span<const std::uint8_t> bytes) {
+void ShaHasher::update(std::span<const std::uint8_t> bytes) {
     const std::size_t length = bytes.size();
     std::size_t buffered = (countLow_ >> 3) & 63;
     const auto bits = static_cast<std::uint32_t>(length << 3);
@@ -187,41 +187,41 @@ void TSHA::Update(std::span<const std::uint8_t> bytes) {
         std::memcpy(buffer_.data() + buffered, bytes.data(), used);
         buffered += used;
         if (buffered < shaBlockSize) return;
-        compressBlocks(state_, buffer_.data(), 1, FHashType);
+        compressBlocks(state_, buffer_.data(), 1, variant_);
     }
     const std::size_t blocks = (length - used) / shaBlockSize;
-    compressBlocks(state_, bytes.data() + used, blocks, FHashType);
+    compressBlocks(state_, bytes.data() + used, blocks, variant_);
     used += blocks * shaBlockSize;
     if (used < length) std::memcpy(buffer_.data(), bytes.data() + used, length - used);
 }
 
-void TSHA::HashByte(std::uint8_t byte) { Update(std::span(&byte, 1)); }
+void ShaHasher::hashByte(std::uint8_t byte) { update(std::span(&byte, 1)); }
 
-void TSHA::HashBuffer(std::span<const std::uint8_t> bytes) { Update(bytes); }
+void ShaHasher::hashBuffer(std::span<const std::uint8_t> bytes) { update(bytes); }
 
-void TSHA::HashString(std::string_view text) {
+void ShaHasher::hashString(std::string_view text) {
     const std::span bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     for (std::size_t done = 0; done < bytes.size(); done += pieceSize)
-        Update(bytes.subspan(done, std::min(pieceSize, bytes.size() - done)));
+        update(bytes.subspan(done, std::min(pieceSize, bytes.size() - done)));
 }
 
-void TSHA::HashFile(const std::filesystem::path& path) {
+void ShaHasher::hashFile(const std::filesystem::path& path) {
     FileStream file(path, FileStream::Mode::Read);
     std::vector<std::uint8_t> piece(pieceSize);
     for (;;) {
         const std::size_t count = file.read(piece);
-        Update(std::span(piece).first(count));
+        update(std::span(piece).first(count));
         if (count < pieceSize) break;
     }
 }
 
-void TSHA::HashStream(Stream& stream) {
+void ShaHasher::hashStream(Stream& stream) {
     try {
         std::vector<std::uint8_t> piece(pieceSize);
         for (;;) {
             const std::size_t count = stream.read(piece);
             if (count > piece.size()) throw std::length_error("Stream read past its buffer");
-            Update(std::span(piece).first(count));
+            update(std::span(piece).first(count));
             if (count < pieceSize) break;
         }
     } catch (...) {
@@ -229,7 +229,7 @@ void TSHA::HashStream(Stream& stream) {
     }
 }
 
-void TSHA::Finish() {
+void ShaHasher::finish() {
     std::uint8_t length[8];
     for (int i = 0; i < 4; ++i) {
         length[i] = static_cast<std::uint8_t>(countHigh_ >> (24 - 8 * i));
@@ -238,14 +238,14 @@ void TSHA::Finish() {
     const std::size_t buffered = (countLow_ >> 3) & 63;
     const std::size_t padding = buffered < 56 ? 56 - buffered : 120 - buffered;
     std::uint8_t pad[shaBlockSize] = {0x80};
-    Update(std::span(pad, padding));
-    Update(length);
+    update(std::span(pad, padding));
+    update(length);
     for (std::size_t i = 0; i < shaDigestSize; ++i)
         digest_[i] = static_cast<std::uint8_t>(state_[i / 4] >> (24 - 8 * (i % 4)));
     wipeWorkingState();
 }
 
-void TSHA::wipeWorkingState() {
+void ShaHasher::wipeWorkingState() {
     // Volatile stores, so that wiping the key material is not optimised away.
     auto wipe = [](void* data, std::size_t size) {
         auto* p = static_cast<volatile std::uint8_t*>(data);
@@ -257,11 +257,11 @@ void TSHA::wipeWorkingState() {
     wipe(buffer_.data(), buffer_.size());
 }
 
-std::string TSHA::GetHashString() const {
+std::string ShaHasher::hexDigest() const {
     return encodeHex(digest_);
 }
 
-void TSHA::GetHashDigest(std::span<std::uint8_t, shaDigestSize> destination) const {
+void ShaHasher::copyDigest(std::span<std::uint8_t, shaDigestSize> destination) const {
     std::copy(digest_.begin(), digest_.end(), destination.begin());
 }
 

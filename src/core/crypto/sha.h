@@ -12,60 +12,59 @@
 
 namespace quillmark {
 
-// htSHA1: SHA-1 (FIPS 180-1); htSHA: the earlier SHA (FIPS 180, "SHA-0"), whose message schedule
+// Sha1: SHA-1 (FIPS 180-1); Sha0: the earlier SHA (FIPS 180, "SHA-0"), whose message schedule
 // lacks the one-bit rotation.
-enum class THashType : std::uint8_t { htSHA1 = 0, htSHA = 1 };
-using HashType = THashType;
+enum class ShaVariant : std::uint8_t { Sha1 = 0, Sha0 = 1 };
 
 constexpr std::size_t shaBlockSize = 64;
 constexpr std::size_t shaDigestSize = 20;
 
-// The compression function: folds one 64-byte block into the chaining value. SHA-1 uses the
-// processor's SHA instructions when it has them.
+// The compression function: folds one 64-byte block into the chaining value state. SHA-1 uses
+// the processor's SHA instructions when it has them.
 void shaCompress(std::span<std::uint32_t, 5> state, std::span<const std::uint8_t, shaBlockSize> block,
-                 HashType type);
+                 ShaVariant type);
 // The same in plain C++ on every processor.
 void shaCompressPortable(std::span<std::uint32_t, 5> state,
-                         std::span<const std::uint8_t, shaBlockSize> block, HashType type);
+                         std::span<const std::uint8_t, shaBlockSize> block, ShaVariant type);
 
-// Incremental SHA-1 / SHA-0 hasher. Drive it with Init (or Burn), any number of Hash* / Update
-// calls, Finish, then read the digest. After Finish the working state is zero; the digest stays
-// until the next Finish. A new instance is all zero and has not been initialised.
-class TSHA {
+// Incremental SHA-1 / SHA-0 hasher. Drive it with init, any number of update / hash* calls,
+// finish, then read the digest. After finish the working state is zero; the digest stays until the
+// next finish. A new instance is all zero (its digest too) and has not been initialised.
+class ShaHasher {
 public:
     using Digest = std::array<std::uint8_t, shaDigestSize>;
 
-    explicit TSHA(THashType type = THashType::htSHA1) : FHashType(type) {}
-    ~TSHA();
-    TSHA(const TSHA&) = default;
-    TSHA& operator=(const TSHA&) = default;
+    explicit ShaHasher(ShaVariant type = ShaVariant::Sha1) : variant_(type) {}
+    // Wipes the working state.
+    ~ShaHasher();
+    ShaHasher(const ShaHasher&) = default;
+    ShaHasher& operator=(const ShaHasher&) = default;
 
-    THashType hashType() const { return FHashType; }
-    void setHashType(THashType type) { FHashType = type; }
+    ShaVariant variant() const { return variant_; }
+    void setVariant(ShaVariant type) { variant_ = type; }
 
-    void Init();
-    void Update(std::span<const std::uint8_t> bytes);
-    void HashByte(std::uint8_t byte);
-    void HashBuffer(std::span<const std::uint8_t> bytes);
+    // Starts a new message; the last digest is kept.
+    void init();
+    // Feeds bytes; hashByte and hashBuffer do the same.
+    void update(std::span<const std::uint8_t> bytes);
+    void hashByte(std::uint8_t byte);
+    void hashBuffer(std::span<const std::uint8_t> bytes);
     // Feeds the text's bytes in pieces of at most 2048 bytes.
-    void HashString(std::string_view text);
-    // Hashes the whole file. A file that cannot be opened or read throws std::system_error naming it.
-    void HashFile(const std::filesystem::path& path);
-    // Hashes the stream from its current position to its end. Any failure while reading throws
+    void hashString(std::string_view text);
+    // Feeds the whole file. Throws std::system_error naming the file when it cannot be opened or
+    // read.
+    void hashFile(const std::filesystem::path& path);
+    // Feeds the stream from its current position to its end. Any failure while reading throws
     // std::runtime_error("Invalid Stream Object") with the cause nested.
-    void HashStream(Stream& stream);
+    void hashStream(Stream& stream);
     // Pads, writes the digest and wipes the working state.
-    void Finish();
+    void finish();
 
     // The digest as 40 upper-case hexadecimal digits.
-    std::string GetHashString() const;
-    void GetHashDigest(std::span<std::uint8_t, shaDigestSize> destination) const;
+    std::string hexDigest() const;
+    // Copies the digest's 20 bytes to destination.
+    void copyDigest(std::span<std::uint8_t, shaDigestSize> destination) const;
     const Digest& digest() const { return digest_; }
-
-    // Same as Init; the last digest is kept.
-    void Burn() { Init(); }
-
-    static std::string GetVersion() { return "1.15"; }
 
     static constexpr std::size_t pieceSize = 2048;
 
@@ -77,7 +76,7 @@ private:
     std::uint32_t countHigh_ = 0;  // and high word
     std::array<std::uint8_t, shaBlockSize> buffer_{};
     Digest digest_{};
-    THashType FHashType;
+    ShaVariant variant_;
 };
 
 }  // namespace quillmark

@@ -96,13 +96,11 @@ std::string randomSaltCharacters() {
 }
 
 std::string keySaltOf(std::string_view saltCharacters) {
-    TSHA sha(THashType::htSHA1);
-    sha.Init();
-    sha.HashString(saltCharacters);
-    sha.Finish();
-    std::string digest = sha.GetHashString();
-    sha.Burn();
-    return digest;
+    ShaHasher sha(ShaVariant::Sha1);
+    sha.init();
+    sha.hashString(saltCharacters);
+    sha.finish();
+    return sha.hexDigest();
 }
 
 std::string newKeySalt() {
@@ -122,22 +120,15 @@ CreationStamp creationStamp(std::time_t when) {
 }
 
 MadeKeyPair makeKeyPair(const NewKeyPair& request, const std::function<std::string()>& newSalt,
-                        const std::function<void(TEllipticCurve&)>& makeKey) {
+                        const std::function<CurveKeyPair(std::string_view)>& makeKey) {
     for (int attempt = 0; attempt < kMakeKeyAttempts; ++attempt) {
         KeyRecipe recipe{request.name, request.email, request.stamp.date, request.stamp.time, newSalt()};
-        TEllipticCurve curve;
-        curve.IOMode = TMode::Hex;
-        curve.PassPhrase = std::string(passPhraseOf(request.password.view(), recipe).view());
-        if (makeKey) {
-            makeKey(curve);
-        } else {
-            curve.MakeKey();
+        const SecretText passPhrase = passPhraseOf(request.password.view(), recipe);
+        CurveKeyPair pair = makeKey ? makeKey(passPhrase.view()) : deriveKeyPair(passPhrase.view());
+        const SecretText secretKey(std::move(pair.secretKey));  // wiped when it goes
+        if (isValidPublicKey(pair.publicKey)) {
+            return {std::move(recipe), {request.name, request.email, std::move(pair.publicKey)}};
         }
-        const bool valid = curve.Valid && isValidPublicKey(curve.KeyPublic);
-        std::string publicKey = std::move(curve.KeyPublic);
-        wipeSecret(curve.PassPhrase);
-        wipeSecret(curve.KeySecret);
-        if (valid) return {std::move(recipe), {request.name, request.email, std::move(publicKey)}};
     }
     throw EUserError(MessageId::KeyCreationFailed);
 }

@@ -9,17 +9,17 @@
 #include <string_view>
 #include <vector>
 
+#include "crypto/elliptic_curve.h"
 #include "keys/public_key_file.h"
 #include "keys/secret_text.h"
 #include "texts/messages.h"
 
 namespace quillmark {
 
-class TEllipticCurve;
 struct KeyFiles;
 
 // The user's own key pair. Key.skey holds the recipe below, never the private key: the key pair
-// is the one the elliptic-curve component's MakeKey derives from the pass phrase
+// is the one deriveKeyPair (crypto/elliptic_curve.h) derives from the pass phrase
 //   password + name + e-mail + date + time + salt
 // (joined with nothing between). Key.pkey holds the owner and the public key (publicKeyText).
 // Texts are Windows-1252.
@@ -83,17 +83,16 @@ struct NewKeyPair {
     CreationStamp stamp;
 };
 
-// A made pair: the recipe and public key to write. Draws a salt with newSalt and runs makeKey
-// on a component holding the pass phrase until it reports a valid pair with a valid public key,
-// at most kMakeKeyAttempts times; then throws EUserError(KeyCreationFailed). The component's
-// pass phrase and secret key are wiped before returning.
+// A made pair: the recipe and public key to write. Draws a salt with newSalt and derives the pair
+// of the pass phrase with makeKey until it gives a valid public key, at most kMakeKeyAttempts
+// times; then throws EUserError(KeyCreationFailed). The secret key is wiped before returning.
 struct MadeKeyPair {
     KeyRecipe recipe;
     PublicKeyEntry publicKey;
 };
 MadeKeyPair makeKeyPair(const NewKeyPair& request,
                         const std::function<std::string()>& newSalt = newKeySalt,
-                        const std::function<void(TEllipticCurve&)>& makeKey = nullptr);
+                        const std::function<CurveKeyPair(std::string_view)>& makeKey = nullptr);
 
 enum class ExistingKeyPair {
     Refuse,        // EUserError(KeyPairExists)

@@ -43,13 +43,8 @@ bool isValidPublicKey(std::string_view key) {
     for (char c : key) {
         if (!isUpperHexDigit(c)) return false;
     }
-    // The component refuses, by clearing its texts, a key that is not a point of the base
-    // point's subgroup.
-    TEllipticCurve curve;
-    curve.IOMode = TMode::Hex;
-    curve.KeyPublic = std::string(key);
-    curve.Encrypt();
-    return !curve.KeySession.empty() && !curve.ExchangedValue.empty();
+    // No session key comes from a key that is not a point of the base point's subgroup.
+    return newSessionKey(key).has_value();
 }
 
 PublicKeyEntry readPublicKeyFile(const std::filesystem::path& path) {

@@ -9,7 +9,7 @@ namespace quillmark {
 struct KeyFiles;
 
 // A public key with its owner: the content of a .pkey file and an entry of the public key
-// store. Texts are Windows-1252; the key is the elliptic-curve component's Hex text.
+// store. Texts are Windows-1252; the key is a Hex key text (crypto/elliptic_curve.h).
 struct PublicKeyEntry {
     std::string name;
     std::string email;
@@ -22,8 +22,8 @@ struct PublicKeyEntry {
 std::string publicKeyText(const PublicKeyEntry& entry);
 
 // True when key is the Hex text of a point of the base point's subgroup (upper-case
-// hexadecimal, whole groups of four digits, at most 64), as the elliptic-curve component
-// accepts for enciphering.
+// hexadecimal, whole groups of four digits, at most 64), as newSessionKey accepts for
+// enciphering.
 bool isValidPublicKey(std::string_view key);
 
 // Reads a .pkey file. Throws EUserError: PublicKeyFileUnreadable when it cannot be read or does

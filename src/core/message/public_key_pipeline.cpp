@@ -18,27 +18,20 @@ constexpr std::string_view kLineBreak = "\r\n";
 // A weak session key is drawn again; each draw is weak with a chance near 1 in 30 000.
 constexpr int kSessionKeyAttempts = 8;
 
-// The session key rebuilt from the exchanged value and the pass phrase; empty when the
-// component refuses them. The component's secrets are wiped before it goes.
+// The session key rebuilt from the exchanged value and the pass phrase; empty when they give
+// none. The secret key is wiped before it goes.
 std::string sessionKeyFor(std::string_view exchangedValue, SecretText passPhrase) {
-    TEllipticCurve curve;
-    curve.IOMode = TMode::Hex;
-    curve.PassPhrase = std::string(passPhrase.view());
-    curve.MakeKey();
-    curve.ExchangedValue = std::string(exchangedValue);
-    curve.Decrypt();
-    std::string session = std::move(curve.KeySession);
-    wipeSecret(curve.PassPhrase);
-    wipeSecret(curve.KeySecret);
-    return session;
+    CurveKeyPair pair = deriveKeyPair(passPhrase.view());
+    const SecretText secretKey(std::move(pair.secretKey));
+    return recoverSessionKey(exchangedValue, secretKey.view()).value_or(std::string());
 }
 
-// Wipes the session key from the component and the archive once the payload is made or given up.
+// Wipes the session key and the archive's key once the payload is made or given up.
 struct SessionKeyWiper {
-    TEllipticCurve& curve;
+    std::optional<SessionKeyExchange>& exchange;
     THKStreams& archive;
     ~SessionKeyWiper() {
-        wipeSecret(curve.KeySession);
+        if (exchange) wipeSecret(exchange->sessionKey);
         wipeSecret(archive.Key);
     }
 };
@@ -57,23 +50,21 @@ std::string publicKeyPayload(std::string_view exchangedValue, std::string_view a
 
 std::string buildPublicKeyPayload(std::string_view message, std::string_view recipientKey,
                                   THKStreams& archive) {
-    TEllipticCurve curve;
-    curve.IOMode = TMode::Hex;
-    const SessionKeyWiper wiper{curve, archive};
+    std::optional<SessionKeyExchange> exchange;
+    const SessionKeyWiper wiper{exchange, archive};
     for (int attempt = 0;; ++attempt) {
-        curve.KeyPublic = std::string(recipientKey);
-        curve.Encrypt();
-        if (curve.KeySession.empty() || curve.ExchangedValue.empty() ||
-            curve.ExchangedValue.size() > kExchangedValueLength) {
+        exchange = newSessionKey(recipientKey);
+        if (!exchange || exchange->exchangedValue.size() > kExchangedValueLength) {
             throw EUserError(MessageId::RecipientKeyInvalid);
         }
         // Under a weak key the archive would hold the message unenciphered.
-        if (!hasWeakBlowfishKey(curve.KeySession)) break;
+        if (!hasWeakBlowfishKey(exchange->sessionKey)) break;
         if (attempt + 1 == kSessionKeyAttempts) throw std::runtime_error("No usable session key");
     }
 
-    return publicKeyPayload(curve.ExchangedValue, sealMessage(message, curve.KeySession,
-                                                              kMaximumPublicKeyArchiveSize, archive));
+    return publicKeyPayload(exchange->exchangedValue,
+                            sealMessage(message, exchange->sessionKey, kMaximumPublicKeyArchiveSize,
+                                        archive));
 }
 
 HideResult hideForRecipient(HideRequest request, std::string_view recipientKey, THKStreams& archive) {

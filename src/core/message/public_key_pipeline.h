@@ -13,9 +13,9 @@ class THKStreams;
 struct KeyFiles;
 
 // Hiding a message for a correspondent's public key, and showing it with the user's own key
-// pair. The elliptic-curve component makes a one-time session key and an exchanged value from
-// the recipient's public key; the session key (its Hex text) is the archive key, the exchanged
-// value travels in the comment. The payload:
+// pair. newSessionKey (crypto/elliptic_curve.h) makes a one-time session key and an exchanged
+// value from the recipient's public key; the session key (its Hex text) is the archive key, the
+// exchanged value travels in the comment. The payload:
 //   exchanged value   kExchangedValueLength upper-case hexadecimal digits (leading zeros added
 //                     when shorter)
 //   CR LF
@@ -45,7 +45,7 @@ HideResult hideForRecipient(HideRequest request, std::string_view recipientKey, 
 // Shown with the whole "MEMO1" stream (up to a zero byte), NoMessage for a comment that carries
 // no message, BadPassword when the session key does not open the archive (a wrong password, a
 // damaged exchanged value) or for a message hidden under a password. The pass phrase and the
-// component's secrets are wiped once the session key is derived. Throws nothing but
+// secret key are wiped once the session key is derived. Throws nothing but
 // std::bad_alloc.
 ShowResult decodePublicKeyPayload(std::string_view comment, SecretText passPhrase,
                                   THKStreams& archive);

@@ -20,20 +20,20 @@ std::span<const std::uint8_t> bytesOf(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-std::string digestOfBuffer(std::string_view text, THashType type = THashType::htSHA1) {
-    TSHA sha(type);
-    sha.Init();
-    sha.HashBuffer(bytesOf(text));
-    sha.Finish();
-    return sha.GetHashString();
+std::string digestOfBuffer(std::string_view text, ShaVariant type = ShaVariant::Sha1) {
+    ShaHasher sha(type);
+    sha.init();
+    sha.hashBuffer(bytesOf(text));
+    sha.finish();
+    return sha.hexDigest();
 }
 
 std::string digestOfString(std::string_view text) {
-    TSHA sha;
-    sha.Init();
-    sha.HashString(text);
-    sha.Finish();
-    return sha.GetHashString();
+    ShaHasher sha;
+    sha.init();
+    sha.hashString(text);
+    sha.finish();
+    return sha.hexDigest();
 }
 
 std::string patternText(std::size_t size) {
@@ -47,31 +47,31 @@ TEST(ShaTest, PublishedVectors) {
     EXPECT_EQ(digestOfBuffer("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
               "84983E441C3BD26EBAAE4AA1F95129E5E54670F1");
     EXPECT_EQ(digestOfBuffer(""), "DA39A3EE5E6B4B0D3255BFEF95601890AFD80709");
-    EXPECT_EQ(digestOfBuffer("abc", THashType::htSHA), "0164B8A914CD2A5E74C4F7FF082C4D97F1EDF880");
+    EXPECT_EQ(digestOfBuffer("abc", ShaVariant::Sha0), "0164B8A914CD2A5E74C4F7FF082C4D97F1EDF880");
 }
 
 TEST(ShaTest, MillionAFedInUnevenPieces) {
     const std::string a(1'000'000, 'a');
-    TSHA sha;
-    sha.Init();
+    ShaHasher sha;
+    sha.init();
     // Piece sizes that straddle block borders in every way.
     std::size_t done = 0;
     for (std::size_t piece = 1; done < a.size(); piece = piece % 200 + 1) {
         const std::size_t n = std::min(piece, a.size() - done);
-        sha.Update(bytesOf(std::string_view(a).substr(done, n)));
+        sha.update(bytesOf(std::string_view(a).substr(done, n)));
         done += n;
     }
-    sha.Finish();
-    EXPECT_EQ(sha.GetHashString(), "34AA973CD4C4DAA4F61EEB2BDBAD27316534016F");
+    sha.finish();
+    EXPECT_EQ(sha.hexDigest(), "34AA973CD4C4DAA4F61EEB2BDBAD27316534016F");
 }
 
 TEST(ShaTest, HashByteMatchesHashBuffer) {
     const std::string text = patternText(300);
-    TSHA sha;
-    sha.Init();
-    for (char c : text) sha.HashByte(static_cast<std::uint8_t>(c));
-    sha.Finish();
-    EXPECT_EQ(sha.GetHashString(), digestOfBuffer(text));
+    ShaHasher sha;
+    sha.init();
+    for (char c : text) sha.hashByte(static_cast<std::uint8_t>(c));
+    sha.finish();
+    EXPECT_EQ(sha.hexDigest(), digestOfBuffer(text));
 }
 
 TEST(ShaTest, HashStringMatchesHashBufferAcrossPieceSize) {
@@ -116,11 +116,11 @@ TEST(ShaTest, RandomBuffersMatchOpenssl) {
         for (char& c : expected) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
 
         EXPECT_EQ(digestOfBuffer(data), expected) << size;
-        TSHA sha;
-        sha.Init();
-        sha.HashFile(path);
-        sha.Finish();
-        EXPECT_EQ(sha.GetHashString(), expected) << "file " << size;
+        ShaHasher sha;
+        sha.init();
+        sha.hashFile(path);
+        sha.finish();
+        EXPECT_EQ(sha.hexDigest(), expected) << "file " << size;
     }
     std::filesystem::remove_all(dir);
 }
@@ -132,20 +132,20 @@ TEST(ShaTest, HashFileHashesEveryByteOnce) {
         const std::string text = patternText(size);
         const auto path = dir / ("file_" + std::to_string(size));
         std::ofstream(path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(size));
-        TSHA sha;
-        sha.Init();
-        sha.HashFile(path);
-        sha.Finish();
-        EXPECT_EQ(sha.GetHashString(), digestOfBuffer(text)) << size;
+        ShaHasher sha;
+        sha.init();
+        sha.hashFile(path);
+        sha.finish();
+        EXPECT_EQ(sha.hexDigest(), digestOfBuffer(text)) << size;
     }
     std::filesystem::remove_all(dir);
 }
 
 TEST(ShaTest, HashFileMissingThrowsNamingFile) {
-    TSHA sha;
-    sha.Init();
+    ShaHasher sha;
+    sha.init();
     try {
-        sha.HashFile("/nonexistent/quillmark_sha_missing");
+        sha.hashFile("/nonexistent/quillmark_sha_missing");
         FAIL() << "no exception";
     } catch (const std::system_error& error) {
         EXPECT_NE(std::string(error.what()).find("quillmark_sha_missing"), std::string::npos);
@@ -156,11 +156,11 @@ TEST(ShaTest, HashStreamStartsAtCurrentPosition) {
     const std::string text = patternText(5000);
     MemoryStream stream(text);
     stream.seek(10);
-    TSHA sha;
-    sha.Init();
-    sha.HashStream(stream);
-    sha.Finish();
-    EXPECT_EQ(sha.GetHashString(), digestOfBuffer(std::string_view(text).substr(10)));
+    ShaHasher sha;
+    sha.init();
+    sha.hashStream(stream);
+    sha.finish();
+    EXPECT_EQ(sha.hexDigest(), digestOfBuffer(std::string_view(text).substr(10)));
     EXPECT_EQ(stream.position(), 5000);
 }
 
@@ -175,10 +175,10 @@ public:
 
 TEST(ShaTest, HashStreamFailureIsInvalidStreamObject) {
     FailingStream stream;
-    TSHA sha;
-    sha.Init();
+    ShaHasher sha;
+    sha.init();
     try {
-        sha.HashStream(stream);
+        sha.hashStream(stream);
         FAIL() << "no exception";
     } catch (const std::runtime_error& error) {
         EXPECT_STREQ(error.what(), "Invalid Stream Object");
@@ -192,27 +192,26 @@ TEST(ShaTest, HashStreamFailureIsInvalidStreamObject) {
 }
 
 TEST(ShaTest, DigestLifecycle) {
-    TSHA fresh;
-    EXPECT_EQ(fresh.GetHashString(), std::string(40, '0'));
-    EXPECT_EQ(fresh.hashType(), THashType::htSHA1);
-    EXPECT_EQ(TSHA::GetVersion(), "1.15");
+    ShaHasher fresh;
+    EXPECT_EQ(fresh.hexDigest(), std::string(40, '0'));
+    EXPECT_EQ(fresh.variant(), ShaVariant::Sha1);
 
-    TSHA sha;
-    sha.Init();
-    sha.HashString("abc");
-    sha.Finish();
-    const std::string abc = sha.GetHashString();
+    ShaHasher sha;
+    sha.init();
+    sha.hashString("abc");
+    sha.finish();
+    const std::string abc = sha.hexDigest();
     std::uint8_t digest[20];
-    sha.GetHashDigest(digest);
+    sha.copyDigest(digest);
     EXPECT_EQ(encodeHex(digest), abc);
 
-    // Burn restarts the working state and keeps the digest.
-    sha.HashString("junk");
-    sha.Burn();
-    EXPECT_EQ(sha.GetHashString(), abc);
-    sha.HashString("abc");
-    sha.Finish();
-    EXPECT_EQ(sha.GetHashString(), abc);
+    // init restarts the working state and keeps the digest.
+    sha.hashString("junk");
+    sha.init();
+    EXPECT_EQ(sha.hexDigest(), abc);
+    sha.hashString("abc");
+    sha.finish();
+    EXPECT_EQ(sha.hexDigest(), abc);
 }
 
 TEST(ShaTest, CompressMatchesOneBlockByHand) {
@@ -226,7 +225,7 @@ TEST(ShaTest, CompressMatchesOneBlockByHand) {
     for (auto compress : {&shaCompress, &shaCompressPortable}) {
         std::array<std::uint32_t, 5> state = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476,
                                               0xC3D2E1F0};
-        compress(state, block, HashType::htSHA1);
+        compress(state, block, ShaVariant::Sha1);
         EXPECT_EQ(state, (std::array<std::uint32_t, 5>{0xA9993E36, 0x4706816A, 0xBA3E2571,
                                                         0x7850C26C, 0x9CD0D89D}));
     }
@@ -236,7 +235,7 @@ TEST(ShaTest, CompressMatchesOneBlockByHand) {
 // chained random blocks.
 TEST(ShaTest, PortableCompressionAgreesWithDispatched) {
     std::mt19937 random(7);
-    for (HashType type : {HashType::htSHA1, HashType::htSHA}) {
+    for (ShaVariant type : {ShaVariant::Sha1, ShaVariant::Sha0}) {
         std::array<std::uint32_t, 5> fast = {1, 2, 3, 4, 5};
         std::array<std::uint32_t, 5> plain = fast;
         std::array<std::uint8_t, 64> block;

@@ -110,14 +110,9 @@ TEST(KeyPair, ConfirmPasswordRebuildsThePassPhraseOfCreation) {
 
     const SecretText phrase = ConfirmPassword("correct horse", files);
     EXPECT_EQ(phrase.view(), "correct horseAnnann@example.org13/12/202604:21:45" + recipe.salt);
-    TEllipticCurve curve;
-    curve.PassPhrase = std::string(phrase.view());
-    curve.MakeKey();
-    EXPECT_EQ(curve.KeyPublic, publicKey.key);
+    EXPECT_EQ(deriveKeyPair(phrase.view()).publicKey, publicKey.key);
 
-    curve.PassPhrase = std::string(ConfirmPassword("wrong horse", files).view());
-    curve.MakeKey();
-    EXPECT_NE(curve.KeyPublic, publicKey.key);
+    EXPECT_NE(deriveKeyPair(ConfirmPassword("wrong horse", files).view()).publicKey, publicKey.key);
 }
 
 TEST(KeyPair, SameOwnerAndPasswordGiveDifferentPairs) {
@@ -146,7 +141,7 @@ TEST(KeyPair, MissingOrDamagedSecretKeyFileIsAMissingKey) {
 TEST(KeyPair, MakingThePairIsRetriedWithNewSaltsAndThenGivesUp) {
     int salts = 0;
     const auto countedSalt = [&] { return std::to_string(++salts); };
-    const auto failing = [](TEllipticCurve& curve) { curve.Clear(); };
+    const auto failing = [](std::string_view) { return CurveKeyPair{}; };
     const NewKeyPair request = newKeyPair("Ann", "a@b", "123456");
     EXPECT_EQ(userErrorOf([&] { makeKeyPair(request, countedSalt, failing); }),
               MessageId::KeyCreationFailed);
@@ -154,19 +149,12 @@ TEST(KeyPair, MakingThePairIsRetriedWithNewSaltsAndThenGivesUp) {
 
     salts = 0;
     int calls = 0;
-    const auto failingTwice = [&](TEllipticCurve& curve) {
-        if (++calls <= 2) {
-            curve.Clear();
-        } else {
-            curve.MakeKey();
-        }
+    const auto failingTwice = [&](std::string_view passPhrase) {
+        return ++calls <= 2 ? CurveKeyPair{} : deriveKeyPair(passPhrase);
     };
     const MadeKeyPair made = makeKeyPair(request, countedSalt, failingTwice);
     EXPECT_EQ(made.recipe.salt, "3");
-    TEllipticCurve curve;
-    curve.PassPhrase = std::string(passPhraseOf("123456", made.recipe).view());
-    curve.MakeKey();
-    EXPECT_EQ(made.publicKey.key, curve.KeyPublic);
+    EXPECT_EQ(made.publicKey.key, deriveKeyPair(passPhraseOf("123456", made.recipe).view()).publicKey);
 }
 
 TEST(KeyPair, AnExistingPairIsRefusedKeptOrReplaced) {

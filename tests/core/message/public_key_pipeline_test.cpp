@@ -80,19 +80,16 @@ TEST_F(PublicKeyPipelineTest, HiddenMessageOpensWithTheRecipientsPasswordOnly) {
     EXPECT_EQ(show(annFiles(), "ann's password").status, ShowStatus::BadPassword);
 }
 
-TEST_F(PublicKeyPipelineTest, SessionKeyFromTheComponentOpensTheArchiveHoldingTheMessageAlone) {
+TEST_F(PublicKeyPipelineTest, RecoveredSessionKeyOpensTheArchiveHoldingTheMessageAlone) {
     hideForRecipient(request(), bobKey_.key, archive);
     const std::string comment = readPictureComment(picture);
 
-    TEllipticCurve curve;
-    curve.PassPhrase = std::string(ConfirmPassword("bob's password", bobFiles()).view());
-    curve.MakeKey();
-    curve.ExchangedValue = comment.substr(0, 64);
-    curve.Decrypt();
-    ASSERT_FALSE(curve.KeySession.empty());
+    const CurveKeyPair bob = deriveKeyPair(ConfirmPassword("bob's password", bobFiles()).view());
+    const std::optional<std::string> session = recoverSessionKey(comment.substr(0, 64), bob.secretKey);
+    ASSERT_TRUE(session.has_value());
 
     THKStreams opened;
-    opened.Key = curve.KeySession;
+    opened.Key = *session;
     MemoryStream serialised(std::span<const std::uint8_t>(decodeHex(comment.substr(66)).bytes));
     opened.LoadFromStream(serialised);
     EXPECT_EQ(opened.StreamNames(), std::vector<std::string>{"MEMO1"});
@@ -154,15 +151,14 @@ TEST_F(PublicKeyPipelineTest, ARecipientKeyThatGivesNoSessionKeyIsRefused) {
 
 TEST_F(PublicKeyPipelineTest, ShortExchangedValuesAreReadWhetherFilledOrNot) {
     // This one-time value gives an exchanged value of 60 digits (its top word is zero).
-    TvlPoint k;
+    LongInteger k;
     k.setDigit(1, 68161 & 0xFFFF);
     k.setDigit(2, 68161 >> 16);
     k.setLength(2);
-    TECCrypt::InitTables();
-    const EncodedSecret secret = EncodeSecret(TECCrypt(HexToInteger(bobKey_.key)), k);
-    const std::string exchanged = IntegerToHex(secret.exchanged);
+    const EncodedSecret secret = encodeSecret(hexToInteger(bobKey_.key), k);
+    const std::string exchanged = integerToHex(secret.exchanged);
     ASSERT_EQ(exchanged.size(), 60u);
-    const std::string archiveText = sealMessage(kMessage, IntegerToHex(secret.session), 1 << 16, archive);
+    const std::string archiveText = sealMessage(kMessage, integerToHex(secret.session), 1 << 16, archive);
 
     const std::string filled = publicKeyPayload(exchanged, archiveText);
     EXPECT_EQ(filled, "0000" + exchanged + "\r\n" + archiveText);

@@ -27,23 +27,23 @@ def main():
     for _ in range(300):
         a = rand_bits(rng, 300)
         v = rand_bits(rng, 290) or 1
-        out.append("Remainder %s %s %s" % (text(a), text(v), text(a % v)))
+        out.append("remainder %s %s %s" % (text(a), text(v), text(a % v)))
         x, y = rand_bits(rng, 273), rand_bits(rng, 273)
-        out.append("MulMod %s %s %s %s" % (text(x), text(y), text(N), text(x * y % N)))
+        out.append("mulMod %s %s %s %s" % (text(x), text(y), text(N), text(x * y % N)))
         m = rand_bits(rng, 280) or 1
-        out.append("MulMod %s %s %s %s" % (text(x), text(y), text(m), text(x * y % m)))
+        out.append("mulMod %s %s %s %s" % (text(x), text(y), text(m), text(x * y % m)))
         k = rng.randint(1, 16)
         b = rand_bits(rng, 304 - k)
-        out.append("ShortLshift %s %d %s" % (text(b), k, text(b << k)))
+        out.append("shiftLeft %s %d %s" % (text(b), k, text(b << k)))
         k = rng.randint(1, 15)
-        out.append("ShortRshift %s %d %s" % (text(a), k, text(a >> k)))
+        out.append("shiftRight %s %d %s" % (text(a), k, text(a >> k)))
         s = rng.randint(0, 0xFFFF)
         c = rand_bits(rng, 287)
-        out.append("ShortMultiply %s %d %s" % (text(c), s, text(c * s)))
+        out.append("shortMultiply %s %d %s" % (text(c), s, text(c * s)))
         d, e = rand_bits(rng, 300), rand_bits(rng, 300)
-        out.append("Add %s %s %s" % (text(d), text(e), text(d + e)))
+        out.append("add %s %s %s" % (text(d), text(e), text(d + e)))
         hi, lo = max(d, e), min(d, e)
-        out.append("Subtract %s %s %s" % (text(hi), text(lo), text(hi - lo)))
+        out.append("subtract %s %s %s" % (text(hi), text(lo), text(hi - lo)))
     print("\n".join(out))
 
 
