@@ -64,7 +64,10 @@ TEST(EllipticCurve, NewSessionKeyDrawsANewSecretEachTime) {
         if (format == KeyTextFormat::Hex) {
             for (const std::string& text :
                  {first->exchangedValue, first->sessionKey, receiver.publicKey}) {
-                EXPECT_EQ(text.size(), 64u);
+                // 16 words of 4 digits, fewer when the leading words are zero (about once
+                // in 65 536 values), never with a zero word in front.
+                EXPECT_TRUE(text.size() <= 64u && text.size() % 4 == 0) << text;
+                EXPECT_NE(text.substr(0, 4), "0000") << text;
                 EXPECT_TRUE(isUpperHex(text)) << text;
             }
         }
