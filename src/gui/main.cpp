@@ -6,7 +6,7 @@
 #include "io/termination_cleanup.h"
 #include "keys/data_folder.h"
 #include "platform/desktop_integration.h"
-#include "platform/lock_watcher.h"
+#include "platform/lock_key_watcher.h"
 #include "widgets/application_style.h"
 #include "widgets/interface_font.h"
 #include "widgets/lazy_extension_icon_style.h"
@@ -14,7 +14,7 @@
 #include "windows/exit_after_show.h"
 #include "windows/first_paint.h"
 #include "windows/key_window.h"
-#include "windows/quillmark_window.h"
+#include "windows/main_window.h"
 #include "windows/start_up_import.h"
 #include "windows/stderr_dialogs.h"
 #include "windows/text_conversion.h"
@@ -49,10 +49,10 @@ int main(int argc, char* argv[])
         return quillmark::importPublicKeysAtStartUp(publicKeyFiles, keyFiles, dialogs);
     }
 
-    quillmark::TAbout about;
+    quillmark::AboutBox about;
     quillmark::WindowHooks hooks;
     hooks.about = [&about] { about.exec(); };
-    quillmark::TQuillmark window(dialogs, std::move(hooks));
+    quillmark::MainWindow window(dialogs, std::move(hooks));
     if (window.terminationRequested()) {
         // Another instance runs and was asked to come forward; the queued quit ends this one.
         return QApplication::exec();
@@ -60,10 +60,10 @@ int main(int argc, char* argv[])
     window.attachWindow(about);
     // Once the window shows: the key window, first needed from the menus, is built, and the
     // desktop learns that this executable opens .pkey files (not when measuring start-up).
-    std::unique_ptr<quillmark::TQuillmark2> keys;
+    std::unique_ptr<quillmark::KeyWindow> keys;
     quillmark::afterFirstPaint(window, [&] {
-        keys = std::make_unique<quillmark::TQuillmark2>(
-            keyFiles, dialogs, nullptr, [&window] { return window.KeyState1->CapsLock(); }, &window);
+        keys = std::make_unique<quillmark::KeyWindow>(
+            keyFiles, dialogs, nullptr, [&window] { return window.lockKeyWatcher->capsLock(); }, &window);
         window.attachKeyWindow(*keys);
         if (!exitAfterShow) {
             quillmark::registerPublicKeyFileType(QApplication::applicationFilePath());

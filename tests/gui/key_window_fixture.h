@@ -67,24 +67,24 @@ enum class PromptAnswer { ClickOk, PressEnter, ClickCancel, PressEscape };
 
 // Types password into the prompt of window as soon as it is shown modally, then ends it;
 // whileShown runs first, with the prompt on screen.
-inline void answerPrompt(TQuillmark2& window, const QString& password,
+inline void answerPrompt(KeyWindow& window, const QString& password,
                          PromptAnswer answer = PromptAnswer::ClickOk,
                          std::function<void()> whileShown = nullptr)
 {
     QTimer::singleShot(0, &window, [&window, password, answer, whileShown] {
-        if (!window.isVisible() || window.panel() != TQuillmark2::Panel::Prompt) {
+        if (!window.isVisible() || window.panel() != KeyWindow::Panel::Prompt) {
             ADD_FAILURE() << "the prompt is not shown";
             return;
         }
         if (whileShown) {
             whileShown();
         }
-        QTest::keyClicks(window.Edit4, password);
+        QTest::keyClicks(window.promptEdit, password);
         switch (answer) {
-        case PromptAnswer::ClickOk: QTest::mouseClick(window.Button4, Qt::LeftButton); break;
-        case PromptAnswer::PressEnter: QTest::keyClick(window.Edit4, Qt::Key_Return); break;
-        case PromptAnswer::ClickCancel: QTest::mouseClick(window.Button5, Qt::LeftButton); break;
-        case PromptAnswer::PressEscape: QTest::keyClick(window.Edit4, Qt::Key_Escape); break;
+        case PromptAnswer::ClickOk: QTest::mouseClick(window.okButton, Qt::LeftButton); break;
+        case PromptAnswer::PressEnter: QTest::keyClick(window.promptEdit, Qt::Key_Return); break;
+        case PromptAnswer::ClickCancel: QTest::mouseClick(window.cancelButton, Qt::LeftButton); break;
+        case PromptAnswer::PressEscape: QTest::keyClick(window.promptEdit, Qt::Key_Escape); break;
         }
         if (window.isVisible()) {
             ADD_FAILURE() << "the prompt stays open";
@@ -102,7 +102,7 @@ class KeyWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        window = std::make_unique<TQuillmark2>(files, dialogs, fileDialogs, [caps = capsLock] { return *caps; });
+        window = std::make_unique<KeyWindow>(files, dialogs, fileDialogs, [caps = capsLock] { return *caps; });
     }
 
     std::vector<QString> shownTexts(ShownDialog::Kind kind) const
@@ -120,7 +120,7 @@ protected:
     std::shared_ptr<RecordingDialogs> dialogs = std::make_shared<RecordingDialogs>();
     std::shared_ptr<RecordingFileDialogs> fileDialogs = std::make_shared<RecordingFileDialogs>();
     std::shared_ptr<bool> capsLock = std::make_shared<bool>(false);
-    std::unique_ptr<TQuillmark2> window;
+    std::unique_ptr<KeyWindow> window;
 };
 
 }  // namespace quillmark::test

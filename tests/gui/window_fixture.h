@@ -24,7 +24,7 @@
 #include "gui_test_support.h"
 #include "widgets/limited_text_edit.h"
 #include "platform/lock_state_source.h"
-#include "windows/quillmark_window.h"
+#include "windows/main_window.h"
 
 namespace quillmark::test {
 
@@ -60,7 +60,7 @@ protected:
     }
 
     // A window as the program makes it; settings written before are applied as it starts.
-    std::unique_ptr<TQuillmark> makeWindow()
+    std::unique_ptr<MainWindow> makeWindow()
     {
         WindowOptions options;
         options.singleInstance = false;
@@ -70,7 +70,7 @@ protected:
             return opener->succeeds;
         };
         options.dataFolders = {home.path(QStringLiteral("program"))};
-        return std::make_unique<TQuillmark>(dialogs, windowHooks, options);
+        return std::make_unique<MainWindow>(dialogs, windowHooks, options);
     }
 
     WindowHooks windowHooks;  // set before SetUp runs
@@ -85,10 +85,10 @@ protected:
     void open(const QString& path)
     {
         dialogs->pictures.push_back(path);
-        QTest::mouseClick(window->Button1, Qt::LeftButton);
+        QTest::mouseClick(window->openButton, Qt::LeftButton);
     }
 
-    void chooseSymmetric() { QTest::mouseClick(window->RadioButton1, Qt::LeftButton); }
+    void chooseSymmetric() { QTest::mouseClick(window->symmetricRadio, Qt::LeftButton); }
 
     // Key presses carrying each character (any character, not only ASCII).
     static void type(QWidget* field, const QString& text)
@@ -101,7 +101,7 @@ protected:
         }
     }
 
-    QString status() const { return window->StatusPanel0->text(); }
+    QString status() const { return window->statusText->text(); }
 
     QVariant setting(const char* name) const
     {
@@ -118,7 +118,7 @@ protected:
     }
 
     // Lets the one-second timer fire.
-    void finishTimer() { ASSERT_TRUE(QSignalSpy(window->Timer1, &QTimer::timeout).wait(3000)); }
+    void waitForFinishTimer() { ASSERT_TRUE(QSignalSpy(window->finishTimer, &QTimer::timeout).wait(3000)); }
 
     std::vector<QString> errors() const
     {
@@ -133,7 +133,7 @@ protected:
     std::shared_ptr<RecordingDialogs> dialogs = std::make_shared<RecordingDialogs>();
     std::shared_ptr<bool> capsLock = std::make_shared<bool>(false);
     std::shared_ptr<RecordingOpener> opener = std::make_shared<RecordingOpener>();
-    std::unique_ptr<TQuillmark> window;
+    std::unique_ptr<MainWindow> window;
     QString picture;
 };
 

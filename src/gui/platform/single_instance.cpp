@@ -39,7 +39,7 @@ QString lockDirectory()
 // The lock file's and socket's path without their extensions.
 QString instanceBase(const QString& title)
 {
-    return lockDirectory() + QLatin1Char('/') + TVrRunOnce::instanceName(title);
+    return lockDirectory() + QLatin1Char('/') + SingleInstance::instanceName(title);
 }
 
 enum class LockOutcome { Taken, HeldByAnother, Unavailable };
@@ -64,7 +64,7 @@ LockOutcome tryLockFile(const QString& path, UniqueFd& lock)
 
 // Listens on the instance's socket and calls `onRestore` for each restore request a later start
 // sends.
-class TVrRunOnce::RequestListener : public QObject {
+class SingleInstance::RequestListener : public QObject {
 public:
     RequestListener(QByteArray path, UniqueFd socket, std::function<void()> onRestore)
         : path_(std::move(path)),
@@ -144,16 +144,16 @@ private:
     std::function<void()> onRestore_;
 };
 
-TVrRunOnce::TVrRunOnce(QObject* parent) : QObject(parent) {}
+SingleInstance::SingleInstance(QObject* parent) : QObject(parent) {}
 
-TVrRunOnce::~TVrRunOnce() = default;
+SingleInstance::~SingleInstance() = default;
 
-QString TVrRunOnce::instanceName(const QString& title)
+QString SingleInstance::instanceName(const QString& title)
 {
     return QStringLiteral("%1-%2").arg(title).arg(static_cast<qulonglong>(::getuid()));
 }
 
-bool TVrRunOnce::loaded(QWidget* window)
+bool SingleInstance::start(QWidget* window)
 {
     window_ = window;
     const QString title = QGuiApplication::applicationDisplayName();
@@ -174,13 +174,13 @@ bool TVrRunOnce::loaded(QWidget* window)
         break;
     }
 
-    emit OnExists();
-    if (RestorePrevInst) {
+    emit otherInstanceFound();
+    if (restorePreviousInstance) {
         askRunningInstanceToRestore(name);
     }
-    if (Terminate) {
-        if (ShowMessage) {
-            QMessageBox::information(nullptr, title, MessageText);
+    if (quitWhenRunning) {
+        if (showMessage) {
+            QMessageBox::information(nullptr, title, message);
         }
         terminationRequested_ = true;
         // Takes effect when the event loop runs, so start-up goes on until then.
@@ -190,18 +190,18 @@ bool TVrRunOnce::loaded(QWidget* window)
     return true;
 }
 
-bool TVrRunOnce::askRunningInstanceToRestore(const QString& name)
+bool SingleInstance::askRunningInstanceToRestore(const QString& name)
 {
     return sendToLocalSocket(QFile::encodeName(name), kRestoreRequest, kConnectTimeoutMs);
 }
 
-bool TVrRunOnce::restoreRunningInstance()
+bool SingleInstance::restoreRunningInstance()
 {
     return askRunningInstanceToRestore(instanceBase(QGuiApplication::applicationDisplayName())
                                        + QStringLiteral(".socket"));
 }
 
-void TVrRunOnce::restoreWindow()
+void SingleInstance::restoreWindow()
 {
     if (window_ != nullptr) {
         if (window_->isMinimized()) {

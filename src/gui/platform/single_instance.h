@@ -17,20 +17,20 @@ namespace quillmark {
 // lock held, asks the running instance (through the socket) to restore and raise its window,
 // and asks its own application to end. When no lock can be taken at all (the lock path is no
 // file, the runtime folder cannot be written), the program runs as the only instance, silently.
-class TVrRunOnce : public QObject {
+class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    explicit TVrRunOnce(QObject* parent = nullptr);
-    ~TVrRunOnce() override;
+    explicit SingleInstance(QObject* parent = nullptr);
+    ~SingleInstance() override;
 
-    bool RestorePrevInst = true;
-    bool Terminate = true;
-    bool ShowMessage = false;
-    QString MessageText;
+    bool restorePreviousInstance = true;
+    bool quitWhenRunning = true;
+    bool showMessage = false;
+    QString message;
 
     // Does the work once, when the owning window has been built; `window` is what a later start
     // restores and raises. Returns true when another instance runs.
-    bool loaded(QWidget* window);
+    bool start(QWidget* window);
 
     // Asks the running instance, when there is one, to restore and raise its window (its
     // restoreRequested follows); false when none answered. Takes no lock: for a start that does
@@ -45,7 +45,7 @@ public:
     static QString instanceName(const QString& title);
 
 signals:
-    void OnExists();
+    void otherInstanceFound();
     // A later start asked this instance to come forward (after the window was raised).
     void restoreRequested();
 

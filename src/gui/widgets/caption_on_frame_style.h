@@ -4,7 +4,7 @@
 
 namespace quillmark {
 
-// Draws a group box as the form expects it: the caption sits on the frame's top line, a little
+// Draws a group box as the windows expect it: the caption sits on the frame's top line, a little
 // in from the left edge (the line is broken behind it), and the frame ends two pixels above the
 // box's bottom, so a control laid just below still leaves the bottom line visible. Controls
 // placed 16 pixels down a box then sit inside the frame instead of over its top.

@@ -25,47 +25,47 @@ QColor colorFromBgr(std::uint32_t bgr)
                   static_cast<int>((bgr >> 16) & 0xFF));
 }
 
-TVrHyperLink::TVrHyperLink(QWidget* parent)
+HyperlinkLabel::HyperlinkLabel(QWidget* parent)
     : QWidget(parent),
-      fontEnter_(linkFont()),
-      fontEnterColor_(colorFromBgr(0x00FF00)),
-      fontLeave_(linkFont()),
-      fontLeaveColor_(colorFromBgr(0x008000))
+      hoverFont_(linkFont()),
+      hoverFontColor_(colorFromBgr(0x00FF00)),
+      normalFont_(linkFont()),
+      normalFontColor_(colorFromBgr(0x008000))
 {
     setAttribute(Qt::WA_Hover);
 }
 
-void TVrHyperLink::setFontEnter(const QFont& font, const QColor& color)
+void HyperlinkLabel::setHoverFont(const QFont& font, const QColor& color)
 {
-    fontEnter_ = font;
-    fontEnterColor_ = color;
+    hoverFont_ = font;
+    hoverFontColor_ = color;
     update();
 }
 
-void TVrHyperLink::setFontLeave(const QFont& font, const QColor& color)
+void HyperlinkLabel::setNormalFont(const QFont& font, const QColor& color)
 {
-    fontLeave_ = font;
-    fontLeaveColor_ = color;
+    normalFont_ = font;
+    normalFontColor_ = color;
     update();
 }
 
-void TVrHyperLink::setColorEnter(const QColor& color)
+void HyperlinkLabel::setHoverBackground(const QColor& color)
 {
-    if (color != colorEnter_) {
-        colorEnter_ = color;
+    if (color != hoverBackground_) {
+        hoverBackground_ = color;
         update();
     }
 }
 
-void TVrHyperLink::setColorLeave(const QColor& color)
+void HyperlinkLabel::setNormalBackground(const QColor& color)
 {
-    if (color != colorLeave_) {
-        colorLeave_ = color;
+    if (color != normalBackground_) {
+        normalBackground_ = color;
         update();
     }
 }
 
-void TVrHyperLink::setAlignment(Qt::Alignment alignment)
+void HyperlinkLabel::setAlignment(Qt::Alignment alignment)
 {
     if (alignment != alignment_) {
         alignment_ = alignment;
@@ -73,7 +73,7 @@ void TVrHyperLink::setAlignment(Qt::Alignment alignment)
     }
 }
 
-void TVrHyperLink::setWordWrap(bool wordWrap)
+void HyperlinkLabel::setWordWrap(bool wordWrap)
 {
     if (wordWrap != wordWrap_) {
         wordWrap_ = wordWrap;
@@ -81,13 +81,13 @@ void TVrHyperLink::setWordWrap(bool wordWrap)
     }
 }
 
-void TVrHyperLink::setOutline(const TextOutline& outline)
+void HyperlinkLabel::setOutline(const TextOutline& outline)
 {
     outline_ = outline;
     update();
 }
 
-void TVrHyperLink::setTransparent(bool transparent)
+void HyperlinkLabel::setTransparent(bool transparent)
 {
     if (transparent != transparent_) {
         transparent_ = transparent;
@@ -96,22 +96,22 @@ void TVrHyperLink::setTransparent(bool transparent)
     }
 }
 
-void TVrHyperLink::setCaption(const QString& caption)
+void HyperlinkLabel::setText(const QString& text)
 {
-    caption_ = caption;
+    text_ = text;
     update();
 }
 
 // Qt's backing store is the off-screen bitmap: the widget is composed there and then copied to
 // the screen in one piece.
-void TVrHyperLink::paintEvent(QPaintEvent*)
+void HyperlinkLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const bool entered = mouseInside_ && isEnabled();
-    const QFont& font = entered ? fontEnter_ : fontLeave_;
-    const QColor& fontColor = entered ? fontEnterColor_ : fontLeaveColor_;
+    const QFont& font = entered ? hoverFont_ : normalFont_;
+    const QColor& fontColor = entered ? hoverFontColor_ : normalFontColor_;
     if (!transparent_) {
-        painter.fillRect(rect(), entered ? colorEnter_ : colorLeave_);
+        painter.fillRect(rect(), entered ? hoverBackground_ : normalBackground_);
     }
 
     const int w = outline_.visible ? outline_.width : 0;
@@ -136,37 +136,37 @@ void TVrHyperLink::paintEvent(QPaintEvent*)
     drawTextAt(painter, textRect, flags);
 }
 
-void TVrHyperLink::drawTextAt(QPainter& painter, const QRect& rect, int flags)
+void HyperlinkLabel::drawTextAt(QPainter& painter, const QRect& rect, int flags)
 {
-    painter.drawText(rect, flags, caption_);
+    painter.drawText(rect, flags, text_);
 }
 
-void TVrHyperLink::enterEvent(QEnterEvent* event)
+void HyperlinkLabel::enterEvent(QEnterEvent* event)
 {
     mouseInside_ = true;
     update();
     QWidget::enterEvent(event);
 }
 
-void TVrHyperLink::leaveEvent(QEvent* event)
+void HyperlinkLabel::leaveEvent(QEvent* event)
 {
     mouseInside_ = false;
     update();
     QWidget::leaveEvent(event);
 }
 
-void TVrHyperLink::mousePressEvent(QMouseEvent* event)
+void HyperlinkLabel::mousePressEvent(QMouseEvent* event)
 {
     pressed_ = event->button() == Qt::LeftButton;
     QWidget::mousePressEvent(event);
 }
 
-void TVrHyperLink::mouseReleaseEvent(QMouseEvent* event)
+void HyperlinkLabel::mouseReleaseEvent(QMouseEvent* event)
 {
     const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     pressed_ = false;
     if (click) {
-        emit OnClick();
+        emit clicked();
     }
     QWidget::mouseReleaseEvent(event);
 }

@@ -20,38 +20,38 @@ struct TextOutline {
 
 // A text label that reads as a link: its font and background change while the mouse is over it
 // (unless it is disabled), and an outline can be drawn around its letters.
-class TVrHyperLink : public QWidget {
+class HyperlinkLabel : public QWidget {
     Q_OBJECT
 public:
-    explicit TVrHyperLink(QWidget* parent = nullptr);
+    explicit HyperlinkLabel(QWidget* parent = nullptr);
 
-    QFont FontEnter() const { return fontEnter_; }
-    void setFontEnter(const QFont& font, const QColor& color);
-    QColor FontEnterColor() const { return fontEnterColor_; }
-    QFont FontLeave() const { return fontLeave_; }
-    void setFontLeave(const QFont& font, const QColor& color);
-    QColor FontLeaveColor() const { return fontLeaveColor_; }
+    QFont hoverFont() const { return hoverFont_; }
+    void setHoverFont(const QFont& font, const QColor& color);
+    QColor hoverFontColor() const { return hoverFontColor_; }
+    QFont normalFont() const { return normalFont_; }
+    void setNormalFont(const QFont& font, const QColor& color);
+    QColor normalFontColor() const { return normalFontColor_; }
 
-    QColor ColorEnter() const { return colorEnter_; }
-    void setColorEnter(const QColor& color);
-    QColor ColorLeave() const { return colorLeave_; }
-    void setColorLeave(const QColor& color);
+    QColor hoverBackground() const { return hoverBackground_; }
+    void setHoverBackground(const QColor& color);
+    QColor normalBackground() const { return normalBackground_; }
+    void setNormalBackground(const QColor& color);
 
-    Qt::Alignment Alignment() const { return alignment_; }
+    Qt::Alignment alignment() const { return alignment_; }
     void setAlignment(Qt::Alignment alignment);
-    bool WordWrap() const { return wordWrap_; }
+    bool wordWrap() const { return wordWrap_; }
     void setWordWrap(bool wordWrap);
-    TextOutline Outline() const { return outline_; }
+    TextOutline outline() const { return outline_; }
     void setOutline(const TextOutline& outline);
-    bool Transparent() const { return transparent_; }
+    bool isTransparent() const { return transparent_; }
     void setTransparent(bool transparent);
-    QString Caption() const { return caption_; }
-    void setCaption(const QString& caption);
+    QString text() const { return text_; }
+    void setText(const QString& text);
 
     bool mouseInside() const { return mouseInside_; }
 
 signals:
-    void OnClick();
+    void clicked();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -63,17 +63,17 @@ protected:
     virtual void drawTextAt(QPainter& painter, const QRect& rect, int flags);
 
 private:
-    QFont fontEnter_;
-    QColor fontEnterColor_;
-    QFont fontLeave_;
-    QColor fontLeaveColor_;
-    QColor colorEnter_ = colorFromBgr(0xFF0000);
-    QColor colorLeave_ = colorFromBgr(0x000000);
+    QFont hoverFont_;
+    QColor hoverFontColor_;
+    QFont normalFont_;
+    QColor normalFontColor_;
+    QColor hoverBackground_ = colorFromBgr(0xFF0000);
+    QColor normalBackground_ = colorFromBgr(0x000000);
     Qt::Alignment alignment_ = Qt::AlignHCenter;
     bool wordWrap_ = true;
     TextOutline outline_;
     bool transparent_ = false;
-    QString caption_;
+    QString text_;
     bool mouseInside_ = false;
     bool pressed_ = false;
 };

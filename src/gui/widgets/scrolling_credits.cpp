@@ -85,59 +85,59 @@ CreditLine parseCreditMarkup(const QString& line)
     return parsed;
 }
 
-TScrollingCredits::TScrollingCredits(QWidget* parent)
+ScrollingCredits::ScrollingCredits(QWidget* parent)
     : QWidget(parent), credits_(demonstrationCredits()), creditsFont_(QStringLiteral("Tahoma"))
 {
     resize(305, 201);
     timer_.setInterval(static_cast<int>(interval_));
-    connect(&timer_, &QTimer::timeout, this, &TScrollingCredits::TimerFired);
+    connect(&timer_, &QTimer::timeout, this, &ScrollingCredits::tick);
 }
 
-void TScrollingCredits::SetCredits(const QStringList& lines)
+void ScrollingCredits::setCredits(const QStringList& lines)
 {
     credits_ = lines;
     repaint();
 }
 
-void TScrollingCredits::SetFont(const QFont& font, const QColor& color)
+void ScrollingCredits::setCreditsFont(const QFont& font, const QColor& color)
 {
     creditsFont_ = font;
     creditsFontColor_ = color;
     update();
 }
 
-void TScrollingCredits::SetBackgroundColor(const QColor& color)
+void ScrollingCredits::setBackgroundColor(const QColor& color)
 {
     backgroundColor_ = color;
     update();
 }
 
-void TScrollingCredits::SetBorderColor(const QColor& color)
+void ScrollingCredits::setBorderColor(const QColor& color)
 {
     borderColor_ = color;
     update();
 }
 
-void TScrollingCredits::SetShowBorder(bool show)
+void ScrollingCredits::setShowBorder(bool show)
 {
     showBorder_ = show;
     update();
 }
 
-void TScrollingCredits::SetBackgroundImage(const QImage& image)
+void ScrollingCredits::setBackgroundImage(const QImage& image)
 {
     backgroundImage_ = image;
     update();
 }
 
-int TScrollingCredits::lineHeight() const
+int ScrollingCredits::lineHeight() const
 {
     return QFontMetrics(creditsFont_).height();
 }
 
-void TScrollingCredits::SetAnimate(bool on)
+void ScrollingCredits::setAnimated(bool on)
 {
-    Reset();
+    reset();
     animate_ = on;
     if (on) {
         lastShown_ = -1;
@@ -146,35 +146,35 @@ void TScrollingCredits::SetAnimate(bool on)
     repaint();
 }
 
-void TScrollingCredits::SetInterval(unsigned milliseconds)
+void ScrollingCredits::setInterval(unsigned milliseconds)
 {
     interval_ = milliseconds;
     timer_.setInterval(static_cast<int>(milliseconds));
 }
 
-void TScrollingCredits::SetVisible(bool on)
+void ScrollingCredits::setCreditsVisible(bool on)
 {
     if (on == visible_) {
         return;
     }
     visible_ = on;
-    ResetAnimation();
+    resetAnimation();
     QWidget::setVisible(on);
     updateTimer();
 }
 
-void TScrollingCredits::ResetAnimation()
+void ScrollingCredits::resetAnimation()
 {
     y_ = height();
     lastShown_ = -1;
 }
 
-void TScrollingCredits::Reset()
+void ScrollingCredits::reset()
 {
     y_ = lineHeight() + height();
 }
 
-void TScrollingCredits::updateTimer()
+void ScrollingCredits::updateTimer()
 {
     if (animate_ && visible_ && isVisible()) {
         timer_.start();
@@ -183,29 +183,29 @@ void TScrollingCredits::updateTimer()
     }
 }
 
-void TScrollingCredits::TimerFired()
+void ScrollingCredits::tick()
 {
     const int lines = static_cast<int>(credits_.size());
     if (y_ < -(lines * lineHeight())) {
-        DoAfterLastCredit();
-        ResetAnimation();
+        notifyLastCreditPassed();
+        resetAnimation();
     } else {
         --y_;
     }
     repaint();
 }
 
-void TScrollingCredits::DoShowCredit(const QString& text)
+void ScrollingCredits::notifyCreditShown(const QString& text)
 {
-    emit OnShowCredit(text);
+    emit creditShown(text);
 }
 
-void TScrollingCredits::DoAfterLastCredit()
+void ScrollingCredits::notifyLastCreditPassed()
 {
-    emit AfterLastCredit();
+    emit lastCreditPassed();
 }
 
-void TScrollingCredits::compose()
+void ScrollingCredits::compose()
 {
     if (offscreen_.size() != size()) {
         offscreen_ = QImage(size(), QImage::Format_RGB32);
@@ -245,7 +245,7 @@ void TScrollingCredits::compose()
         if (animate_) {
             if (top + h > 0 && i > lastShown_) {
                 lastShown_ = i;
-                DoShowCredit(line.text);
+                notifyCreditShown(line.text);
             }
             if (top + h > offscreen_.height()) {
                 break;  // the lines below the bottom edge are not drawn
@@ -260,7 +260,7 @@ void TScrollingCredits::compose()
     }
 }
 
-void TScrollingCredits::paintEvent(QPaintEvent*)
+void ScrollingCredits::paintEvent(QPaintEvent*)
 {
     if (!visible_) {
         return;
@@ -269,31 +269,31 @@ void TScrollingCredits::paintEvent(QPaintEvent*)
     QPainter(this).drawImage(0, 0, offscreen_);
 }
 
-void TScrollingCredits::showEvent(QShowEvent* event)
+void ScrollingCredits::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     updateTimer();
 }
 
-void TScrollingCredits::hideEvent(QHideEvent* event)
+void ScrollingCredits::hideEvent(QHideEvent* event)
 {
     timer_.stop();  // nothing runs while the credits are hidden
     QWidget::hideEvent(event);
 }
 
-void TScrollingCredits::mousePressEvent(QMouseEvent* event)
+void ScrollingCredits::mousePressEvent(QMouseEvent* event)
 {
     pressed_ = event->button() == Qt::LeftButton;
     QWidget::mousePressEvent(event);
 }
 
-void TScrollingCredits::mouseReleaseEvent(QMouseEvent* event)
+void ScrollingCredits::mouseReleaseEvent(QMouseEvent* event)
 {
     const bool click = pressed_ && event->button() == Qt::LeftButton
         && rect().contains(event->position().toPoint());
     pressed_ = false;
     if (click) {
-        emit OnClick();
+        emit clicked();
     }
     QWidget::mouseReleaseEvent(event);
 }

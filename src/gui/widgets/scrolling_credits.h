@@ -27,51 +27,51 @@ CreditLine parseCreditMarkup(const QString& line);
 // Lines of text, each centred and styled by its markup, over a background colour or picture;
 // they can scroll upward in a loop, one pixel per timer tick. Every frame is composed off
 // screen and drawn in one copy.
-class TScrollingCredits : public QWidget {
+class ScrollingCredits : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kTopMargin = 4;
 
-    explicit TScrollingCredits(QWidget* parent = nullptr);
+    explicit ScrollingCredits(QWidget* parent = nullptr);
 
-    QStringList Credits() const { return credits_; }
+    QStringList credits() const { return credits_; }
     // Copies the lines and paints at once.
-    void SetCredits(const QStringList& lines);
+    void setCredits(const QStringList& lines);
     // The base font of every line and its colour.
-    QFont CreditsFont() const { return creditsFont_; }
-    QColor CreditsFontColor() const { return creditsFontColor_; }
-    void SetFont(const QFont& font, const QColor& color);
-    QColor BackgroundColor() const { return backgroundColor_; }
-    void SetBackgroundColor(const QColor& color);
-    QColor BorderColor() const { return borderColor_; }
-    void SetBorderColor(const QColor& color);
-    bool ShowBorder() const { return showBorder_; }
-    void SetShowBorder(bool show);
+    QFont creditsFont() const { return creditsFont_; }
+    QColor creditsFontColor() const { return creditsFontColor_; }
+    void setCreditsFont(const QFont& font, const QColor& color);
+    QColor backgroundColor() const { return backgroundColor_; }
+    void setBackgroundColor(const QColor& color);
+    QColor borderColor() const { return borderColor_; }
+    void setBorderColor(const QColor& color);
+    bool showsBorder() const { return showBorder_; }
+    void setShowBorder(bool show);
     // Stretched over the whole control when not null.
-    QImage BackgroundImage() const { return backgroundImage_; }
-    void SetBackgroundImage(const QImage& image);
+    QImage backgroundImage() const { return backgroundImage_; }
+    void setBackgroundImage(const QImage& image);
 
-    bool Animate() const { return animate_; }
+    bool isAnimated() const { return animate_; }
     // Starting puts the first line one line below the bottom edge and starts a new cycle (the
     // first line is reported again); starts or stops the timer and paints at once.
-    void SetAnimate(bool on);
-    unsigned Interval() const { return interval_; }
-    void SetInterval(unsigned milliseconds);
+    void setAnimated(bool on);
+    unsigned interval() const { return interval_; }
+    void setInterval(unsigned milliseconds);
 
     // The control's own visibility switch (distinct from QWidget::setVisible, which it also
     // calls): a change restarts the scroll from the bottom edge, and the timer runs only while
     // the control is visible and animating.
-    bool CreditsVisible() const { return visible_; }
-    void SetVisible(bool on);
+    bool creditsVisible() const { return visible_; }
+    void setCreditsVisible(bool on);
 
     // Scroll position := control height; the next cycle begins.
-    void ResetAnimation();
+    void resetAnimation();
     // Scroll position := one line below the bottom edge.
-    void Reset();
+    void reset();
 
     // Top of the first line, in pixels from the control's top.
     int scrollPosition() const { return y_; }
-    // Index of the last line reported by OnShowCredit in this cycle; -1 when none was.
+    // Index of the last line reported by creditShown in this cycle; -1 when none was.
     int lastShown() const { return lastShown_; }
     // Height of one line: the height of "A" in the credits' font.
     int lineHeight() const;
@@ -79,18 +79,18 @@ public:
 
 public slots:
     // One tick: up by one pixel, or back to the bottom edge once the last line has left the top.
-    void TimerFired();
+    void tick();
 
 signals:
     // A line is drawn for the first time in a cycle.
-    void OnShowCredit(const QString& text);
+    void creditShown(const QString& text);
     // The last line has left the top edge.
-    void AfterLastCredit();
-    void OnClick();
+    void lastCreditPassed();
+    void clicked();
 
 protected:
-    virtual void DoShowCredit(const QString& text);
-    virtual void DoAfterLastCredit();
+    virtual void notifyCreditShown(const QString& text);
+    virtual void notifyLastCreditPassed();
 
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;

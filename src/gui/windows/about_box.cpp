@@ -34,7 +34,7 @@ QImage backgroundPicture(QSize size)
 
 }  // namespace
 
-QStringList TAbout::creditLines()
+QStringList AboutBox::creditLines()
 {
     const QString link = QStringLiteral("&b&u&c0,255,255;");
     return {
@@ -51,7 +51,7 @@ QStringList TAbout::creditLines()
     };
 }
 
-TAbout::TAbout(UrlOpener openUrl, QWidget* parent)
+AboutBox::AboutBox(UrlOpener openUrl, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
       openUrl_(openUrl ? std::move(openUrl) : desktopUrlOpener())
 {
@@ -60,69 +60,69 @@ TAbout::TAbout(UrlOpener openUrl, QWidget* parent)
     setFixedSize(kWidth, kHeight);
     setFont(narrowInterfaceFont(13));
 
-    ScrollingCredits1 = new TScrollingCredits(this);
-    ScrollingCredits1->setObjectName(QStringLiteral("ScrollingCredits1"));
-    ScrollingCredits1->setGeometry(0, 0, kWidth, kHeight);
-    ScrollingCredits1->setCursor(Qt::PointingHandCursor);
-    ScrollingCredits1->setToolTip(QStringLiteral("Visit my WebSite"));
-    ScrollingCredits1->SetFont(narrowInterfaceFont(13), Qt::black);
-    ScrollingCredits1->SetBackgroundColor(Qt::black);
-    ScrollingCredits1->SetBorderColor(Qt::black);
-    ScrollingCredits1->SetShowBorder(true);
-    ScrollingCredits1->SetInterval(50);
-    ScrollingCredits1->SetCredits(creditLines());
-    connect(ScrollingCredits1, &TScrollingCredits::OnClick, this, &TAbout::ScrollingCredits1Click);
+    credits = new ScrollingCredits(this);
+    credits->setObjectName(QStringLiteral("credits"));
+    credits->setGeometry(0, 0, kWidth, kHeight);
+    credits->setCursor(Qt::PointingHandCursor);
+    credits->setToolTip(QStringLiteral("Visit my WebSite"));
+    credits->setCreditsFont(narrowInterfaceFont(13), Qt::black);
+    credits->setBackgroundColor(Qt::black);
+    credits->setBorderColor(Qt::black);
+    credits->setShowBorder(true);
+    credits->setInterval(50);
+    credits->setCredits(creditLines());
+    connect(credits, &ScrollingCredits::clicked, this, &AboutBox::onCreditsClicked);
 
-    StaticText1 = new QLabel(QStringLiteral("X"), this);
-    StaticText1->setObjectName(QStringLiteral("StaticText1"));
-    StaticText1->setGeometry(160, -5, 9, 17);
-    StaticText1->setFont(narrowInterfaceFont(16, true));
-    StaticText1->setAlignment(Qt::AlignCenter);
-    StaticText1->setAutoFillBackground(true);
-    QPalette mark = StaticText1->palette();
+    closeMark = new QLabel(QStringLiteral("X"), this);
+    closeMark->setObjectName(QStringLiteral("closeMark"));
+    closeMark->setGeometry(160, -5, 9, 17);
+    closeMark->setFont(narrowInterfaceFont(16, true));
+    closeMark->setAlignment(Qt::AlignCenter);
+    closeMark->setAutoFillBackground(true);
+    QPalette mark = closeMark->palette();
     mark.setColor(QPalette::Window, Qt::white);
     mark.setColor(QPalette::WindowText, Qt::red);
-    StaticText1->setPalette(mark);
-    StaticText1->setCursor(Qt::PointingHandCursor);
-    StaticText1->installEventFilter(this);
+    closeMark->setPalette(mark);
+    closeMark->setCursor(Qt::PointingHandCursor);
+    closeMark->installEventFilter(this);
 
     // The English texts come from the language table.
     applyLanguage(*this, kEnglish);
 }
 
-void TAbout::showEvent(QShowEvent* event)
+void AboutBox::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     // Decoded when first needed, not while the program starts.
-    if (ScrollingCredits1->BackgroundImage().isNull()) {
-        ScrollingCredits1->SetBackgroundImage(backgroundPicture(size()));
+    if (credits->backgroundImage().isNull()) {
+        credits->setBackgroundImage(backgroundPicture(size()));
     }
     centreOnScreen(*this, screen());
-    ScrollingCredits1->SetAnimate(true);
+    credits->setAnimated(true);
 }
 
-void TAbout::hideEvent(QHideEvent* event)
+void AboutBox::hideEvent(QHideEvent* event)
 {
-    ScrollingCredits1->SetAnimate(false);
+    credits->setAnimated(false);
     QDialog::hideEvent(event);
 }
 
-bool TAbout::eventFilter(QObject* watched, QEvent* event)
+bool AboutBox::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == StaticText1 && event->type() == QEvent::MouseButtonRelease
+    if (watched == closeMark && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        StaticText1Click();
+        onCloseMarkClicked();
         return true;
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void TAbout::StaticText1Click()
+void AboutBox::onCloseMarkClicked()
 {
     reject();
 }
 
-void TAbout::ScrollingCredits1Click()
+void AboutBox::onCreditsClicked()
 {
     openUrl_(QUrl(QString::fromLatin1(project::kWebsite)));
 }

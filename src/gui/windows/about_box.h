@@ -8,32 +8,32 @@ class QLabel;
 
 namespace quillmark {
 
-class TScrollingCredits;
+class ScrollingCredits;
 
 // The about box: a small borderless window whose face is the scrolling credits over the
 // project's picture. The credits scroll while the box shows and stop when it hides (by its
 // close mark, Escape or otherwise); a click on them opens the web site.
-class TAbout : public QDialog {
+class AboutBox : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kWidth = 169;
     static constexpr int kHeight = 121;
 
-    explicit TAbout(UrlOpener openUrl = {}, QWidget* parent = nullptr);
+    explicit AboutBox(UrlOpener openUrl = {}, QWidget* parent = nullptr);
 
-    TScrollingCredits* ScrollingCredits1;
-    QLabel* StaticText1;
+    ScrollingCredits* credits;
+    QLabel* closeMark;
 
     // The ten credit lines, in the credits' markup.
     static QStringList creditLines();
 
 public slots:
-    void StaticText1Click();
-    void ScrollingCredits1Click();
+    void onCloseMarkClicked();
+    void onCreditsClicked();
 
 protected:
-    void showEvent(QShowEvent* event) override;   // FormShow
-    void hideEvent(QHideEvent* event) override;   // FormClose
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -10,7 +10,7 @@ class QStyle;
 
 namespace quillmark {
 
-// Names a control after its form name and puts it at fixed bounds in its parent.
+// Gives a control its object name and puts it at fixed bounds in its parent.
 template <typename Widget>
 Widget* place(Widget* widget, const char* name, int left, int top, int width, int height)
 {

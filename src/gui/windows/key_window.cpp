@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "keys/key_pair.h"
-#include "platform/file_copy.h"
+#include "platform/file_copier.h"
 #include "platform/settings_store.h"
 #include "texts/messages.h"
 #include "widgets/application_style.h"
@@ -35,9 +35,9 @@ constexpr Qt::WindowFlags kPromptWindow = Qt::Dialog | Qt::FramelessWindowHint;
 
 }  // namespace
 
-TQuillmark2::TQuillmark2(KeyFiles files, std::shared_ptr<DialogService> dialogs,
-                         std::shared_ptr<FileDialogs> fileDialogs, std::function<bool()> capsLock,
-                         QWidget* parent)
+KeyWindow::KeyWindow(KeyFiles files, std::shared_ptr<DialogService> dialogs,
+                     std::shared_ptr<FileDialogs> fileDialogs, std::function<bool()> capsLock,
+                     QWidget* parent)
     : QDialog(parent, kToolWindow),
       files_(std::move(files)),
       dialogs_(dialogs ? std::move(dialogs) : std::make_shared<QtDialogService>(this)),
@@ -47,7 +47,7 @@ TQuillmark2::TQuillmark2(KeyFiles files, std::shared_ptr<DialogService> dialogs,
       groupStyle_(std::make_unique<CaptionOnFrameStyle>(newApplicationStyle())),
       language_(kEnglish)
 {
-    setObjectName(QStringLiteral("Quillmark2"));
+    setObjectName(QString::fromLatin1(window_names::keys.data(), window_names::keys.size()));
     setWindowTitle(QStringLiteral("Keys"));
     setFont(interfaceFont(13));
 
@@ -60,58 +60,60 @@ TQuillmark2::TQuillmark2(KeyFiles files, std::shared_ptr<DialogService> dialogs,
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    for (QFrame* shown : {Panel1, Panel2, Panel3}) {
+    for (QFrame* shown : {listPanel, creationPanel, promptPanel}) {
         layout->addWidget(shown, 0, Qt::AlignLeft | Qt::AlignTop);
     }
 
-    VrCopyFile1 = new TVrCopyFile(this);
-    VrCopyFile1->setObjectName(QStringLiteral("VrCopyFile1"));
-    VrCopyFile1->CopyDateTime = true;
+    fileCopier = new FileCopier(this);
+    fileCopier->setObjectName(QStringLiteral("fileCopier"));
+    fileCopier->copyDateTime = true;
 
-    connect(Button1, &QPushButton::clicked, this, &TQuillmark2::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TQuillmark2::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TQuillmark2::Button3Click);
-    connect(Edit3, &QLineEdit::textChanged, this, &TQuillmark2::Edit3Change);
-    connect(CheckBox1, &QCheckBox::toggled, this, &TQuillmark2::CheckBox1Click);
-    connect(CheckBox2, &QCheckBox::toggled, this, &TQuillmark2::CheckBox2Click);
-    connect(Button4, &QPushButton::clicked, this, &TQuillmark2::ConfirmPassword);
-    connect(Button5, &QPushButton::clicked, this, &QDialog::reject);
+    connect(addButton, &QPushButton::clicked, this, &KeyWindow::onAddClicked);
+    connect(deleteButton, &QPushButton::clicked, this, &KeyWindow::onDeleteClicked);
+    connect(createButton, &QPushButton::clicked, this, &KeyWindow::onCreateClicked);
+    connect(passwordEdit, &QLineEdit::textChanged, this, &KeyWindow::onPasswordEdited);
+    connect(hidePasswordCheck, &QCheckBox::toggled, this, &KeyWindow::onHidePasswordToggled);
+    connect(promptHidePasswordCheck, &QCheckBox::toggled, this,
+            &KeyWindow::onPromptHidePasswordToggled);
+    connect(okButton, &QPushButton::clicked, this, &KeyWindow::confirmPassword);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
-    // The list is read when it is shown (Keys1Click) and whenever the window becomes active.
+    // The list is read when it is shown (showKeyList) and whenever the window becomes active.
     showPanel(Panel::List);
 }
 
-TQuillmark2::~TQuillmark2()
+KeyWindow::~KeyWindow()
 {
     // The controls must let go of their styles before the styles are destroyed.
-    for (QWidget* styled : std::initializer_list<QWidget*>{Edit3, Edit4, GroupBox1, GroupBox2, GroupBox3}) {
+    for (QWidget* styled :
+         std::initializer_list<QWidget*>{passwordEdit, promptEdit, nameGroup, emailGroup, passwordGroup}) {
         styled->setStyle(nullptr);
     }
 }
 
-QString TQuillmark2::text(const Bilingual& texts) const
+QString KeyWindow::text(const Bilingual& texts) const
 {
     return texts.in(language_);
 }
 
-QString TQuillmark2::dialogFilter(const char* dialog) const
+QString KeyWindow::dialogFilter(const char* dialog) const
 {
     return languageEntry(window_names::keys, dialog, TextRole::Filter).in(language_);
 }
 
-void TQuillmark2::setLanguage(int language)
+void KeyWindow::setLanguage(int language)
 {
     applyLanguage(*this, language);
 }
 
-void TQuillmark2::changeEvent(QEvent* event)
+void KeyWindow::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
         // The texts the window composes itself.
         language_ = windowLanguage(*this);
         setListHeader();
-        Edit3Change();
-        Label2->setText(passwordPromptCaption(capsLock_(), language_));
+        onPasswordEdited();
+        promptLabel->setText(passwordPromptCaption(capsLock_(), language_));
         if (panel_ == Panel::List && isVisible()) {
             setWindowTitle(text(texts::keyListCaption));
         } else if (panel_ == Panel::Creation && isVisible()) {
@@ -121,24 +123,24 @@ void TQuillmark2::changeEvent(QEvent* event)
     QDialog::changeEvent(event);
 }
 
-void TQuillmark2::showPanel(Panel shown)
+void KeyWindow::showPanel(Panel shown)
 {
     panel_ = shown;
-    Panel1->setVisible(shown == Panel::List);
-    Panel2->setVisible(shown == Panel::Creation);
-    Panel3->setVisible(shown == Panel::Prompt);
+    listPanel->setVisible(shown == Panel::List);
+    creationPanel->setVisible(shown == Panel::Creation);
+    promptPanel->setVisible(shown == Panel::Prompt);
     // Enter in any field of a panel presses its default button.
-    Button3->setDefault(shown == Panel::Creation);
-    Button4->setDefault(shown == Panel::Prompt);
+    createButton->setDefault(shown == Panel::Creation);
+    okButton->setDefault(shown == Panel::Prompt);
     adjustSize();
 }
 
-void TQuillmark2::centreOnScreen()
+void KeyWindow::centreOnScreen()
 {
     quillmark::centreOnScreen(*this, parentWidget() != nullptr ? parentWidget()->screen() : screen());
 }
 
-void TQuillmark2::openAsToolWindow(Panel shown, const Bilingual& caption)
+void KeyWindow::openAsToolWindow(Panel shown, const Bilingual& caption)
 {
     if (isModal() && isVisible()) {
         return;  // the prompt is being answered
@@ -156,35 +158,35 @@ void TQuillmark2::openAsToolWindow(Panel shown, const Bilingual& caption)
     activateWindow();
 }
 
-void TQuillmark2::Keys1Click()
+void KeyWindow::showKeyList()
 {
     loadList(true);
     openAsToolWindow(Panel::List, texts::keyListCaption);
 }
 
-void TQuillmark2::CreateKey1Click()
+void KeyWindow::showKeyCreation()
 {
     loadCreationSettings();
     openAsToolWindow(Panel::Creation, texts::keyCreationCaption);
-    Edit1->setFocus();
+    nameEdit->setFocus();
 }
 
-void TQuillmark2::showEvent(QShowEvent* event)
+void KeyWindow::showEvent(QShowEvent* event)
 {
     centreOnScreen();
     QDialog::showEvent(event);
 }
 
-bool TQuillmark2::event(QEvent* event)
+bool KeyWindow::event(QEvent* event)
 {
     const bool handled = QDialog::event(event);
     if (event->type() == QEvent::WindowActivate) {
-        FormActivate();
+        onActivated();
     }
     return handled;
 }
 
-void TQuillmark2::FormActivate()
+void KeyWindow::onActivated()
 {
     // The store may have changed meanwhile (a key imported by a second start).
     if (panel_ == Panel::List) {
@@ -192,63 +194,64 @@ void TQuillmark2::FormActivate()
     }
 }
 
-void TQuillmark2::capsLockChanged(bool on)
+void KeyWindow::onCapsLockChanged(bool on)
 {
-    GroupBox3->setTitle(text(on ? texts::passwordCaps : texts::password));
-    Label2->setText(passwordPromptCaption(on, language_));
+    passwordGroup->setTitle(text(on ? texts::passwordCaps : texts::password));
+    promptLabel->setText(passwordPromptCaption(on, language_));
 }
 
-void TQuillmark2::done(int result)
+void KeyWindow::done(int result)
 {
     if (panel_ == Panel::Prompt) {
-        Edit4->clear();
+        promptEdit->clear();
     }
     QDialog::done(result);
 }
 
-std::optional<SecretText> TQuillmark2::askPassPhrase()
+std::optional<SecretText> KeyWindow::askPassPhrase()
 {
     passPhrase_.reset();
-    PrivateKeyMissing = 0;
+    privateKeyMissing = 0;
     hide();
     setWindowFlags(kPromptWindow);
     showPanel(Panel::Prompt);
-    Edit4->clear();
+    promptEdit->clear();
     loadPromptSettings();
-    Edit4->setFocus();
+    promptEdit->setFocus();
     exec();
     std::optional<SecretText> passPhrase = std::move(passPhrase_);
     passPhrase_.reset();
     return passPhrase;
 }
 
-void TQuillmark2::loadPromptSettings()
+void KeyWindow::loadPromptSettings()
 {
     SettingsStore store;
     if (const std::optional<int> masked = store.read(settings::password3)) {
-        CheckBox2->setChecked(*masked == 1);
+        promptHidePasswordCheck->setChecked(*masked == 1);
     } else {
         store.write(settings::password3, settings::password3.defaultValue);
     }
-    Edit4->setEchoMode(CheckBox2->isChecked() ? QLineEdit::Password : QLineEdit::Normal);
+    promptEdit->setEchoMode(promptHidePasswordCheck->isChecked() ? QLineEdit::Password
+                                                                 : QLineEdit::Normal);
 }
 
-void TQuillmark2::CheckBox2Click()
+void KeyWindow::onPromptHidePasswordToggled()
 {
-    const bool masked = CheckBox2->isChecked();
-    Edit4->setEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
+    const bool masked = promptHidePasswordCheck->isChecked();
+    promptEdit->setEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
     SettingsStore().write(settings::password3, masked ? 1 : 0);
 }
 
-void TQuillmark2::ConfirmPassword()
+void KeyWindow::confirmPassword()
 {
     if (panel_ != Panel::Prompt) {
         return;
     }
-    PrivateKeyMissing = 0;
+    privateKeyMissing = 0;
     std::string password;
     try {
-        password = storedText(Edit4->text());
+        password = storedText(promptEdit->text());
     } catch (const EUserError&) {
         // No key pair was made with such a password; the prompt stays for another try. The
         // message names no character of the password.
@@ -261,13 +264,13 @@ void TQuillmark2::ConfirmPassword()
         accept();
     } catch (const std::exception& error) {
         wipeSecret(password);
-        PrivateKeyMissing = 1;
+        privateKeyMissing = 1;
         showError(error, text(texts::privateKeyUnreadable));
         reject();
     }
 }
 
-void TQuillmark2::showError(const std::exception& error, const QString& context)
+void KeyWindow::showError(const std::exception& error, const QString& context)
 {
     dialogs_->error(errorText(error, context, language_));
 }

@@ -26,54 +26,54 @@ class DialogService;
 class FileDialogs;
 class CaptionOnFrameStyle;
 class PasswordMaskStyle;
-class TVrCopyFile;
+class FileCopier;
 struct Bilingual;
 
 // The key window: one window with three panels shown one at a time, sized to the one shown.
-//   list      (Panel1) the public key store: Name, E-mail, Key; Add and Delete. A tool window
+//   list      (listPanel) the public key store: Name, E-mail, Key; Add and Delete. A tool window
 //             shown without being modal.
-//   creation  (Panel2) the user's key pair from a name, an e-mail address and a password.
+//   creation  (creationPanel) the user's key pair from a name, an e-mail address and a password.
 //             A tool window shown without being modal.
-//   prompt    (Panel3) the password of the user's key pair, asked modally, without a border,
+//   prompt    (promptPanel) the password of the user's key pair, asked modally, without a border,
 //             while a message hidden for the user is shown.
 // Closing the window hides it; its fields keep their contents. Key files live in `files`.
-class TQuillmark2 : public QDialog {
+class KeyWindow : public QDialog {
     Q_OBJECT
 public:
     enum class Panel { List, Creation, Prompt };
 
     // capsLock answers whether Caps Lock is on (the password captions show it).
-    TQuillmark2(KeyFiles files, std::shared_ptr<DialogService> dialogs,
-                std::shared_ptr<FileDialogs> fileDialogs, std::function<bool()> capsLock,
-                QWidget* parent = nullptr);
-    ~TQuillmark2() override;
+    KeyWindow(KeyFiles files, std::shared_ptr<DialogService> dialogs,
+              std::shared_ptr<FileDialogs> fileDialogs, std::function<bool()> capsLock,
+              QWidget* parent = nullptr);
+    ~KeyWindow() override;
 
     // Key list.
-    QFrame* Panel1;
-    QTableWidget* StringGrid1;
-    QPushButton* Button1;  // Add
-    QPushButton* Button2;  // Delete
+    QFrame* listPanel;
+    QTableWidget* keysTable;
+    QPushButton* addButton;
+    QPushButton* deleteButton;
     // Key creation.
-    QFrame* Panel2;
-    QGroupBox* GroupBox1;
-    QLineEdit* Edit1;      // name
-    QGroupBox* GroupBox2;
-    QLineEdit* Edit2;      // e-mail address
-    QGroupBox* GroupBox3;
-    QLineEdit* Edit3;      // password
-    QCheckBox* CheckBox1;  // hide the password
-    QPushButton* Button3;  // CREATE KEY
+    QFrame* creationPanel;
+    QGroupBox* nameGroup;
+    QLineEdit* nameEdit;
+    QGroupBox* emailGroup;
+    QLineEdit* emailEdit;
+    QGroupBox* passwordGroup;
+    QLineEdit* passwordEdit;
+    QCheckBox* hidePasswordCheck;
+    QPushButton* createButton;
     // Password prompt.
-    QFrame* Panel3;
-    QLabel* Label2;
-    QLineEdit* Edit4;
-    QCheckBox* CheckBox2;  // hide the password
-    QPushButton* Button4;  // OK
-    QPushButton* Button5;  // Cancel
-    TVrCopyFile* VrCopyFile1;
+    QFrame* promptPanel;
+    QLabel* promptLabel;
+    QLineEdit* promptEdit;
+    QCheckBox* promptHidePasswordCheck;
+    QPushButton* okButton;
+    QPushButton* cancelButton;
+    FileCopier* fileCopier;
 
     // 1 when the last confirmed prompt found no usable Key.skey (its error was shown).
-    int PrivateKeyMissing = 0;
+    int privateKeyMissing = 0;
 
     Panel panel() const { return panel_; }
     const KeyFiles& keyFiles() const { return files_; }
@@ -87,30 +87,30 @@ public:
     // The entry of the selected row; nothing for the empty row or no selection.
     std::optional<PublicKeyEntry> selectedEntry() const;
 
-    // Shows the prompt modally and waits. OK or Enter runs ConfirmPassword; Cancel, Escape or
+    // Shows the prompt modally and waits. OK or Enter runs confirmPassword; Cancel, Escape or
     // closing the prompt ends it. Returns the pass phrase of the user's key pair for the typed
     // password, or nothing when the prompt was not confirmed or Key.skey is missing or damaged
-    // (PrivateKeyMissing is then 1, after its error).
+    // (privateKeyMissing is then 1, after its error).
     std::optional<SecretText> askPassPhrase();
 
     // Adds the public key of a .pkey file to the store (read afresh) and shows the outcome:
     // "The new public key is archived", or the error. True when the key was stored.
-    bool ImportPublicKey(const QString& publicKeyFile);
+    bool importPublicKey(const QString& publicKeyFile);
 
 public slots:
-    void Keys1Click();       // opens the window on the list
-    void CreateKey1Click();  // opens the window on the creation panel
-    void ExportKey1Click();  // saves a copy of the user's public key
-    void FormActivate();     // the window became active
-    void Button1Click();     // Add
-    void Button2Click();     // Delete
-    void Button3Click();     // CREATE KEY
-    void Edit3Change();
-    void CheckBox1Click();
-    void CheckBox2Click();
-    void ConfirmPassword();  // the prompt's OK, and Enter in its field
+    void showKeyList();      // opens the window on the list
+    void showKeyCreation();  // opens the window on the creation panel
+    void exportPublicKey();  // saves a copy of the user's public key
+    void onActivated();      // the window became active
+    void onAddClicked();
+    void onDeleteClicked();
+    void onCreateClicked();
+    void onPasswordEdited();
+    void onHidePasswordToggled();
+    void onPromptHidePasswordToggled();
+    void confirmPassword();  // the prompt's OK, and Enter in its field
     // Caps Lock changed: the password captions follow.
-    void capsLockChanged(bool on);
+    void onCapsLockChanged(bool on);
 
 signals:
     // A key was added to or deleted from the store.

@@ -10,7 +10,7 @@
 
 #include "keys/key_pair.h"
 #include "keys/key_text.h"
-#include "platform/file_copy.h"
+#include "platform/file_copier.h"
 #include "windows/dialog_service.h"
 #include "windows/file_dialogs.h"
 #include "windows/key_window.h"
@@ -54,33 +54,34 @@ public:
 
 }  // namespace
 
-void TQuillmark2::loadCreationSettings()
+void KeyWindow::loadCreationSettings()
 {
     SettingsStore store;
     if (const std::optional<int> masked = store.read(settings::password2)) {
         if (*masked == 1) {
-            CheckBox1->setChecked(true);
+            hidePasswordCheck->setChecked(true);
         }
-        Edit1->setText(store.read(settings::name).value_or(QString()));
-        Edit2->setText(store.read(settings::email).value_or(QString()));
+        nameEdit->setText(store.read(settings::name).value_or(QString()));
+        emailEdit->setText(store.read(settings::email).value_or(QString()));
     } else {
         store.write(settings::password2, settings::password2.defaultValue);
     }
-    CheckBox1Click();
-    Edit3Change();
+    onHidePasswordToggled();
+    onPasswordEdited();
 }
 
-void TQuillmark2::CheckBox1Click()
+void KeyWindow::onHidePasswordToggled()
 {
-    Edit3->setEchoMode(CheckBox1->isChecked() ? QLineEdit::Password : QLineEdit::Normal);
+    passwordEdit->setEchoMode(hidePasswordCheck->isChecked() ? QLineEdit::Password
+                                                             : QLineEdit::Normal);
 }
 
-void TQuillmark2::Edit3Change()
+void KeyWindow::onPasswordEdited()
 {
-    GroupBox3->setTitle(passwordCaption(Edit3->text().size(), capsLock_(), language_));
+    passwordGroup->setTitle(passwordCaption(passwordEdit->text().size(), capsLock_(), language_));
 }
 
-std::optional<QString> TQuillmark2::ownerOfExistingPair() const
+std::optional<QString> KeyWindow::ownerOfExistingPair() const
 {
     try {
         if (const std::optional<KeyRecipe> recipe = LoadRecipe(files_.secretKey)) {
@@ -94,17 +95,17 @@ std::optional<QString> TQuillmark2::ownerOfExistingPair() const
     }
 }
 
-void TQuillmark2::Button3Click()
+void KeyWindow::onCreateClicked()
 {
-    const QString name = Edit1->text();
-    const QString email = Edit2->text();
+    const QString name = nameEdit->text();
+    const QString email = emailEdit->text();
     // The checks run in their order on the texts as typed; a character that cannot be stored
     // is reported once they pass (one of the password without naming it).
     std::optional<QString> unstorable;
     std::string storedName = storedOrStandIn(name, unstorable);
     std::string storedEmail = storedOrStandIn(email, unstorable);
     std::optional<QString> passwordUnstorable;
-    SecretText password(storedOrStandIn(Edit3->text(), passwordUnstorable));
+    SecretText password(storedOrStandIn(passwordEdit->text(), passwordUnstorable));
     if (const std::optional<MessageId> failed = checkNewKey(storedName, storedEmail, password.view())) {
         dialogs_->error(messageText(*failed, language_));
         return;
@@ -141,14 +142,14 @@ void TQuillmark2::Button3Click()
     SettingsStore store;
     store.write(settings::name, name);
     store.write(settings::email, email);
-    store.write(settings::password2, CheckBox1->isChecked() ? 1 : 0);
+    store.write(settings::password2, hidePasswordCheck->isChecked() ? 1 : 0);
     // The password has done its work; it does not stay in the hidden window.
-    Edit3->clear();
+    passwordEdit->clear();
     dialogs_->information(messageText(MessageId::KeysCreated, language_));
     accept();
 }
 
-void TQuillmark2::ExportKey1Click()
+void KeyWindow::exportPublicKey()
 {
     QString proposed;
     try {
@@ -158,7 +159,7 @@ void TQuillmark2::ExportKey1Click()
         return;
     }
     const std::optional<QString> chosen = fileDialogs_->saveFile(
-        dialogFilter("SaveDialog1"), proposed, QString::fromLatin1(texts::publicKeySuffix));
+        dialogFilter("exportDialog"), proposed, QString::fromLatin1(texts::publicKeySuffix));
     if (!chosen) {
         return;
     }
@@ -174,10 +175,10 @@ void TQuillmark2::ExportKey1Click()
         dialogs_->error(messageText(MessageId::ExportSourceMissing, language_));
         return;
     }
-    VrCopyFile1->SourceFile = fromPath(files_.publicKey);
-    VrCopyFile1->DestFile = fromPath(target);
+    fileCopier->sourceFile = fromPath(files_.publicKey);
+    fileCopier->destinationFile = fromPath(target);
     try {
-        VrCopyFile1->Execute();
+        fileCopier->execute();
     } catch (const std::exception& error) {
         showError(error, text(texts::exportNotWritten));
         return;

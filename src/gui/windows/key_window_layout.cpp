@@ -53,56 +53,58 @@ QPushButton* button(QWidget* parent, const char* name, const char* caption, int 
 
 }  // namespace
 
-void TQuillmark2::buildListPanel()
+void KeyWindow::buildListPanel()
 {
-    Panel1 = panelFrame(this, "Panel1", kPanelWidth, kPanelHeight);
-    StringGrid1 = place(new QTableWidget(0, 3, Panel1), "StringGrid1", 0, 0, kPanelWidth, 305);
-    StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    StringGrid1->setTextElideMode(Qt::ElideMiddle);
-    StringGrid1->setWordWrap(false);
-    StringGrid1->verticalHeader()->hide();
-    StringGrid1->verticalHeader()->setDefaultSectionSize(20);
-    QHeaderView* header = StringGrid1->horizontalHeader();
+    listPanel = panelFrame(this, "listPanel", kPanelWidth, kPanelHeight);
+    keysTable = place(new QTableWidget(0, 3, listPanel), "keysTable", 0, 0, kPanelWidth, 305);
+    keysTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    keysTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    keysTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    keysTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    keysTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    keysTable->setTextElideMode(Qt::ElideMiddle);
+    keysTable->setWordWrap(false);
+    keysTable->verticalHeader()->hide();
+    keysTable->verticalHeader()->setDefaultSectionSize(20);
+    QHeaderView* header = keysTable->horizontalHeader();
     header->setHighlightSections(false);
     header->resizeSection(0, kNameColumnWidth);
     header->resizeSection(1, kEmailColumnWidth);
     // The key takes what is left; its whole text is in the cell's tool tip.
     header->setStretchLastSection(true);
 
-    Button1 = button(Panel1, "Button1", "Add", 136, 308, 89, 25);
-    Button2 = button(Panel1, "Button2", "Delete", 232, 308, 89, 25);
+    addButton = button(listPanel, "addButton", "Add", 136, 308, 89, 25);
+    deleteButton = button(listPanel, "deleteButton", "Delete", 232, 308, 89, 25);
 }
 
-void TQuillmark2::buildCreationPanel()
+void KeyWindow::buildCreationPanel()
 {
-    Panel2 = panelFrame(this, "Panel2", kPanelWidth, kPanelHeight);
-    GroupBox1 = groupBox(Panel2, "GroupBox1", 8, 24, 441, 49, groupStyle_.get());
-    Edit1 = field(GroupBox1, "Edit1", static_cast<int>(kMaximumNameLength));
-    GroupBox2 = groupBox(Panel2, "GroupBox2", 8, 88, 441, 49, groupStyle_.get());
-    Edit2 = field(GroupBox2, "Edit2", static_cast<int>(kMaximumEmailLength));
-    GroupBox3 = groupBox(Panel2, "GroupBox3", 8, 152, 441, 49, groupStyle_.get());
-    Edit3 = field(GroupBox3, "Edit3", static_cast<int>(kMaximumKeyPasswordLength));
-    Edit3->setStyle(maskStyle_.get());
-    CheckBox1 = place(new QCheckBox(Panel2), "CheckBox1", 16, 208, 137, 17);
-    Button3 = button(Panel2, "Button3", nullptr, 144, 256, 169, 36);
-    Button3->setFont(interfaceFont(16, true));
+    creationPanel = panelFrame(this, "creationPanel", kPanelWidth, kPanelHeight);
+    nameGroup = groupBox(creationPanel, "nameGroup", 8, 24, 441, 49, groupStyle_.get());
+    nameEdit = field(nameGroup, "nameEdit", static_cast<int>(kMaximumNameLength));
+    emailGroup = groupBox(creationPanel, "emailGroup", 8, 88, 441, 49, groupStyle_.get());
+    emailEdit = field(emailGroup, "emailEdit", static_cast<int>(kMaximumEmailLength));
+    passwordGroup = groupBox(creationPanel, "passwordGroup", 8, 152, 441, 49, groupStyle_.get());
+    passwordEdit =
+        field(passwordGroup, "passwordEdit", static_cast<int>(kMaximumKeyPasswordLength));
+    passwordEdit->setStyle(maskStyle_.get());
+    hidePasswordCheck = place(new QCheckBox(creationPanel), "hidePasswordCheck", 16, 208, 137, 17);
+    createButton = button(creationPanel, "createButton", nullptr, 144, 256, 169, 36);
+    createButton->setFont(interfaceFont(16, true));
 }
 
-void TQuillmark2::buildPromptPanel()
+void KeyWindow::buildPromptPanel()
 {
-    Panel3 = panelFrame(this, "Panel3", kPromptWidth, kPromptHeight);
-    Panel3->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Label2 = place(new QLabel(Panel3), "Label2", 8, 8, 217, 16);
-    Edit4 = place(new QLineEdit(Panel3), "Edit4", 8, 26, 217, 24);
-    Edit4->setMaxLength(static_cast<int>(kMaximumKeyPasswordLength));
-    Edit4->setStyle(maskStyle_.get());
-    CheckBox2 = place(new QCheckBox(Panel3), "CheckBox2", 8, 56, 137, 17);
-    Button4 = button(Panel3, "Button4", "OK", 66, 80, 75, 25);
-    Button5 = button(Panel3, "Button5", nullptr, 150, 80, 75, 25);
+    promptPanel = panelFrame(this, "promptPanel", kPromptWidth, kPromptHeight);
+    promptPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    promptLabel = place(new QLabel(promptPanel), "promptLabel", 8, 8, 217, 16);
+    promptEdit = place(new QLineEdit(promptPanel), "promptEdit", 8, 26, 217, 24);
+    promptEdit->setMaxLength(static_cast<int>(kMaximumKeyPasswordLength));
+    promptEdit->setStyle(maskStyle_.get());
+    promptHidePasswordCheck =
+        place(new QCheckBox(promptPanel), "promptHidePasswordCheck", 8, 56, 137, 17);
+    okButton = button(promptPanel, "okButton", "OK", 66, 80, 75, 25);
+    cancelButton = button(promptPanel, "cancelButton", nullptr, 150, 80, 75, 25);
 }
 
 }  // namespace quillmark

@@ -24,7 +24,7 @@ QTableWidgetItem* cell(const std::string& stored)
 
 }  // namespace
 
-void TQuillmark2::loadList(bool reportDamage)
+void KeyWindow::loadList(bool reportDamage)
 {
     const std::optional<PublicKeyEntry> selected = selectedEntry();
     listed_.clear();
@@ -36,29 +36,29 @@ void TQuillmark2::loadList(bool reportDamage)
             showError(error, text(texts::keyStoreNotRead));
         }
     }
-    StringGrid1->clearContents();
+    keysTable->clearContents();
     setListHeader();
     // Every entry, then one empty row.
-    StringGrid1->setRowCount(static_cast<int>(listed_.size()) + 1);
+    keysTable->setRowCount(static_cast<int>(listed_.size()) + 1);
     for (std::size_t row = 0; row < listed_.size(); ++row) {
         const PublicKeyEntry& entry = listed_[row];
-        StringGrid1->setItem(static_cast<int>(row), 0, cell(entry.name));
-        StringGrid1->setItem(static_cast<int>(row), 1, cell(entry.email));
-        StringGrid1->setItem(static_cast<int>(row), 2, cell(entry.key));
+        keysTable->setItem(static_cast<int>(row), 0, cell(entry.name));
+        keysTable->setItem(static_cast<int>(row), 1, cell(entry.email));
+        keysTable->setItem(static_cast<int>(row), 2, cell(entry.key));
     }
     selectEntry(selected);
 }
 
-void TQuillmark2::setListHeader()
+void KeyWindow::setListHeader()
 {
-    StringGrid1->setHorizontalHeaderLabels({messageText(MessageId::KeyListName, language_),
+    keysTable->setHorizontalHeaderLabels({messageText(MessageId::KeyListName, language_),
                                             messageText(MessageId::KeyListEmail, language_),
                                             messageText(MessageId::KeyListKey, language_)});
 }
 
-std::optional<PublicKeyEntry> TQuillmark2::selectedEntry() const
+std::optional<PublicKeyEntry> KeyWindow::selectedEntry() const
 {
-    const QModelIndexList rows = StringGrid1->selectionModel()->selectedRows();
+    const QModelIndexList rows = keysTable->selectionModel()->selectedRows();
     if (rows.isEmpty()) {
         return std::nullopt;
     }
@@ -69,24 +69,24 @@ std::optional<PublicKeyEntry> TQuillmark2::selectedEntry() const
     return listed_[row];
 }
 
-void TQuillmark2::selectEntry(const std::optional<PublicKeyEntry>& entry)
+void KeyWindow::selectEntry(const std::optional<PublicKeyEntry>& entry)
 {
     const auto at = entry ? std::find(listed_.begin(), listed_.end(), *entry) : listed_.end();
     if (at == listed_.end()) {
-        StringGrid1->clearSelection();
+        keysTable->clearSelection();
         return;
     }
-    StringGrid1->selectRow(static_cast<int>(at - listed_.begin()));
+    keysTable->selectRow(static_cast<int>(at - listed_.begin()));
 }
 
-void TQuillmark2::Button1Click()
+void KeyWindow::onAddClicked()
 {
-    if (const std::optional<QString> chosen = fileDialogs_->openFile(dialogFilter("OpenDialog1"))) {
-        ImportPublicKey(*chosen);
+    if (const std::optional<QString> chosen = fileDialogs_->openFile(dialogFilter("importDialog"))) {
+        importPublicKey(*chosen);
     }
 }
 
-bool TQuillmark2::ImportPublicKey(const QString& publicKeyFile)
+bool KeyWindow::importPublicKey(const QString& publicKeyFile)
 {
     try {
         const PublicKeyEntry added = quillmark::ImportPublicKey(toPath(publicKeyFile), files_.store);
@@ -102,7 +102,7 @@ bool TQuillmark2::ImportPublicKey(const QString& publicKeyFile)
     }
 }
 
-void TQuillmark2::Button2Click()
+void KeyWindow::onDeleteClicked()
 {
     const std::optional<PublicKeyEntry> entry = selectedEntry();
     if (!entry) {

@@ -11,9 +11,9 @@ namespace quillmark {
 
 // Object names of the windows that take part in the language switch.
 namespace window_names {
-inline constexpr std::string_view main = "Quillmark";
-inline constexpr std::string_view keys = "Quillmark2";
-inline constexpr std::string_view about = "About";
+inline constexpr std::string_view main = "MainWindow";
+inline constexpr std::string_view keys = "KeyWindow";
+inline constexpr std::string_view about = "AboutBox";
 }  // namespace window_names
 
 // What an entry sets on its control.

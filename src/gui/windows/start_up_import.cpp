@@ -23,17 +23,17 @@ int importPublicKeysAtStartUp(const QStringList& publicKeyFiles, const KeyFiles&
 {
     // The list is shown to a user at the screen, who sees the key join it.
     const bool userAtScreen = dialogs == nullptr;
-    TQuillmark2 keys(keyFiles, std::move(dialogs), nullptr, nullptr);
+    KeyWindow keys(keyFiles, std::move(dialogs), nullptr, nullptr);
     keys.setLanguage(SettingsStore().read(settings::tongue) == kFrench ? kFrench : kEnglish);
     if (userAtScreen) {
-        keys.Keys1Click();
+        keys.showKeyList();
     }
     bool allStored = true;
     for (const QString& file : publicKeyFiles) {
-        allStored = keys.ImportPublicKey(file) && allStored;
+        allStored = keys.importPublicKey(file) && allStored;
     }
     keys.hide();
-    TVrRunOnce::restoreRunningInstance();
+    SingleInstance::restoreRunningInstance();
     return allStored ? 0 : 1;
 }
 

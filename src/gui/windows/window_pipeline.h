@@ -10,7 +10,7 @@
 namespace quillmark {
 
 // The window's working components for the password and public-key pipelines: it owns the
-// archive (HKStreams1) that every hide and show of the window goes through.
+// archive that every hide and show of the window goes through.
 class WindowPipeline {
 public:
     WindowPipeline();

@@ -16,9 +16,9 @@
 #include <QTest>
 
 #include "gui_test_support.h"
-#include "platform/lock_watcher.h"
+#include "platform/lock_key_watcher.h"
 #include "platform/lock_state_source.h"
-#include "windows/quillmark_window.h"
+#include "windows/main_window.h"
 
 #ifdef QUILLMARK_HAVE_X11
 // Last: Xlib defines macros (None, Bool, Status) that clash with other headers.
@@ -157,11 +157,11 @@ protected:
 TEST_F(XkbLockState, ReadsTheCapsLockIndicatorOfTheServer)
 {
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    TKeyState keys;
+    LockKeyWatcher keys;
     setCapsLock(true);
-    EXPECT_TRUE(keys.CapsLock());
+    EXPECT_TRUE(keys.capsLock());
     setCapsLock(false);
-    EXPECT_FALSE(keys.CapsLock());
+    EXPECT_FALSE(keys.capsLock());
 }
 
 // XKB sets Caps Lock on the press that turns it on, but clears it only on the release of the
@@ -172,9 +172,9 @@ TEST_F(XkbLockState, InsideTheHandlerCapsLockIsTheStateThePressLeadsTo)
     QWidget window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    TKeyState keys;
+    LockKeyWatcher keys;
     std::vector<bool> seen;
-    QObject::connect(&keys, &TKeyState::OnCapsLock, [&] { seen.push_back(keys.CapsLock()); });
+    QObject::connect(&keys, &LockKeyWatcher::capsLockChanged, [&] { seen.push_back(keys.capsLock()); });
 
     setCapsLock(true);
     for (const std::uint32_t before : {0u, static_cast<std::uint32_t>(LockMask)}) {
@@ -182,7 +182,7 @@ TEST_F(XkbLockState, InsideTheHandlerCapsLockIsTheStateThePressLeadsTo)
         QApplication::sendEvent(window.windowHandle(), &press);
     }
     EXPECT_EQ(seen, (std::vector<bool>{true, false}));
-    EXPECT_TRUE(keys.CapsLock());  // the server again, once the handlers ran
+    EXPECT_TRUE(keys.capsLock());  // the server again, once the handlers ran
     setCapsLock(false);
 }
 
@@ -191,13 +191,13 @@ TEST_F(XkbLockState, ThePasswordCaptionFollowsTheServersCapsLock)
     test::ScratchHome home;
     WindowOptions options;
     options.singleInstance = false;
-    TQuillmark window(std::make_shared<test::RecordingDialogs>(), {}, options);
+    MainWindow window(std::make_shared<test::RecordingDialogs>(), {}, options);
     setCapsLock(true);
-    window.Edit1->setText(QStringLiteral("ab"));
-    EXPECT_EQ(window.GroupBox2->title(), QStringLiteral("Password [MAJ] ~ 2/80 characters"));
+    window.passwordEdit->setText(QStringLiteral("ab"));
+    EXPECT_EQ(window.passwordGroup->title(), QStringLiteral("Password [MAJ] ~ 2/80 characters"));
     setCapsLock(false);
-    window.KeyState1CapsLock();
-    EXPECT_EQ(window.GroupBox2->title(), QStringLiteral("Password"));
+    window.onCapsLockChanged();
+    EXPECT_EQ(window.passwordGroup->title(), QStringLiteral("Password"));
 }
 
 }  // namespace

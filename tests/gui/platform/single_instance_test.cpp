@@ -11,42 +11,42 @@
 namespace quillmark {
 namespace {
 
-TEST(RunOnce, ALaterInstanceRestoresTheFirstAndDoesNotTerminateWhenToldNot)
+TEST(SingleInstance, ALaterInstanceRestoresTheFirstAndDoesNotTerminateWhenToldNot)
 {
     test::ScratchHome home;
     QWidget window;
     window.showMinimized();
-    TVrRunOnce first;
-    ASSERT_FALSE(first.loaded(&window));
-    QSignalSpy restored(&first, &TVrRunOnce::restoreRequested);
+    SingleInstance first;
+    ASSERT_FALSE(first.start(&window));
+    QSignalSpy restored(&first, &SingleInstance::restoreRequested);
 
-    TVrRunOnce second;
-    second.Terminate = false;
-    QSignalSpy exists(&second, &TVrRunOnce::OnExists);
-    EXPECT_TRUE(second.loaded(nullptr));
+    SingleInstance second;
+    second.quitWhenRunning = false;
+    QSignalSpy exists(&second, &SingleInstance::otherInstanceFound);
+    EXPECT_TRUE(second.start(nullptr));
     EXPECT_EQ(exists.count(), 1);
     EXPECT_FALSE(second.terminationRequested());
     ASSERT_TRUE(restored.wait(5000));
     EXPECT_FALSE(window.isMinimized());
 }
 
-TEST(RunOnce, TheLockGoesWithItsOwner)
+TEST(SingleInstance, TheLockGoesWithItsOwner)
 {
     test::ScratchHome home;
     {
-        TVrRunOnce first;
-        ASSERT_FALSE(first.loaded(nullptr));
+        SingleInstance first;
+        ASSERT_FALSE(first.start(nullptr));
     }
-    TVrRunOnce again;
-    EXPECT_FALSE(again.loaded(nullptr));
+    SingleInstance again;
+    EXPECT_FALSE(again.start(nullptr));
 }
 
 // Without a lock to take there is no other instance to find either: the program runs alone
 // rather than ending without a word.
-TEST(RunOnce, ALockThatCannotBeTakenLetsTheProgramRunAsTheOnlyInstance)
+TEST(SingleInstance, ALockThatCannotBeTakenLetsTheProgramRunAsTheOnlyInstance)
 {
     test::ScratchHome home;
-    const QString lock = home.runtime() + QLatin1Char('/') + TVrRunOnce::instanceName(QStringLiteral("Quillmark"))
+    const QString lock = home.runtime() + QLatin1Char('/') + SingleInstance::instanceName(QStringLiteral("Quillmark"))
         + QStringLiteral(".lock");
     const std::pair<const char*, std::function<bool()>> cases[] = {
         {"the lock path is a folder", [&] { return QDir().mkpath(lock); }},
@@ -58,22 +58,22 @@ TEST(RunOnce, ALockThatCannotBeTakenLetsTheProgramRunAsTheOnlyInstance)
         QDir(lock).removeRecursively();
         QFile::remove(lock);
         ASSERT_TRUE(breakLock());
-        TVrRunOnce instance;
-        QSignalSpy exists(&instance, &TVrRunOnce::OnExists);
-        EXPECT_FALSE(instance.loaded(nullptr));
+        SingleInstance instance;
+        QSignalSpy exists(&instance, &SingleInstance::otherInstanceFound);
+        EXPECT_FALSE(instance.start(nullptr));
         EXPECT_FALSE(instance.terminationRequested());
         EXPECT_EQ(exists.count(), 0);
     }
 }
 
-TEST(RunOnce, ASecondProgramStartedWhileOneRunsRaisesItAndEndsSilently)
+TEST(SingleInstance, ASecondProgramStartedWhileOneRunsRaisesItAndEndsSilently)
 {
     test::ScratchHome home;
     QWidget window;
     window.showMinimized();
-    TVrRunOnce running;
-    ASSERT_FALSE(running.loaded(&window));
-    QSignalSpy restored(&running, &TVrRunOnce::restoreRequested);
+    SingleInstance running;
+    ASSERT_FALSE(running.start(&window));
+    QSignalSpy restored(&running, &SingleInstance::restoreRequested);
 
     QProcess second;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

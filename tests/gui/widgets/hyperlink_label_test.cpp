@@ -11,57 +11,57 @@ namespace quillmark {
 namespace {
 
 // Counts the text drawings of one paint.
-class CountingHyperLink final : public TVrHyperLink {
+class CountingHyperlinkLabel final : public HyperlinkLabel {
 public:
-    using TVrHyperLink::TVrHyperLink;
+    using HyperlinkLabel::HyperlinkLabel;
     int draws = 0;
 
 protected:
     void drawTextAt(QPainter& painter, const QRect& rect, int flags) override
     {
         ++draws;
-        TVrHyperLink::drawTextAt(painter, rect, flags);
+        HyperlinkLabel::drawTextAt(painter, rect, flags);
     }
 };
 
-QColor corner(TVrHyperLink& link)
+QColor corner(HyperlinkLabel& link)
 {
     return link.grab().toImage().pixelColor(1, 1);
 }
 
-void enter(TVrHyperLink& link)
+void enter(HyperlinkLabel& link)
 {
     QEnterEvent event(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QApplication::sendEvent(&link, &event);
 }
 
-void leave(TVrHyperLink& link)
+void leave(HyperlinkLabel& link)
 {
     QEvent event(QEvent::Leave);
     QApplication::sendEvent(&link, &event);
 }
 
-TEST(HyperLink, DefaultsFollowTheColourLayoutBlueInTheHighByte)
+TEST(HyperlinkLabel, DefaultsFollowTheColourLayoutBlueInTheHighByte)
 {
-    TVrHyperLink link;
-    EXPECT_EQ(link.ColorEnter(), QColor(0, 0, 255));
-    EXPECT_EQ(link.ColorLeave(), QColor(0, 0, 0));
-    EXPECT_EQ(link.FontEnterColor(), QColor(0, 255, 0));
-    EXPECT_EQ(link.FontLeaveColor(), QColor(0, 128, 0));
-    EXPECT_EQ(link.Outline().color, QColor(0, 0, 128));
-    EXPECT_TRUE(link.FontEnter().bold() && link.FontEnter().underline());
-    EXPECT_EQ(link.FontEnter().pointSize(), 12);
+    HyperlinkLabel link;
+    EXPECT_EQ(link.hoverBackground(), QColor(0, 0, 255));
+    EXPECT_EQ(link.normalBackground(), QColor(0, 0, 0));
+    EXPECT_EQ(link.hoverFontColor(), QColor(0, 255, 0));
+    EXPECT_EQ(link.normalFontColor(), QColor(0, 128, 0));
+    EXPECT_EQ(link.outline().color, QColor(0, 0, 128));
+    EXPECT_TRUE(link.hoverFont().bold() && link.hoverFont().underline());
+    EXPECT_EQ(link.hoverFont().pointSize(), 12);
     EXPECT_EQ(colorFromBgr(8453888), QColor(0, 255, 128));
     EXPECT_EQ(colorFromBgr(16744448), QColor(0, 128, 255));
 }
 
-TEST(HyperLink, EnterAndLeavePaintTheirColoursButADisabledLabelStaysLeft)
+TEST(HyperlinkLabel, EnterAndLeavePaintTheirColoursButADisabledLabelStaysLeft)
 {
-    TVrHyperLink link;
+    HyperlinkLabel link;
     link.resize(120, 20);
-    link.setCaption(QStringLiteral("credit"));
-    link.setColorLeave(QColor(10, 20, 30));
-    link.setColorEnter(QColor(200, 100, 50));
+    link.setText(QStringLiteral("credit"));
+    link.setNormalBackground(QColor(10, 20, 30));
+    link.setHoverBackground(QColor(200, 100, 50));
 
     EXPECT_EQ(corner(link), QColor(10, 20, 30));
     enter(link);
@@ -77,11 +77,11 @@ TEST(HyperLink, EnterAndLeavePaintTheirColoursButADisabledLabelStaysLeft)
     EXPECT_EQ(corner(link), QColor(10, 20, 30));
 }
 
-TEST(HyperLink, OutlineOfWidthTwoIsDrawnSixteenTimesBeforeTheText)
+TEST(HyperlinkLabel, OutlineOfWidthTwoIsDrawnSixteenTimesBeforeTheText)
 {
-    CountingHyperLink link;
+    CountingHyperlinkLabel link;
     link.resize(120, 20);
-    link.setCaption(QStringLiteral("credit"));
+    link.setText(QStringLiteral("credit"));
     link.setOutline({QColor(0, 0, 128), true, 2});
     link.grab();
     EXPECT_EQ(link.draws, 17);
@@ -92,9 +92,9 @@ TEST(HyperLink, OutlineOfWidthTwoIsDrawnSixteenTimesBeforeTheText)
     EXPECT_EQ(link.draws, 1);
 }
 
-TEST(HyperLink, TransparentLabelPaintsNoBackground)
+TEST(HyperlinkLabel, TransparentLabelPaintsNoBackground)
 {
-    TVrHyperLink link;
+    HyperlinkLabel link;
     link.resize(60, 20);
     link.setTransparent(true);
     QImage image(60, 20, QImage::Format_ARGB32);
@@ -103,11 +103,11 @@ TEST(HyperLink, TransparentLabelPaintsNoBackground)
     EXPECT_EQ(image.pixelColor(1, 1), QColor(1, 2, 3));
 }
 
-TEST(HyperLink, ClickSignalsOnRelease)
+TEST(HyperlinkLabel, ClickSignalsOnRelease)
 {
-    TVrHyperLink link;
+    HyperlinkLabel link;
     link.resize(60, 20);
-    QSignalSpy clicks(&link, &TVrHyperLink::OnClick);
+    QSignalSpy clicks(&link, &HyperlinkLabel::clicked);
     QTest::mouseClick(&link, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(clicks.count(), 1);
 }

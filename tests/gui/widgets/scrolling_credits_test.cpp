@@ -64,12 +64,12 @@ protected:
     void SetUp() override
     {
         credits.resize(169, 121);
-        credits.SetFont(fontOfLineHeight(16), Qt::white);
+        credits.setCreditsFont(fontOfLineHeight(16), Qt::white);
         // The control's own font must not matter.
         QFont large = credits.font();
         large.setPixelSize(40);
         credits.setFont(large);
-        credits.SetCredits({QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third")});
+        credits.setCredits({QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third")});
         credits.show();
         // Lines are reported as they are painted, which needs a window on the screen.
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&credits));
@@ -85,22 +85,22 @@ protected:
         return false;
     }
 
-    TScrollingCredits credits;
+    ScrollingCredits credits;
 };
 
 TEST_F(ScrollingCreditsTest, ThreeLinesScrollFromOneLineBelowAndLoop)
 {
     ASSERT_EQ(credits.lineHeight(), 16);
-    QSignalSpy shownLines(&credits, &TScrollingCredits::OnShowCredit);
-    QSignalSpy cycles(&credits, &TScrollingCredits::AfterLastCredit);
-    credits.SetAnimate(true);
+    QSignalSpy shownLines(&credits, &ScrollingCredits::creditShown);
+    QSignalSpy cycles(&credits, &ScrollingCredits::lastCreditPassed);
+    credits.setAnimated(true);
     EXPECT_EQ(credits.scrollPosition(), 137);
     EXPECT_TRUE(credits.timerActive());
-    EXPECT_EQ(credits.Interval(), 50u);
+    EXPECT_EQ(credits.interval(), 50u);
 
     // One pixel a tick until the last line has left the top: Y = -48 still belongs to the cycle.
     for (int tick = 0; tick < 137 + 48 + 1; ++tick) {
-        credits.TimerFired();
+        credits.tick();
     }
     EXPECT_EQ(credits.scrollPosition(), -49);
     EXPECT_EQ(cycles.count(), 0);
@@ -108,12 +108,12 @@ TEST_F(ScrollingCreditsTest, ThreeLinesScrollFromOneLineBelowAndLoop)
     EXPECT_EQ(shownLines[0][0].toString(), QStringLiteral("first"));
     EXPECT_EQ(shownLines[2][0].toString(), QStringLiteral("third"));
 
-    credits.TimerFired();
+    credits.tick();
     EXPECT_EQ(cycles.count(), 1);
     EXPECT_EQ(credits.scrollPosition(), 121);
     // The next cycle reports its lines again, the first included.
     for (int tick = 0; tick < 30; ++tick) {
-        credits.TimerFired();
+        credits.tick();
     }
     ASSERT_GE(shownLines.count(), 4);
     EXPECT_EQ(shownLines[3][0].toString(), QStringLiteral("first"));
@@ -121,43 +121,43 @@ TEST_F(ScrollingCreditsTest, ThreeLinesScrollFromOneLineBelowAndLoop)
 
 TEST_F(ScrollingCreditsTest, SetVisibleWhileAnimatingStopsAndRestartsFromTheBottom)
 {
-    credits.SetAnimate(true);
+    credits.setAnimated(true);
     for (int tick = 0; tick < 20; ++tick) {
-        credits.TimerFired();
+        credits.tick();
     }
-    credits.SetVisible(false);
+    credits.setCreditsVisible(false);
     EXPECT_FALSE(credits.timerActive());
     EXPECT_FALSE(credits.isVisible());
-    credits.SetVisible(true);
+    credits.setCreditsVisible(true);
     EXPECT_TRUE(credits.timerActive());
     EXPECT_EQ(credits.scrollPosition(), 121);
     EXPECT_EQ(credits.lastShown(), -1);
 
-    credits.SetAnimate(false);
-    credits.SetVisible(false);
-    credits.SetVisible(true);
+    credits.setAnimated(false);
+    credits.setCreditsVisible(false);
+    credits.setCreditsVisible(true);
     EXPECT_FALSE(credits.timerActive());
 }
 
 TEST_F(ScrollingCreditsTest, LinesAreDrawnInTheirColourOverTheBackground)
 {
-    credits.SetShowBorder(false);
-    credits.SetBackgroundColor(Qt::black);
-    credits.SetFont(credits.CreditsFont(), QColor(0, 255, 0));
-    credits.SetCredits({QStringLiteral("MMMM&c255,0,0;"), QStringLiteral("&c999;MMMM")});
+    credits.setShowBorder(false);
+    credits.setBackgroundColor(Qt::black);
+    credits.setCreditsFont(credits.creditsFont(), QColor(0, 255, 0));
+    credits.setCredits({QStringLiteral("MMMM&c255,0,0;"), QStringLiteral("&c999;MMMM")});
     const QImage image = credits.grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_TRUE(hasPixel(image, QColor(255, 0, 0)));
     EXPECT_TRUE(hasPixel(image, QColor(0, 255, 0)));
     // Not animating: the text starts 4 pixels below the top.
-    for (int y = 0; y < TScrollingCredits::kTopMargin; ++y) {
+    for (int y = 0; y < ScrollingCredits::kTopMargin; ++y) {
         for (int x = 0; x < image.width(); ++x) {
             ASSERT_EQ(image.pixelColor(x, y), QColor(Qt::black)) << x << "," << y;
         }
     }
 
-    credits.SetShowBorder(true);
-    credits.SetBorderColor(Qt::blue);
-    credits.SetBackgroundImage(QImage());
+    credits.setShowBorder(true);
+    credits.setBorderColor(Qt::blue);
+    credits.setBackgroundImage(QImage());
     const QImage framed = credits.grab().toImage();
     EXPECT_EQ(framed.pixelColor(0, 60), QColor(Qt::blue));
     EXPECT_EQ(framed.pixelColor(168, 120), QColor(Qt::blue));

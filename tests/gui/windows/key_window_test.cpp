@@ -51,14 +51,14 @@ protected:
     void add(const QString& path)
     {
         fileDialogs->opens.push_back(path);
-        QTest::mouseClick(window->Button1, Qt::LeftButton);
+        QTest::mouseClick(window->addButton, Qt::LeftButton);
     }
 
     std::vector<QString> row(int r) const
     {
         std::vector<QString> cells;
         for (int column = 0; column < 3; ++column) {
-            const QTableWidgetItem* item = window->StringGrid1->item(r, column);
+            const QTableWidgetItem* item = window->keysTable->item(r, column);
             cells.push_back(item != nullptr ? item->text() : QString());
         }
         return cells;
@@ -71,15 +71,15 @@ protected:
 TEST_F(KeyWindowTest, EachOpeningShowsOnePanelCentredUnderItsCaptionInEitherLanguage)
 {
     const struct {
-        void (TQuillmark2::*open)();
+        void (KeyWindow::*open)();
         int language;
-        QFrame* TQuillmark2::*panel;
+        QFrame* KeyWindow::*panel;
         QString caption;
     } cases[] = {
-        {&TQuillmark2::Keys1Click, kEnglish, &TQuillmark2::Panel1, QStringLiteral("Public keys")},
-        {&TQuillmark2::CreateKey1Click, kEnglish, &TQuillmark2::Panel2, QStringLiteral("Create public/private keys")},
-        {&TQuillmark2::Keys1Click, kFrench, &TQuillmark2::Panel1, QStringLiteral("Clefs publiques")},
-        {&TQuillmark2::CreateKey1Click, kFrench, &TQuillmark2::Panel2, QString::fromUtf8("Créer clefs publique/privée")},
+        {&KeyWindow::showKeyList, kEnglish, &KeyWindow::listPanel, QStringLiteral("Public keys")},
+        {&KeyWindow::showKeyCreation, kEnglish, &KeyWindow::creationPanel, QStringLiteral("Create public/private keys")},
+        {&KeyWindow::showKeyList, kFrench, &KeyWindow::listPanel, QStringLiteral("Clefs publiques")},
+        {&KeyWindow::showKeyCreation, kFrench, &KeyWindow::creationPanel, QString::fromUtf8("Créer clefs publique/privée")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.caption.toStdString());
@@ -89,13 +89,13 @@ TEST_F(KeyWindowTest, EachOpeningShowsOnePanelCentredUnderItsCaptionInEitherLang
         EXPECT_FALSE(window->isModal());
         EXPECT_TRUE(window->windowFlags().testFlag(Qt::Tool));
         EXPECT_EQ(window->windowTitle(), c.caption);
-        for (QFrame* panel : {window->Panel1, window->Panel2, window->Panel3}) {
+        for (QFrame* panel : {window->listPanel, window->creationPanel, window->promptPanel}) {
             EXPECT_EQ(panel->isVisible(), panel == window.get()->*c.panel) << panel->objectName().toStdString();
         }
         EXPECT_EQ(window->size(), QSize(457, 337));
         const QPoint offCentre = window->frameGeometry().center() - window->screen()->availableGeometry().center();
         EXPECT_LE(offCentre.manhattanLength(), 2);
-        EXPECT_EQ(window->Button3->isDefault(), c.panel == &TQuillmark2::Panel2);
+        EXPECT_EQ(window->createButton->isDefault(), c.panel == &KeyWindow::creationPanel);
         window->close();
         EXPECT_FALSE(window->isVisible());
     }
@@ -110,18 +110,18 @@ TEST_F(KeyWindowTest, TheLanguageSwitchSetsTheTableOfTextsAndWidths)
         int englishWidth;
         int frenchWidth;
     } texts[] = {
-        {window->Button3, QStringLiteral("CREATE KEY"), QStringLiteral("CREER CLEF"), 0, 0},
-        {window->GroupBox1, QStringLiteral("Name"), QStringLiteral("Nom"), 0, 0},
-        {window->GroupBox2, QStringLiteral("E-mail adress"), QStringLiteral("Adresse e-mail"), 0, 0},
-        {window->GroupBox3, QStringLiteral("Password"), QStringLiteral("Mot de passe"), 0, 0},
-        {window->CheckBox1, QStringLiteral("Hide the password"), QStringLiteral("Cacher le mot de passe"), 137, 167},
-        {window->Label2, QStringLiteral("Enter your password"), QStringLiteral("Entrez votre mot de passe"), 0, 0},
-        {window->CheckBox2, QStringLiteral("Hide the password"), QStringLiteral("Cacher le mot de passe"), 137, 167},
-        {window->Button5, QStringLiteral("Cancel"), QStringLiteral("Annuler"), 0, 0},
+        {window->createButton, QStringLiteral("CREATE KEY"), QStringLiteral("CREER CLEF"), 0, 0},
+        {window->nameGroup, QStringLiteral("Name"), QStringLiteral("Nom"), 0, 0},
+        {window->emailGroup, QStringLiteral("E-mail adress"), QStringLiteral("Adresse e-mail"), 0, 0},
+        {window->passwordGroup, QStringLiteral("Password"), QStringLiteral("Mot de passe"), 0, 0},
+        {window->hidePasswordCheck, QStringLiteral("Hide the password"), QStringLiteral("Cacher le mot de passe"), 137, 167},
+        {window->promptLabel, QStringLiteral("Enter your password"), QStringLiteral("Entrez votre mot de passe"), 0, 0},
+        {window->promptHidePasswordCheck, QStringLiteral("Hide the password"), QStringLiteral("Cacher le mot de passe"), 137, 167},
+        {window->cancelButton, QStringLiteral("Cancel"), QStringLiteral("Annuler"), 0, 0},
         // Not switched.
-        {window->Button1, QStringLiteral("Add"), QStringLiteral("Add"), 0, 0},
-        {window->Button2, QStringLiteral("Delete"), QStringLiteral("Delete"), 0, 0},
-        {window->Button4, QStringLiteral("OK"), QStringLiteral("OK"), 0, 0},
+        {window->addButton, QStringLiteral("Add"), QStringLiteral("Add"), 0, 0},
+        {window->deleteButton, QStringLiteral("Delete"), QStringLiteral("Delete"), 0, 0},
+        {window->okButton, QStringLiteral("OK"), QStringLiteral("OK"), 0, 0},
     };
     const auto shown = [](QWidget* control) {
         if (auto* button = qobject_cast<QAbstractButton*>(control)) return button->text();
@@ -131,7 +131,7 @@ TEST_F(KeyWindowTest, TheLanguageSwitchSetsTheTableOfTextsAndWidths)
     const auto header = [this] {
         QStringList labels;
         for (int column = 0; column < 3; ++column) {
-            labels << window->StringGrid1->horizontalHeaderItem(column)->text();
+            labels << window->keysTable->horizontalHeaderItem(column)->text();
         }
         return labels;
     };
@@ -145,7 +145,7 @@ TEST_F(KeyWindowTest, TheLanguageSwitchSetsTheTableOfTextsAndWidths)
                 EXPECT_EQ(t.control->width(), inEnglish ? t.englishWidth : t.frenchWidth);
             }
         }
-        window->Button1Click();
+        window->onAddClicked();
         EXPECT_EQ(fileDialogs->openFilter, language == kEnglish ? QStringLiteral("Public Key File|*.pkey")
                                                                 : QStringLiteral("Fichier Clef Publique|*.pkey"));
         EXPECT_EQ(header(), language == kEnglish ? QStringList({"Name", "E-mail", "Key"})
@@ -172,38 +172,38 @@ TEST_F(KeyWindowTest, CreateKeyChecksRunInOrderAndWriteNothingUntilTheyPass)
         {"Alice", "alice@example.org", "secret中",
          QStringLiteral("Your password holds a character that Windows-1252 cannot store")},
     };
-    window->CreateKey1Click();
+    window->showKeyCreation();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error.toStdString());
         dialogs->shown.clear();
-        window->Edit1->setText(QString::fromUtf8(c.name));
-        window->Edit2->setText(QString::fromUtf8(c.email));
-        window->Edit3->setText(QString::fromUtf8(c.password));
-        QTest::mouseClick(window->Button3, Qt::LeftButton);
+        window->nameEdit->setText(QString::fromUtf8(c.name));
+        window->emailEdit->setText(QString::fromUtf8(c.email));
+        window->passwordEdit->setText(QString::fromUtf8(c.password));
+        QTest::mouseClick(window->createButton, Qt::LeftButton);
         ASSERT_EQ(dialogs->shown.size(), 1u);
         EXPECT_EQ(dialogs->shown[0].kind, ShownDialog::Kind::Error);
         EXPECT_EQ(dialogs->shown[0].text, c.error);
         EXPECT_FALSE(std::filesystem::exists(files.personalKeys));
         EXPECT_TRUE(window->isVisible());
     }
-    EXPECT_EQ(window->Edit1->maxLength(), 100);
-    EXPECT_EQ(window->Edit2->maxLength(), 100);
-    EXPECT_EQ(window->Edit3->maxLength(), 80);
+    EXPECT_EQ(window->nameEdit->maxLength(), 100);
+    EXPECT_EQ(window->emailEdit->maxLength(), 100);
+    EXPECT_EQ(window->passwordEdit->maxLength(), 80);
 }
 
 TEST_F(KeyWindowTest, CreateKeyWithTheSmallestOwnerWritesThePairAndRemembersTheOwner)
 {
-    window->CreateKey1Click();
-    EXPECT_TRUE(window->Edit1->text().isEmpty());
+    window->showKeyCreation();
+    EXPECT_TRUE(window->nameEdit->text().isEmpty());
     EXPECT_EQ(setting("Password2"), QVariant(0));  // written when missing
-    QTest::keyClicks(window->Edit1, QStringLiteral("A"));
-    QTest::keyClicks(window->Edit2, QStringLiteral("@"));
-    QTest::mouseClick(window->CheckBox1, Qt::LeftButton);
-    QTest::keyClicks(window->Edit3, QStringLiteral("123456"));
-    EXPECT_EQ(window->Edit3->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(window->Edit3->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, window->Edit3),
+    QTest::keyClicks(window->nameEdit, QStringLiteral("A"));
+    QTest::keyClicks(window->emailEdit, QStringLiteral("@"));
+    QTest::mouseClick(window->hidePasswordCheck, Qt::LeftButton);
+    QTest::keyClicks(window->passwordEdit, QStringLiteral("123456"));
+    EXPECT_EQ(window->passwordEdit->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(window->passwordEdit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, window->passwordEdit),
               0xA4);
-    QTest::keyClick(window->Edit2, Qt::Key_Return);  // Enter in any field presses CREATE KEY
+    QTest::keyClick(window->emailEdit, Qt::Key_Return);  // Enter in any field presses CREATE KEY
 
     ASSERT_TRUE(errors().empty()) << errors().front().toStdString();
     ASSERT_EQ(dialogs->shown.size(), 1u);
@@ -212,19 +212,19 @@ TEST_F(KeyWindowTest, CreateKeyWithTheSmallestOwnerWritesThePairAndRemembersTheO
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(readPublicKeyFile(files.publicKey).name, "A");
     EXPECT_EQ(parseRecipe(*LoadKeyFile(files.secretKey))->email, "@");
-    EXPECT_TRUE(window->Edit3->text().isEmpty());
+    EXPECT_TRUE(window->passwordEdit->text().isEmpty());
     EXPECT_EQ(setting("Name"), QVariant(QStringLiteral("A")));
     EXPECT_EQ(setting("E-mail"), QVariant(QStringLiteral("@")));
     EXPECT_EQ(setting("Password2"), QVariant(1));
 
     // The next opening offers the owner again, with the password hidden.
-    window->Edit1->clear();
-    window->CheckBox1->setChecked(false);
-    window->CreateKey1Click();
-    EXPECT_EQ(window->Edit1->text(), QStringLiteral("A"));
-    EXPECT_EQ(window->Edit2->text(), QStringLiteral("@"));
-    EXPECT_TRUE(window->CheckBox1->isChecked());
-    EXPECT_EQ(window->Edit3->echoMode(), QLineEdit::Password);
+    window->nameEdit->clear();
+    window->hidePasswordCheck->setChecked(false);
+    window->showKeyCreation();
+    EXPECT_EQ(window->nameEdit->text(), QStringLiteral("A"));
+    EXPECT_EQ(window->emailEdit->text(), QStringLiteral("@"));
+    EXPECT_TRUE(window->hidePasswordCheck->isChecked());
+    EXPECT_EQ(window->passwordEdit->echoMode(), QLineEdit::Password);
 }
 
 TEST_F(KeyWindowTest, CreatingOverAnExistingPairAsksFirstNamingItsOwner)
@@ -232,16 +232,16 @@ TEST_F(KeyWindowTest, CreatingOverAnExistingPairAsksFirstNamingItsOwner)
     testing::createKeyPair(files, "Alice", "alice@example.org", "secret1");
     const QByteArray secretBefore = test::readAll(fromPath(files.secretKey));
     const QByteArray publicBefore = test::readAll(fromPath(files.publicKey));
-    window->CreateKey1Click();
-    window->Edit1->setText(QStringLiteral("Bob"));
-    window->Edit2->setText(QStringLiteral("bob@example.org"));
-    window->Edit3->setText(QStringLiteral("secret2"));
+    window->showKeyCreation();
+    window->nameEdit->setText(QStringLiteral("Bob"));
+    window->emailEdit->setText(QStringLiteral("bob@example.org"));
+    window->passwordEdit->setText(QStringLiteral("secret2"));
     const QString question = QStringLiteral(
         "You already have a key pair (Alice <alice@example.org>).\nReplace it with a new one? The former "
         "pair is kept as a backup in the folder \"Personal Keys\".");
 
     dialogs->nextAnswer = false;
-    QTest::mouseClick(window->Button3, Qt::LeftButton);
+    QTest::mouseClick(window->createButton, Qt::LeftButton);
     ASSERT_EQ(dialogs->shown.size(), 1u);
     EXPECT_EQ(dialogs->shown[0].kind, ShownDialog::Kind::Confirmation);
     EXPECT_EQ(dialogs->shown[0].text, question);
@@ -251,7 +251,7 @@ TEST_F(KeyWindowTest, CreatingOverAnExistingPairAsksFirstNamingItsOwner)
     EXPECT_TRUE(window->isVisible());
 
     dialogs->nextAnswer = true;
-    QTest::mouseClick(window->Button3, Qt::LeftButton);
+    QTest::mouseClick(window->createButton, Qt::LeftButton);
     ASSERT_EQ(dialogs->shown.size(), 3u);
     EXPECT_EQ(dialogs->shown[2].text, QStringLiteral("Your public and private keys are now created"));
     EXPECT_EQ(readPublicKeyFile(files.publicKey).name, "Bob");
@@ -278,9 +278,9 @@ TEST_F(KeyWindowTest, PasswordCaptionsCountAndShowCapsLock)
     for (const auto& c : cases) {
         window->setLanguage(c.language);
         *capsLock = c.caps;
-        window->Edit3->setText(QStringLiteral("something else"));
-        window->Edit3->setText(QString::fromUtf8(c.typed));
-        EXPECT_EQ(window->GroupBox3->title(), QString::fromUtf8(c.caption));
+        window->passwordEdit->setText(QStringLiteral("something else"));
+        window->passwordEdit->setText(QString::fromUtf8(c.typed));
+        EXPECT_EQ(window->passwordGroup->title(), QString::fromUtf8(c.caption));
     }
 
     // Caps Lock itself sets the plain captions, without the count.
@@ -297,15 +297,15 @@ TEST_F(KeyWindowTest, PasswordCaptionsCountAndShowCapsLock)
     };
     for (const auto& c : changes) {
         window->setLanguage(c.language);
-        window->capsLockChanged(c.on);
-        EXPECT_EQ(window->GroupBox3->title(), QString::fromUtf8(c.group));
-        EXPECT_EQ(window->Label2->text(), QString::fromUtf8(c.label));
+        window->onCapsLockChanged(c.on);
+        EXPECT_EQ(window->passwordGroup->title(), QString::fromUtf8(c.group));
+        EXPECT_EQ(window->promptLabel->text(), QString::fromUtf8(c.label));
     }
 }
 
 TEST_F(KeyWindowTest, ExportCopiesThePublicKeyUnderAPkeyNameAskingBeforeReplacing)
 {
-    window->ExportKey1Click();
+    window->exportPublicKey();
     EXPECT_EQ(errors(), std::vector<QString>{QStringLiteral("You have no key created")});
     EXPECT_TRUE(fileDialogs->proposed.isEmpty()) << "no save dialog without a key";
 
@@ -316,7 +316,7 @@ TEST_F(KeyWindowTest, ExportCopiesThePublicKeyUnderAPkeyNameAskingBeforeReplacin
         dialogs->shown.clear();
         dialogs->nextAnswer = answer;
         fileDialogs->saves.push_back(home.path(QString::fromLatin1(name)));
-        window->ExportKey1Click();
+        window->exportPublicKey();
     };
 
     exportTo("friend.txt", true);
@@ -345,7 +345,7 @@ TEST_F(KeyWindowTest, ExportCopiesThePublicKeyUnderAPkeyNameAskingBeforeReplacin
     EXPECT_EQ(test::readAll(home.path(QStringLiteral("friend.PKEY"))), publicKey);
 
     dialogs->shown.clear();
-    window->ExportKey1Click();  // cancelled
+    window->exportPublicKey();  // cancelled
     EXPECT_TRUE(dialogs->shown.empty());
 
     std::filesystem::remove(files.publicKey);
@@ -357,8 +357,8 @@ TEST_F(KeyWindowTest, ExportCopiesThePublicKeyUnderAPkeyNameAskingBeforeReplacin
 
 TEST_F(KeyListTest, AddAppendsEntriesAndDeleteClosesTheGapInOrder)
 {
-    window->Keys1Click();
-    QSignalSpy changes(window.get(), &TQuillmark2::storeChanged);
+    window->showKeyList();
+    QSignalSpy changes(window.get(), &KeyWindow::storeChanged);
     for (const char* name : {"Ann", "Bob", "Cid"}) {
         add(correspondent(name));
     }
@@ -367,32 +367,32 @@ TEST_F(KeyListTest, AddAppendsEntriesAndDeleteClosesTheGapInOrder)
     EXPECT_EQ(dialogs->lastText(), QStringLiteral("The new public key is archived"));
     EXPECT_EQ(changes.count(), 3);
     EXPECT_EQ(window->listedEntries(), (std::vector{entryOf("Ann"), entryOf("Bob"), entryOf("Cid")}));
-    EXPECT_EQ(window->StringGrid1->rowCount(), 4);  // and one empty row
+    EXPECT_EQ(window->keysTable->rowCount(), 4);  // and one empty row
     const QString key = QString::fromStdString(sharedKey_);
     EXPECT_EQ(row(1), (std::vector<QString>{"Bob", "Bob@example.org", key}));
     EXPECT_EQ(row(3), (std::vector<QString>{"", "", ""}));
     EXPECT_EQ(LoadKeyStore(files.store), window->listedEntries());
 
-    window->StringGrid1->selectRow(1);
-    QTest::mouseClick(window->Button2, Qt::LeftButton);
+    window->keysTable->selectRow(1);
+    QTest::mouseClick(window->deleteButton, Qt::LeftButton);
     EXPECT_EQ(window->listedEntries(), (std::vector{entryOf("Ann"), entryOf("Cid")}));
     EXPECT_EQ(row(1)[0], QStringLiteral("Cid"));
-    EXPECT_EQ(window->StringGrid1->rowCount(), 3);
+    EXPECT_EQ(window->keysTable->rowCount(), 3);
     EXPECT_EQ(LoadKeyStore(files.store), window->listedEntries());
     EXPECT_EQ(window->selectedEntry(), entryOf("Cid"));
     EXPECT_EQ(changes.count(), 4);
 
-    window->StringGrid1->selectRow(2);  // the empty row: nothing to delete
-    QTest::mouseClick(window->Button2, Qt::LeftButton);
+    window->keysTable->selectRow(2);  // the empty row: nothing to delete
+    QTest::mouseClick(window->deleteButton, Qt::LeftButton);
     EXPECT_EQ(window->listedEntries().size(), 2u);
     EXPECT_EQ(changes.count(), 4);
 
     for (int i = 0; i < 2; ++i) {
-        window->StringGrid1->selectRow(0);
-        QTest::mouseClick(window->Button2, Qt::LeftButton);
+        window->keysTable->selectRow(0);
+        QTest::mouseClick(window->deleteButton, Qt::LeftButton);
     }
     EXPECT_FALSE(std::filesystem::exists(files.store));
-    EXPECT_EQ(window->StringGrid1->rowCount(), 1);
+    EXPECT_EQ(window->keysTable->rowCount(), 1);
     EXPECT_EQ(dialogs->shown.size(), 3u) << "deleting asks and reports nothing";
 }
 
@@ -446,12 +446,12 @@ TEST_F(KeyListTest, ANamelessEntryInTheStoreShiftsNoLaterEntry)
     const PublicKeyEntry cid{"Cid", "cid@example.org", std::string(sharedKey_.rbegin(), sharedKey_.rend())};
     std::filesystem::create_directories(files.folder);
     SaveKeyFile(files.store, storeText({ann}) + "\r\nghost@example.org\r\n" + sharedKey_ + "\r\n" + storeText({cid}));
-    window->Keys1Click();
+    window->showKeyList();
     EXPECT_EQ(window->listedEntries(), (std::vector{ann, cid}));
     EXPECT_EQ(row(1)[2], QString::fromStdString(cid.key));
 
-    window->StringGrid1->selectRow(1);
-    QTest::mouseClick(window->Button2, Qt::LeftButton);
+    window->keysTable->selectRow(1);
+    QTest::mouseClick(window->deleteButton, Qt::LeftButton);
     EXPECT_TRUE(errors().empty());
     EXPECT_EQ(LoadKeyStore(files.store), std::vector{ann});
 }
@@ -463,10 +463,10 @@ TEST_F(KeyListTest, ADamagedStoreIsReportedAndNeverWrittenOver)
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
     damaged.write("262A00FF");
     damaged.close();
-    window->Keys1Click();
+    window->showKeyList();
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_TRUE(errors()[0].startsWith(english(MessageId::KeyStoreCorrupt)));
-    EXPECT_EQ(window->StringGrid1->rowCount(), 1);
+    EXPECT_EQ(window->keysTable->rowCount(), 1);
 
     add(correspondent("Ann"));
     ASSERT_EQ(errors().size(), 2u);
@@ -476,11 +476,11 @@ TEST_F(KeyListTest, ADamagedStoreIsReportedAndNeverWrittenOver)
 
 TEST_F(KeyListTest, TheListFollowsTheStoreWhenTheWindowIsActivated)
 {
-    window->Keys1Click();
+    window->showKeyList();
     add(correspondent("Ann"));
-    window->StringGrid1->selectRow(0);
+    window->keysTable->selectRow(0);
     ImportPublicKey(toPath(correspondent("Bob")), files.store);  // as a second start does
-    window->FormActivate();
+    window->onActivated();
     EXPECT_EQ(window->listedEntries(), (std::vector{entryOf("Ann"), entryOf("Bob")}));
     EXPECT_EQ(window->selectedEntry(), entryOf("Ann"));
 }
@@ -526,20 +526,20 @@ TEST_F(PromptTest, OkAndEnterConfirmTheTypedPasswordCancelAndEscapeConfirmNothin
         test::answerPrompt(*window, QString::fromLatin1(c.password), c.answer, [this] {
             EXPECT_TRUE(window->isModal());
             EXPECT_TRUE(window->windowFlags().testFlag(Qt::FramelessWindowHint));
-            EXPECT_FALSE(window->Panel1->isVisible());
-            EXPECT_FALSE(window->Panel2->isVisible());
-            EXPECT_TRUE(window->Panel3->isVisible());
-            EXPECT_EQ(window->size(), window->Panel3->size());
+            EXPECT_FALSE(window->listPanel->isVisible());
+            EXPECT_FALSE(window->creationPanel->isVisible());
+            EXPECT_TRUE(window->promptPanel->isVisible());
+            EXPECT_EQ(window->size(), window->promptPanel->size());
             const QPoint offCentre = window->frameGeometry().center() - window->screen()->availableGeometry().center();
             EXPECT_LE(offCentre.manhattanLength(), 2);
-            EXPECT_TRUE(window->Button4->isDefault());
-            EXPECT_TRUE(window->Edit4->text().isEmpty());
-            EXPECT_EQ(window->Edit4->maxLength(), 80);
+            EXPECT_TRUE(window->okButton->isDefault());
+            EXPECT_TRUE(window->promptEdit->text().isEmpty());
+            EXPECT_EQ(window->promptEdit->maxLength(), 80);
         });
         const std::optional<SecretText> passPhrase = window->askPassPhrase();
         EXPECT_FALSE(window->isVisible());
-        EXPECT_EQ(window->PrivateKeyMissing, 0);
-        EXPECT_TRUE(window->Edit4->text().isEmpty());
+        EXPECT_EQ(window->privateKeyMissing, 0);
+        EXPECT_TRUE(window->promptEdit->text().isEmpty());
         ASSERT_EQ(passPhrase.has_value(), c.confirmed);
         if (c.confirmed) {
             EXPECT_EQ(passPhrase->view(), passPhraseOf(c.password));
@@ -554,7 +554,7 @@ TEST_F(PromptTest, WithoutAPrivateKeyItsErrorShowsOnceAndThePromptCloses)
     std::filesystem::remove(files.secretKey);
     test::answerPrompt(*window, QStringLiteral("secret1"));
     EXPECT_FALSE(window->askPassPhrase().has_value());
-    EXPECT_EQ(window->PrivateKeyMissing, 1);
+    EXPECT_EQ(window->privateKeyMissing, 1);
     EXPECT_EQ(errors(), std::vector<QString>{QStringLiteral(
                             "Your private key is abstent or corrupted\nYou must create a new key pair")});
     EXPECT_FALSE(window->isVisible());
@@ -563,7 +563,7 @@ TEST_F(PromptTest, WithoutAPrivateKeyItsErrorShowsOnceAndThePromptCloses)
     testing::createKeyPair(files, "Alice", "alice@example.org", "secret1");
     test::answerPrompt(*window, QStringLiteral("secret1"));
     EXPECT_TRUE(window->askPassPhrase().has_value());
-    EXPECT_EQ(window->PrivateKeyMissing, 0);
+    EXPECT_EQ(window->privateKeyMissing, 0);
 }
 
 TEST_F(PromptTest, HideThePasswordIsRememberedAndTheFieldStartsEmpty)
@@ -571,30 +571,30 @@ TEST_F(PromptTest, HideThePasswordIsRememberedAndTheFieldStartsEmpty)
     EXPECT_FALSE(setting("Password3").isValid());
     test::answerPrompt(*window, QStringLiteral("secret1"), PromptAnswer::ClickCancel, [this] {
         EXPECT_EQ(setting("Password3"), QVariant(0));  // written when missing
-        EXPECT_EQ(window->Edit4->echoMode(), QLineEdit::Normal);
-        QTest::mouseClick(window->CheckBox2, Qt::LeftButton);
+        EXPECT_EQ(window->promptEdit->echoMode(), QLineEdit::Normal);
+        QTest::mouseClick(window->promptHidePasswordCheck, Qt::LeftButton);
     });
     window->askPassPhrase();
     EXPECT_EQ(setting("Password3"), QVariant(1));
 
-    window->CheckBox2->setChecked(false);  // as another run would start
+    window->promptHidePasswordCheck->setChecked(false);  // as another run would start
     SettingsStore().write(settings::password3, 1);
     test::answerPrompt(*window, QStringLiteral("secret1"), PromptAnswer::ClickOk, [this] {
-        EXPECT_TRUE(window->CheckBox2->isChecked());
-        EXPECT_EQ(window->Edit4->echoMode(), QLineEdit::Password);
-        EXPECT_TRUE(window->Edit4->text().isEmpty());
+        EXPECT_TRUE(window->promptHidePasswordCheck->isChecked());
+        EXPECT_EQ(window->promptEdit->echoMode(), QLineEdit::Password);
+        EXPECT_TRUE(window->promptEdit->text().isEmpty());
     });
     EXPECT_TRUE(window->askPassPhrase().has_value());
 }
 
 TEST_F(PromptTest, AnOpenListGivesWayToThePromptAndOpensAgainOnTheList)
 {
-    window->Keys1Click();
+    window->showKeyList();
     test::answerPrompt(*window, QStringLiteral("secret1"));
     EXPECT_TRUE(window->askPassPhrase().has_value());
-    window->Keys1Click();
-    EXPECT_TRUE(window->Panel1->isVisible());
-    EXPECT_FALSE(window->Panel3->isVisible());
+    window->showKeyList();
+    EXPECT_TRUE(window->listPanel->isVisible());
+    EXPECT_FALSE(window->promptPanel->isVisible());
     EXPECT_FALSE(window->isModal());
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::Tool));
     EXPECT_EQ(window->size(), QSize(457, 337));

@@ -94,21 +94,21 @@ TEST_F(StartUpImportTest, WithAnInstanceRunningTheFileIsImportedAndTheRunningWin
     WindowOptions options;
     options.singleInstance = true;
     options.openUrl = [](const QUrl&) { return true; };
-    TQuillmark running(dialogs, {}, options);
+    MainWindow running(dialogs, {}, options);
     ASSERT_FALSE(running.terminationRequested());
-    TQuillmark2 keys(files_, dialogs, nullptr, nullptr, &running);
+    KeyWindow keys(files_, dialogs, nullptr, nullptr, &running);
     running.attachKeyWindow(keys);
     running.showMinimized();
-    keys.Keys1Click();
-    ASSERT_EQ(running.ComboBox1->count(), 0);
-    QSignalSpy restored(running.VrRunOnce1, &TVrRunOnce::restoreRequested);
+    keys.showKeyList();
+    ASSERT_EQ(running.recipientCombo->count(), 0);
+    QSignalSpy restored(running.singleInstance, &SingleInstance::restoreRequested);
 
     const Run run = start({keyFile("ann.pkey")});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.reports, QStringLiteral("The new public key is archived\n"));
     ASSERT_TRUE(restored.count() > 0 || restored.wait(10000));
     EXPECT_FALSE(running.isMinimized());
-    EXPECT_EQ(running.ComboBox1->count(), 1);
+    EXPECT_EQ(running.recipientCombo->count(), 1);
     EXPECT_EQ(keys.listedEntries(), std::vector{entry("ann.pkey")});
     EXPECT_TRUE(dialogs->shown.empty());
 }

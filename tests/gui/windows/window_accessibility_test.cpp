@@ -42,8 +42,8 @@ TEST_F(WindowTest, EveryFocusableControlHasANameInBothLanguages)
         const char* picture;
         const char* hide;
     } languages[] = {
-        {window->BitBtn4, "Password", "Picture", "HIDE"},
-        {window->BitBtn3, "Mot de passe", "Image", "CACHER"},
+        {window->englishFlagButton, "Password", "Picture", "HIDE"},
+        {window->frenchFlagButton, "Mot de passe", "Image", "CACHER"},
     };
     for (const auto& language : languages) {
         SCOPED_TRACE(language.password);
@@ -57,13 +57,13 @@ TEST_F(WindowTest, EveryFocusableControlHasANameInBothLanguages)
                 EXPECT_FALSE(node->text(QAccessible::Name).trimmed().isEmpty()) << describe(node).toStdString();
             }
         }
-        EXPECT_GE(focusable, 12);  // the form's fields and buttons at least
+        EXPECT_GE(focusable, 12);  // the window's fields and buttons at least
 
-        EXPECT_EQ(accessibleText(window->Edit1, QAccessible::Name), QString::fromUtf8(language.password));
-        EXPECT_EQ(accessibleText(window->Edit2, QAccessible::Name), QString::fromUtf8(language.picture));
+        EXPECT_EQ(accessibleText(window->passwordEdit, QAccessible::Name), QString::fromUtf8(language.password));
+        EXPECT_EQ(accessibleText(window->pictureNameEdit, QAccessible::Name), QString::fromUtf8(language.picture));
         // Mnemonic marks are not read out.
-        EXPECT_EQ(accessibleText(window->BitBtn1, QAccessible::Name), QString::fromUtf8(language.hide));
-        for (QWidget* field : {static_cast<QWidget*>(window->Edit1), static_cast<QWidget*>(window->Memo1)}) {
+        EXPECT_EQ(accessibleText(window->hideButton, QAccessible::Name), QString::fromUtf8(language.hide));
+        for (QWidget* field : {static_cast<QWidget*>(window->passwordEdit), static_cast<QWidget*>(window->messageEdit)}) {
             EXPECT_FALSE(accessibleText(field, QAccessible::Description).isEmpty());
         }
     }
@@ -74,22 +74,22 @@ TEST_F(WindowTest, TabWalksTheFormFromTopToBottomAndCtrlTabTypesATab)
     chooseSymmetric();  // the recipient list is disabled, so Tab passes it by
     QApplication::setActiveWindow(window.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    window->RadioButton1->setFocus();
+    window->symmetricRadio->setFocus();
 
     const QStringList expected = {
-        QStringLiteral("Edit1"), QStringLiteral("Memo1"), QStringLiteral("Edit2"),
-        QStringLiteral("Button1"), QStringLiteral("Edit3"), QStringLiteral("BitBtn1"),
-        QStringLiteral("BitBtn2"), QStringLiteral("BitBtn3"), QStringLiteral("BitBtn4"),
-        QStringLiteral("RadioButton1"),
+        QStringLiteral("passwordEdit"), QStringLiteral("messageEdit"), QStringLiteral("pictureNameEdit"),
+        QStringLiteral("openButton"), QStringLiteral("destinationEdit"), QStringLiteral("hideButton"),
+        QStringLiteral("showButton"), QStringLiteral("frenchFlagButton"), QStringLiteral("englishFlagButton"),
+        QStringLiteral("symmetricRadio"),
     };
     QStringList visited;
     for (qsizetype i = 0; i < expected.size(); ++i) {
         QWidget* focused = QApplication::focusWidget();
         ASSERT_NE(focused, nullptr);
-        if (focused == window->Memo1) {
+        if (focused == window->messageEdit) {
             QTest::keyClick(focused, Qt::Key_Tab, Qt::ControlModifier);
-            EXPECT_EQ(window->Memo1->toPlainText(), QStringLiteral("\t"));
-            EXPECT_EQ(QApplication::focusWidget(), window->Memo1);
+            EXPECT_EQ(window->messageEdit->toPlainText(), QStringLiteral("\t"));
+            EXPECT_EQ(QApplication::focusWidget(), window->messageEdit);
         }
         QTest::keyClick(focused, Qt::Key_Tab);
         visited.push_back(QApplication::focusWidget()->objectName());

@@ -28,66 +28,66 @@ TEST_F(WindowTest, ControlsSitAtTheirBounds)
     EXPECT_EQ(font.pixelSize(), 13);
 
     const std::pair<QWidget*, QRect> bounds[] = {
-        {window->GroupBox6, {0, 0, 465, 41}},     {window->RadioButton2, {8, 16, 223, 17}},
-        {window->RadioButton1, {293, 16, 162, 17}}, {window->GroupBox5, {0, 40, 465, 49}},
-        {window->ComboBox1, {8, 16, 449, 24}},    {window->GroupBox2, {0, 88, 233, 49}},
-        {window->Edit1, {8, 17, 217, 24}},        {window->GroupBox1, {0, 136, 233, 201}},
-        {window->Memo1, {8, 16, 217, 177}},       {window->GroupBox3, {232, 88, 233, 249}},
-        {window->Edit2, {8, 16, 145, 24}},        {window->Button1, {152, 16, 75, 25}},
-        {window->Bevel1, {8, 56, 217, 145}},      {window->Image1, {16, 64, 201, 129}},
-        {window->GroupBox4, {8, 201, 217, 48}},   {window->Edit3, {8, 16, 201, 24}},
-        {window->Panel1, {0, 336, 465, 41}},      {window->BitBtn1, {64, 2, 89, 36}},
-        {window->BitBtn2, {304, 2, 91, 36}},      {window->VrHyperLink1, {0, 377, 465, 20}},
-        {window->StatusBar1, {0, 397, 465, 19}},  {window->BitBtn3, {426, 402, 17, 12}},
-        {window->BitBtn4, {446, 402, 17, 12}},
+        {window->encryptionGroup, {0, 0, 465, 41}},     {window->asymmetricRadio, {8, 16, 223, 17}},
+        {window->symmetricRadio, {293, 16, 162, 17}}, {window->recipientGroup, {0, 40, 465, 49}},
+        {window->recipientCombo, {8, 16, 449, 24}},    {window->passwordGroup, {0, 88, 233, 49}},
+        {window->passwordEdit, {8, 17, 217, 24}},        {window->messageGroup, {0, 136, 233, 201}},
+        {window->messageEdit, {8, 16, 217, 177}},       {window->pictureGroup, {232, 88, 233, 249}},
+        {window->pictureNameEdit, {8, 16, 145, 24}},        {window->openButton, {152, 16, 75, 25}},
+        {window->previewFrame, {8, 56, 217, 145}},      {window->previewLabel, {16, 64, 201, 129}},
+        {window->destinationGroup, {8, 201, 217, 48}},   {window->destinationEdit, {8, 16, 201, 24}},
+        {window->buttonPanel, {0, 336, 465, 41}},      {window->hideButton, {64, 2, 89, 36}},
+        {window->showButton, {304, 2, 91, 36}},      {window->websiteLink, {0, 377, 465, 20}},
+        {window->statusLine, {0, 397, 465, 19}},  {window->frenchFlagButton, {426, 402, 17, 12}},
+        {window->englishFlagButton, {446, 402, 17, 12}},
     };
     for (const auto& [control, rect] : bounds) {
         EXPECT_EQ(control->geometry(), rect) << control->objectName().toStdString();
     }
-    EXPECT_EQ(window->StatusPanel0->width(), 422);
-    EXPECT_EQ(window->StatusPanel1->width(), 50);
-    EXPECT_EQ(window->BitBtn1->font().pixelSize(), 16);
-    EXPECT_TRUE(window->BitBtn1->font().bold());
-    EXPECT_TRUE(window->RadioButton2->isChecked());
-    EXPECT_EQ(window->Edit1->maxLength(), 80);
-    EXPECT_TRUE(window->Edit2->isReadOnly());
-    EXPECT_EQ(window->Edit2->text(), QStringLiteral("Select a picture"));
-    EXPECT_EQ(window->Image1->toolTip(), QStringLiteral("Preview"));
-    EXPECT_EQ(window->BitBtn3->toolTip(), QString::fromUtf8("Français"));
-    EXPECT_EQ(window->BitBtn4->toolTip(), QStringLiteral("English"));
-    EXPECT_EQ(window->GroupBox1->title(), QStringLiteral("Text ~ 30 000 characters resting"));
-    EXPECT_FALSE(window->ErasePicture1->isEnabled());
-    EXPECT_FALSE(window->Timer1->isActive());
+    EXPECT_EQ(window->statusText->width(), 422);
+    EXPECT_EQ(window->statusSidePanel->width(), 50);
+    EXPECT_EQ(window->hideButton->font().pixelSize(), 16);
+    EXPECT_TRUE(window->hideButton->font().bold());
+    EXPECT_TRUE(window->asymmetricRadio->isChecked());
+    EXPECT_EQ(window->passwordEdit->maxLength(), 80);
+    EXPECT_TRUE(window->pictureNameEdit->isReadOnly());
+    EXPECT_EQ(window->pictureNameEdit->text(), QStringLiteral("Select a picture"));
+    EXPECT_EQ(window->previewLabel->toolTip(), QStringLiteral("Preview"));
+    EXPECT_EQ(window->frenchFlagButton->toolTip(), QString::fromUtf8("Français"));
+    EXPECT_EQ(window->englishFlagButton->toolTip(), QStringLiteral("English"));
+    EXPECT_EQ(window->messageGroup->title(), QStringLiteral("Text ~ 30 000 characters resting"));
+    EXPECT_FALSE(window->erasePictureAction->isEnabled());
+    EXPECT_FALSE(window->finishTimer->isActive());
     // Menu items whose windows are not plugged in stay disabled; the window's own are enabled.
-    for (QAction* action : {window->CreateKey1, window->ExportKey1, window->Keys1, window->About1}) {
+    for (QAction* action : {window->createKeyAction, window->exportKeyAction, window->keysAction, window->aboutAction}) {
         EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
     }
-    for (QWidget* control : {static_cast<QWidget*>(window->BitBtn3), static_cast<QWidget*>(window->BitBtn4),
-                             static_cast<QWidget*>(window->VrHyperLink1)}) {
+    for (QWidget* control : {static_cast<QWidget*>(window->frenchFlagButton), static_cast<QWidget*>(window->englishFlagButton),
+                             static_cast<QWidget*>(window->websiteLink)}) {
         EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
     }
-    EXPECT_TRUE(window->Help1->isEnabled());
-    EXPECT_TRUE(window->Website1->isEnabled());
+    EXPECT_TRUE(window->helpAction->isEnabled());
+    EXPECT_TRUE(window->websiteAction->isEnabled());
 }
 
 TEST_F(WindowTest, OpenShowsThePictureAndCancelKeepsTheEarlierOne)
 {
     open(picture);
     EXPECT_EQ(dialogs->lastFilter, QStringLiteral("Image file JPEG (*.jpg)|*.jpg;*.jpeg"));
-    EXPECT_EQ(window->Edit2->text(), QStringLiteral("photo.jpg"));
+    EXPECT_EQ(window->pictureNameEdit->text(), QStringLiteral("photo.jpg"));
     EXPECT_EQ(window->picturePath(), picture);
     EXPECT_EQ(window->pictureSize(), test::readAll(picture).size());
     // Decoded off the GUI thread.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->Image1->pixmap().isNull(); }, 10000));
-    EXPECT_NEAR(window->Image1->pixmap().toImage().pixelColor(100, 60).blue(), 200, 6);
-    EXPECT_TRUE(window->ErasePicture1->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->previewLabel->pixmap().isNull(); }, 10000));
+    EXPECT_NEAR(window->previewLabel->pixmap().toImage().pixelColor(100, 60).blue(), 200, 6);
+    EXPECT_TRUE(window->erasePictureAction->isEnabled());
 
     dialogs->pictures.push_back(std::nullopt);
-    QTest::mouseClick(window->Button1, Qt::LeftButton);
-    EXPECT_EQ(window->Edit2->text(), QStringLiteral("Select a picture"));
-    EXPECT_TRUE(window->Image1->pixmap().isNull());
+    QTest::mouseClick(window->openButton, Qt::LeftButton);
+    EXPECT_EQ(window->pictureNameEdit->text(), QStringLiteral("Select a picture"));
+    EXPECT_TRUE(window->previewLabel->pixmap().isNull());
     EXPECT_EQ(window->picturePath(), picture);
-    EXPECT_FALSE(window->ErasePicture1->isEnabled());
+    EXPECT_FALSE(window->erasePictureAction->isEnabled());
 
     // A file that does not decode leaves the preview empty but is still the picture.
     const QString broken = home.path(QStringLiteral("broken.jpg"));
@@ -96,8 +96,8 @@ TEST_F(WindowTest, OpenShowsThePictureAndCancelKeepsTheEarlierOne)
     file.write("not a picture");
     file.close();
     open(broken);
-    EXPECT_EQ(window->Edit2->text(), QStringLiteral("broken.jpg"));
-    EXPECT_TRUE(window->Image1->pixmap().isNull());
+    EXPECT_EQ(window->pictureNameEdit->text(), QStringLiteral("broken.jpg"));
+    EXPECT_TRUE(window->previewLabel->pixmap().isNull());
     EXPECT_EQ(window->pictureSize(), 13);
 }
 
@@ -107,13 +107,13 @@ TEST_F(WindowTest, DroppingAJpegFileOpensIt)
     data.setUrls({QUrl::fromLocalFile(picture)});
     // As a drag arrives: enter, then drop, on the message field.
     QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window->Memo1->viewport(), &enter);
+    QApplication::sendEvent(window->messageEdit->viewport(), &enter);
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window->Memo1->viewport(), &drop);
+    QApplication::sendEvent(window->messageEdit->viewport(), &drop);
     EXPECT_TRUE(drop.isAccepted());
     EXPECT_EQ(window->picturePath(), picture);
-    EXPECT_TRUE(window->Memo1->toPlainText().isEmpty());
+    EXPECT_TRUE(window->messageEdit->toPlainText().isEmpty());
 
     QMimeData other;
     other.setUrls({QUrl::fromLocalFile(home.path(QStringLiteral("notes.txt")))});
@@ -138,25 +138,25 @@ TEST_F(WindowTest, PasswordCaptionCountsAndMarksCapsLock)
     };
     for (const Case& c : cases) {
         *capsLock = c.caps;
-        window->Edit1->setText(QString(c.length, QLatin1Char('x')));
-        window->Edit1Change();  // also when the text did not change
-        EXPECT_EQ(window->GroupBox2->title(), QString::fromLatin1(c.caption)) << c.length;
+        window->passwordEdit->setText(QString(c.length, QLatin1Char('x')));
+        window->onPasswordEdited();  // also when the text did not change
+        EXPECT_EQ(window->passwordGroup->title(), QString::fromLatin1(c.caption)) << c.length;
     }
     window->setLanguageFlag(kFrench);
     *capsLock = true;
-    window->Edit1->setText(QStringLiteral("x"));
-    EXPECT_EQ(window->GroupBox2->title(), QStringLiteral("Mot de passe [MAJ] ~ 1/80 character"));
+    window->passwordEdit->setText(QStringLiteral("x"));
+    EXPECT_EQ(window->passwordGroup->title(), QStringLiteral("Mot de passe [MAJ] ~ 1/80 character"));
 
     // The lock watcher's event swaps the caption and tells the key window.
-    QSignalSpy told(window.get(), &TQuillmark::capsLockChanged);
+    QSignalSpy told(window.get(), &MainWindow::capsLockChanged);
     window->setLanguageFlag(kEnglish);
     *capsLock = false;
-    window->KeyState1CapsLock();
-    EXPECT_EQ(window->GroupBox2->title(), QStringLiteral("Password"));
+    window->onCapsLockChanged();
+    EXPECT_EQ(window->passwordGroup->title(), QStringLiteral("Password"));
     ASSERT_EQ(told.count(), 1);
     EXPECT_FALSE(told.front().front().toBool());
-    window->Edit1->setText(QString(81, QLatin1Char('y')));
-    EXPECT_EQ(window->Edit1->text().size(), 80);
+    window->passwordEdit->setText(QString(81, QLatin1Char('y')));
+    EXPECT_EQ(window->passwordEdit->text().size(), 80);
 }
 
 TEST_F(WindowTest, MessageCaptionCountsCharactersAsStored)
@@ -173,52 +173,52 @@ TEST_F(WindowTest, MessageCaptionCountsCharactersAsStored)
         {QString(30001, QLatin1Char('F')), QStringLiteral("Text ~ -1 character resting")},
     };
     for (const Case& c : cases) {
-        window->Memo1->setPlainText(c.text);
-        EXPECT_EQ(window->GroupBox1->title(), c.caption) << c.text.size();
+        window->messageEdit->setPlainText(c.text);
+        EXPECT_EQ(window->messageGroup->title(), c.caption) << c.text.size();
     }
     window->setLanguageFlag(kFrench);
-    window->Memo1->setPlainText(QStringLiteral("ab"));
-    EXPECT_EQ(window->GroupBox1->title(),
+    window->messageEdit->setPlainText(QStringLiteral("ab"));
+    EXPECT_EQ(window->messageGroup->title(),
               QStringLiteral("Texte ~ ") + locale.toString(29998) + QString::fromUtf8(" caractères restants"));
 }
 
 TEST_F(WindowTest, TypingStopsAtTheStoredLimit)
 {
-    window->Memo1->setPlainText(QString(29999, QLatin1Char('m')));
-    window->Memo1->moveCursor(QTextCursor::End);
-    QTest::keyClick(window->Memo1, Qt::Key_Return);  // a line break would need two
-    EXPECT_EQ(window->Memo1->storedLength(), 29999);
-    QTest::keyClick(window->Memo1, Qt::Key_Z);
-    EXPECT_EQ(window->Memo1->storedLength(), 30000);
-    QTest::keyClick(window->Memo1, Qt::Key_Z);
-    EXPECT_EQ(window->Memo1->storedLength(), 30000);
-    EXPECT_EQ(window->GroupBox1->title(), QStringLiteral("Text ~ 0 character resting"));
+    window->messageEdit->setPlainText(QString(29999, QLatin1Char('m')));
+    window->messageEdit->moveCursor(QTextCursor::End);
+    QTest::keyClick(window->messageEdit, Qt::Key_Return);  // a line break would need two
+    EXPECT_EQ(window->messageEdit->storedLength(), 29999);
+    QTest::keyClick(window->messageEdit, Qt::Key_Z);
+    EXPECT_EQ(window->messageEdit->storedLength(), 30000);
+    QTest::keyClick(window->messageEdit, Qt::Key_Z);
+    EXPECT_EQ(window->messageEdit->storedLength(), 30000);
+    EXPECT_EQ(window->messageGroup->title(), QStringLiteral("Text ~ 0 character resting"));
 
     // Pasting keeps what fits.
-    window->Memo1->setPlainText(QString(29995, QLatin1Char('m')));
-    window->Memo1->moveCursor(QTextCursor::End);
+    window->messageEdit->setPlainText(QString(29995, QLatin1Char('m')));
+    window->messageEdit->moveCursor(QTextCursor::End);
     QApplication::clipboard()->setText(QStringLiteral("ab\r\ncdef"));
-    window->Memo1->paste();
-    EXPECT_EQ(window->Memo1->toPlainText().right(4), QStringLiteral("ab\nc"));
-    EXPECT_EQ(window->Memo1->storedLength(), 30000);
+    window->messageEdit->paste();
+    EXPECT_EQ(window->messageEdit->toPlainText().right(4), QStringLiteral("ab\nc"));
+    EXPECT_EQ(window->messageEdit->storedLength(), 30000);
 }
 
 TEST_F(WindowTest, ClearAllEmptiesTheFormAndForgetsThePicture)
 {
     open(picture);
-    window->RadioButton1->setChecked(true);
-    type(window->Edit1, QStringLiteral("secret"));
-    type(window->Memo1, QStringLiteral("text"));
-    type(window->Edit3, QStringLiteral("dest"));
-    window->ClearAll1->trigger();
+    window->symmetricRadio->setChecked(true);
+    type(window->passwordEdit, QStringLiteral("secret"));
+    type(window->messageEdit, QStringLiteral("text"));
+    type(window->destinationEdit, QStringLiteral("dest"));
+    window->clearAllAction->trigger();
 
-    EXPECT_TRUE(window->Edit1->text().isEmpty());
-    EXPECT_TRUE(window->Edit3->text().isEmpty());
-    EXPECT_TRUE(window->Memo1->toPlainText().isEmpty());
-    EXPECT_EQ(window->ComboBox1->currentIndex(), -1);
-    EXPECT_EQ(window->Edit2->text(), QStringLiteral("Select a picture"));
-    EXPECT_TRUE(window->Image1->pixmap().isNull());
-    EXPECT_EQ(window->GroupBox1->title(), QStringLiteral("Text ~ 30 000 characters resting"));
+    EXPECT_TRUE(window->passwordEdit->text().isEmpty());
+    EXPECT_TRUE(window->destinationEdit->text().isEmpty());
+    EXPECT_TRUE(window->messageEdit->toPlainText().isEmpty());
+    EXPECT_EQ(window->recipientCombo->currentIndex(), -1);
+    EXPECT_EQ(window->pictureNameEdit->text(), QStringLiteral("Select a picture"));
+    EXPECT_TRUE(window->previewLabel->pixmap().isNull());
+    EXPECT_EQ(window->messageGroup->title(), QStringLiteral("Text ~ 30 000 characters resting"));
     EXPECT_TRUE(window->picturePath().isEmpty());
     EXPECT_TRUE(window->destinationPath().isEmpty());
     EXPECT_EQ(window->pictureSize(), 0);
@@ -230,7 +230,7 @@ TEST_F(WindowTest, ErasePictureDeletesOnlyWhenAnsweredYes)
 {
     open(picture);
     dialogs->nextAnswer = false;
-    window->ErasePicture1->trigger();
+    window->erasePictureAction->trigger();
     ASSERT_EQ(dialogs->shown.size(), 1u);
     EXPECT_EQ(dialogs->shown[0].kind, test::ShownDialog::Kind::Confirmation);
     EXPECT_EQ(dialogs->shown[0].text, QStringLiteral("Are you shure you want to erase this picture ?"));
@@ -238,26 +238,26 @@ TEST_F(WindowTest, ErasePictureDeletesOnlyWhenAnsweredYes)
     EXPECT_EQ(window->picturePath(), picture);
 
     dialogs->nextAnswer = true;
-    window->ErasePicture1->trigger();
+    window->erasePictureAction->trigger();
     EXPECT_FALSE(QFile::exists(picture));
     EXPECT_TRUE(window->picturePath().isEmpty());
-    EXPECT_EQ(window->Edit2->text(), QStringLiteral("Select a picture"));
-    EXPECT_TRUE(window->Image1->pixmap().isNull());
-    EXPECT_FALSE(window->ErasePicture1->isEnabled());
+    EXPECT_EQ(window->pictureNameEdit->text(), QStringLiteral("Select a picture"));
+    EXPECT_TRUE(window->previewLabel->pixmap().isNull());
+    EXPECT_FALSE(window->erasePictureAction->isEnabled());
 
     window->setLanguageFlag(kFrench);
-    window->ErasePicture1Click();  // nothing opened: asks, then does nothing
+    window->onErasePictureTriggered();  // nothing opened: asks, then does nothing
     EXPECT_EQ(dialogs->lastText(), QString::fromUtf8("Êtes-vous sûr de vouloir effacer cette image ?"));
 }
 
 TEST_F(WindowTest, APictureThatCannotBeErasedStaysOpenedAndTheReasonIsShown)
 {
     open(picture);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->Image1->pixmap().isNull(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->previewLabel->pixmap().isNull(); }, 10000));
     // Something the system refuses to delete as a file stands in the picture's place.
     ASSERT_TRUE(QFile::remove(picture));
     ASSERT_TRUE(QDir().mkpath(picture + QStringLiteral("/inside")));
-    window->ErasePicture1->trigger();
+    window->erasePictureAction->trigger();
 
     const std::vector<QString> shown = errors();
     ASSERT_EQ(shown.size(), 1u);
@@ -265,37 +265,37 @@ TEST_F(WindowTest, APictureThatCannotBeErasedStaysOpenedAndTheReasonIsShown)
     EXPECT_GT(shown.front().size(), QStringLiteral("The picture cannot be erased: ").size());
     EXPECT_TRUE(QFileInfo(picture).isDir());
     EXPECT_EQ(window->picturePath(), picture);
-    EXPECT_EQ(window->Edit2->text(), QStringLiteral("photo.jpg"));
-    EXPECT_FALSE(window->Image1->pixmap().isNull());
-    EXPECT_TRUE(window->ErasePicture1->isEnabled());
+    EXPECT_EQ(window->pictureNameEdit->text(), QStringLiteral("photo.jpg"));
+    EXPECT_FALSE(window->previewLabel->pixmap().isNull());
+    EXPECT_TRUE(window->erasePictureAction->isEnabled());
 }
 
 TEST_F(WindowTest, ModeButtonsSetTheFieldsAndTheStoredCipherType)
 {
-    window->RadioButton1->click();
-    EXPECT_TRUE(window->GroupBox2->isEnabled());
-    EXPECT_FALSE(window->GroupBox5->isEnabled());
-    EXPECT_EQ(window->Edit1->palette().color(QPalette::Base), QColor(Qt::white));
+    window->symmetricRadio->click();
+    EXPECT_TRUE(window->passwordGroup->isEnabled());
+    EXPECT_FALSE(window->recipientGroup->isEnabled());
+    EXPECT_EQ(window->passwordEdit->palette().color(QPalette::Base), QColor(Qt::white));
     EXPECT_EQ(setting("Type of Cipher").toInt(), 2);
 
-    type(window->Edit1, QStringLiteral("secret"));
-    window->RadioButton2->click();
-    EXPECT_FALSE(window->GroupBox2->isEnabled());
-    EXPECT_TRUE(window->GroupBox5->isEnabled());
-    EXPECT_TRUE(window->Edit1->text().isEmpty());
-    EXPECT_EQ(window->ComboBox1->palette().color(QPalette::Base), QColor(Qt::white));
+    type(window->passwordEdit, QStringLiteral("secret"));
+    window->asymmetricRadio->click();
+    EXPECT_FALSE(window->passwordGroup->isEnabled());
+    EXPECT_TRUE(window->recipientGroup->isEnabled());
+    EXPECT_TRUE(window->passwordEdit->text().isEmpty());
+    EXPECT_EQ(window->recipientCombo->palette().color(QPalette::Base), QColor(Qt::white));
     EXPECT_EQ(setting("Type of Cipher").toInt(), 1);
 }
 
 TEST_F(WindowTest, MaskedPasswordShowsTheCurrencySignAndIsStored)
 {
-    EXPECT_EQ(window->Edit1->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter), 0xA4);
-    window->MaskedPassword1->trigger();
-    EXPECT_TRUE(window->MaskedPassword1->isChecked());
-    EXPECT_EQ(window->Edit1->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(window->passwordEdit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter), 0xA4);
+    window->maskPasswordAction->trigger();
+    EXPECT_TRUE(window->maskPasswordAction->isChecked());
+    EXPECT_EQ(window->passwordEdit->echoMode(), QLineEdit::Password);
     EXPECT_EQ(setting("Password").toInt(), 1);
-    window->MaskedPassword1->trigger();
-    EXPECT_EQ(window->Edit1->echoMode(), QLineEdit::Normal);
+    window->maskPasswordAction->trigger();
+    EXPECT_EQ(window->passwordEdit->echoMode(), QLineEdit::Normal);
     EXPECT_EQ(setting("Password").toInt(), 0);
 }
 
@@ -314,12 +314,12 @@ protected:
 
 TEST_F(PublicKeyStoreTest, RecordsWithAnEmptyNameAreLeftOut)
 {
-    window->RadioButton1->click();
-    window->RadioButton2->click();
-    ASSERT_EQ(window->ComboBox1->count(), 2);
-    EXPECT_EQ(window->ComboBox1->itemText(0), QStringLiteral("Alice - alice@example.org"));
-    EXPECT_EQ(window->ComboBox1->itemText(1), QStringLiteral("Carol - carol@example.org"));
-    EXPECT_EQ(window->ComboBox1->currentIndex(), -1);
+    window->symmetricRadio->click();
+    window->asymmetricRadio->click();
+    ASSERT_EQ(window->recipientCombo->count(), 2);
+    EXPECT_EQ(window->recipientCombo->itemText(0), QStringLiteral("Alice - alice@example.org"));
+    EXPECT_EQ(window->recipientCombo->itemText(1), QStringLiteral("Carol - carol@example.org"));
+    EXPECT_EQ(window->recipientCombo->currentIndex(), -1);
 }
 
 }  // namespace

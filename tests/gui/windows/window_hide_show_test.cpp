@@ -23,23 +23,23 @@ protected:
     {
         open(picture);
         chooseSymmetric();
-        type(window->Edit1, password);
+        type(window->passwordEdit, password);
         const QStringList lines = message.split(QLatin1Char('\n'));
         for (qsizetype i = 0; i < lines.size(); ++i) {
-            if (i > 0) QTest::keyClick(window->Memo1, Qt::Key_Return);
-            type(window->Memo1, lines[i]);
+            if (i > 0) QTest::keyClick(window->messageEdit, Qt::Key_Return);
+            type(window->messageEdit, lines[i]);
         }
-        type(window->Edit3, destination);
+        type(window->destinationEdit, destination);
     }
 
     void expectBusy(bool busy)
     {
-        EXPECT_EQ(window->BitBtn1->isEnabled(), !busy);
-        EXPECT_EQ(window->BitBtn2->isEnabled(), !busy);
-        EXPECT_EQ(window->Button1->isEnabled(), !busy);
-        EXPECT_EQ(window->Options1->menuAction()->isEnabled(), !busy);
-        EXPECT_FALSE(window->About1->isEnabled());  // no about box plugged in
-        EXPECT_EQ(window->Timer1->isActive(), busy);
+        EXPECT_EQ(window->hideButton->isEnabled(), !busy);
+        EXPECT_EQ(window->showButton->isEnabled(), !busy);
+        EXPECT_EQ(window->openButton->isEnabled(), !busy);
+        EXPECT_EQ(window->optionsMenu->menuAction()->isEnabled(), !busy);
+        EXPECT_FALSE(window->aboutAction->isEnabled());  // no about box plugged in
+        EXPECT_EQ(window->finishTimer->isActive(), busy);
     }
 };
 
@@ -47,21 +47,21 @@ TEST_F(HideShowTest, HideWithAPasswordThenShowItBack)
 {
     const QByteArray original = test::readAll(picture);
     fill(QStringLiteral("secret7"), kMessage, QStringLiteral("out"));
-    EXPECT_EQ(window->Memo1->toPlainText(), kMessage);
+    EXPECT_EQ(window->messageEdit->toPlainText(), kMessage);
 
-    QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(window->hideButton, Qt::LeftButton);
     ASSERT_TRUE(errors().empty()) << errors().front().toStdString();
     const QString written = home.path(QStringLiteral("out.jpg"));
     EXPECT_EQ(status(), QStringLiteral("Coding and hide done"));
-    EXPECT_TRUE(window->Memo1->toPlainText().startsWith(QStringLiteral("262A")));
+    EXPECT_TRUE(window->messageEdit->toPlainText().startsWith(QStringLiteral("262A")));
     EXPECT_EQ(window->hiddenFlag(), 1);
     EXPECT_EQ(window->destinationPath(), written);
-    EXPECT_EQ(window->Timer1->interval(), 1000);
+    EXPECT_EQ(window->finishTimer->interval(), 1000);
     expectBusy(true);
     EXPECT_TRUE(dialogs->shown.empty());  // the report waits for the timer
     EXPECT_EQ(test::readAll(picture), original);
 
-    finishTimer();
+    waitForFinishTimer();
     ASSERT_EQ(dialogs->shown.size(), 1u);
     EXPECT_EQ(dialogs->shown[0].kind, test::ShownDialog::Kind::Information);
     const QString separator = QLocale().groupSeparator();
@@ -72,22 +72,22 @@ TEST_F(HideShowTest, HideWithAPasswordThenShowItBack)
     EXPECT_TRUE(dialogs->shown[0].text.startsWith(
         QStringLiteral("The message is hide in the picture:\n") + written + QStringLiteral("\nOld file size: ")));
     expectBusy(false);
-    EXPECT_TRUE(window->Memo1->toPlainText().isEmpty());
-    EXPECT_EQ(window->Edit2->text(), QStringLiteral("Select a picture"));
+    EXPECT_TRUE(window->messageEdit->toPlainText().isEmpty());
+    EXPECT_EQ(window->pictureNameEdit->text(), QStringLiteral("Select a picture"));
     EXPECT_EQ(window->hiddenFlag(), 0);
     EXPECT_TRUE(window->picturePath().isEmpty());
 
     open(written);
-    type(window->Edit1, QStringLiteral("secret7"));
-    QTest::mouseClick(window->BitBtn2, Qt::LeftButton);
+    type(window->passwordEdit, QStringLiteral("secret7"));
+    QTest::mouseClick(window->showButton, Qt::LeftButton);
     ASSERT_TRUE(errors().empty()) << errors().front().toStdString();
-    EXPECT_EQ(window->Memo1->toPlainText(), kMessage);
+    EXPECT_EQ(window->messageEdit->toPlainText(), kMessage);
     EXPECT_EQ(status(), QStringLiteral("Decoding and show done"));
     expectBusy(true);
-    finishTimer();
+    waitForFinishTimer();
     expectBusy(false);
     EXPECT_EQ(dialogs->shown.size(), 1u);  // no report after a show
-    EXPECT_EQ(window->Memo1->toPlainText(), kMessage);
+    EXPECT_EQ(window->messageEdit->toPlainText(), kMessage);
 }
 
 // Stores "hello" (with the length digits of a 6-character password) in the picture's comment,
@@ -122,13 +122,13 @@ TEST_F(HideShowTest, AMessageStoredWithoutEncryptionIsShownWithAWarning)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         dialogs->shown.clear();
-        window->ClearAll1->trigger();
+        window->clearAllAction->trigger();
         storeMessage(picture, c.key);
         window->setLanguageFlag(c.language);
         fill(QStringLiteral("secret"), QString());
-        QTest::mouseClick(window->BitBtn2, Qt::LeftButton);
+        QTest::mouseClick(window->showButton, Qt::LeftButton);
         ASSERT_TRUE(errors().empty()) << errors().front().toStdString();
-        EXPECT_EQ(window->Memo1->toPlainText(), QStringLiteral("hello"));
+        EXPECT_EQ(window->messageEdit->toPlainText(), QStringLiteral("hello"));
         EXPECT_EQ(status(), messageText(MessageId::DecodingDone, c.language));
         if (c.warned) {
             ASSERT_EQ(dialogs->shown.size(), 1u);
@@ -137,41 +137,41 @@ TEST_F(HideShowTest, AMessageStoredWithoutEncryptionIsShownWithAWarning)
         } else {
             EXPECT_TRUE(dialogs->shown.empty());
         }
-        finishTimer();
+        waitForFinishTimer();
     }
 }
 
 TEST_F(HideShowTest, WithoutADestinationThePictureItselfReceivesTheMessage)
 {
     fill(QStringLiteral("secret"), QStringLiteral("in place"));
-    QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(window->hideButton, Qt::LeftButton);
     ASSERT_TRUE(errors().empty());
-    finishTimer();
+    waitForFinishTimer();
     EXPECT_TRUE(dialogs->lastText().contains(picture));
 
     open(picture);
-    type(window->Edit1, QStringLiteral("secret!"));  // one character too many
-    QTest::mouseClick(window->BitBtn2, Qt::LeftButton);
+    type(window->passwordEdit, QStringLiteral("secret!"));  // one character too many
+    QTest::mouseClick(window->showButton, Qt::LeftButton);
     EXPECT_EQ(errors(), std::vector<QString>{QStringLiteral("Bad password")});
-    EXPECT_TRUE(window->Memo1->toPlainText().isEmpty());
-    EXPECT_TRUE(window->BitBtn1->isEnabled());
-    EXPECT_FALSE(window->Timer1->isActive());
+    EXPECT_TRUE(window->messageEdit->toPlainText().isEmpty());
+    EXPECT_TRUE(window->hideButton->isEnabled());
+    EXPECT_FALSE(window->finishTimer->isActive());
 }
 
 TEST_F(HideShowTest, ChecksRunInTheirOrderWithTheirTexts)
 {
-    QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
-    QTest::mouseClick(window->BitBtn2, Qt::LeftButton);
+    QTest::mouseClick(window->hideButton, Qt::LeftButton);
+    QTest::mouseClick(window->showButton, Qt::LeftButton);
     open(picture);
-    QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
-    type(window->Memo1, QStringLiteral("text"));
-    QTest::mouseClick(window->BitBtn1, Qt::LeftButton);  // asymmetric mode, no recipient
+    QTest::mouseClick(window->hideButton, Qt::LeftButton);
+    type(window->messageEdit, QStringLiteral("text"));
+    QTest::mouseClick(window->hideButton, Qt::LeftButton);  // asymmetric mode, no recipient
     chooseSymmetric();
-    type(window->Edit1, QStringLiteral("five5"));
-    QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
-    QTest::mouseClick(window->BitBtn2, Qt::LeftButton);  // no comment comes before the password
+    type(window->passwordEdit, QStringLiteral("five5"));
+    QTest::mouseClick(window->hideButton, Qt::LeftButton);
+    QTest::mouseClick(window->showButton, Qt::LeftButton);  // no comment comes before the password
     window->setLanguageFlag(kFrench);
-    QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(window->hideButton, Qt::LeftButton);
 
     EXPECT_EQ(errors(), (std::vector<QString>{
                             QStringLiteral("You have no image opened"),
@@ -188,13 +188,13 @@ TEST_F(HideShowTest, ChecksRunInTheirOrderWithTheirTexts)
 TEST_F(HideShowTest, ASecondHideBeforeClearAllIsRefused)
 {
     fill(QStringLiteral("secret"), QStringLiteral("once"));
-    QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(window->hideButton, Qt::LeftButton);
     ASSERT_EQ(window->hiddenFlag(), 1);
     const QByteArray hidden = test::readAll(picture);
-    window->BitBtn1Click();  // the button is disabled; the handler still refuses
+    window->onHideClicked();  // the button is disabled; the handler still refuses
     EXPECT_EQ(errors(), std::vector<QString>{QStringLiteral("Your message is already hide")});
     EXPECT_EQ(test::readAll(picture), hidden);
-    window->ClearAll1Click();
+    window->clearAll();
     EXPECT_EQ(window->hiddenFlag(), 0);
 }
 
@@ -219,7 +219,7 @@ TEST_F(HideShowTest, AFailedHideKeepsTheMessageAndAllowsAnotherTry)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        window->ClearAll1Click();
+        window->clearAll();
         dialogs->shown.clear();
         writePicture(picture);
         if (c.breakPicture) {
@@ -230,19 +230,19 @@ TEST_F(HideShowTest, AFailedHideKeepsTheMessageAndAllowsAnotherTry)
         const QByteArray before = test::readAll(picture);
         fill(QStringLiteral("secret"), c.message, c.destination);
 
-        QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(window->hideButton, Qt::LeftButton);
         ASSERT_EQ(errors().size(), 1u);
         EXPECT_TRUE(errors().front().startsWith(c.error)) << errors().front().toStdString();
-        EXPECT_EQ(window->Memo1->toPlainText(), c.message);
+        EXPECT_EQ(window->messageEdit->toPlainText(), c.message);
         EXPECT_EQ(window->hiddenFlag(), 0);
         EXPECT_TRUE(status().isEmpty());
-        EXPECT_TRUE(window->BitBtn1->isEnabled());
+        EXPECT_TRUE(window->hideButton->isEnabled());
         EXPECT_EQ(test::readAll(picture), before);
     }
     // The user mends the cause and hides the same message.
-    window->Memo1->setPlainText(QStringLiteral("hello"));
+    window->messageEdit->setPlainText(QStringLiteral("hello"));
     dialogs->shown.clear();
-    QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(window->hideButton, Qt::LeftButton);
     EXPECT_TRUE(errors().empty());
     EXPECT_EQ(window->hiddenFlag(), 1);
 }
@@ -255,20 +255,20 @@ TEST_F(HideShowTest, AFailedShowNamesItsCauseAndKeepsTheTypedText)
     file.close();
     open(picture);
     chooseSymmetric();
-    type(window->Edit1, QStringLiteral("secret"));
-    type(window->Memo1, QStringLiteral("draft"));
-    QTest::mouseClick(window->BitBtn2, Qt::LeftButton);
+    type(window->passwordEdit, QStringLiteral("secret"));
+    type(window->messageEdit, QStringLiteral("draft"));
+    QTest::mouseClick(window->showButton, Qt::LeftButton);
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_EQ(errors().front(), QStringLiteral("This file is not a JPEG picture: ") + picture);
-    EXPECT_EQ(window->Memo1->toPlainText(), QStringLiteral("draft"));
+    EXPECT_EQ(window->messageEdit->toPlainText(), QStringLiteral("draft"));
     EXPECT_TRUE(status().isEmpty());
-    EXPECT_TRUE(window->BitBtn2->isEnabled());
+    EXPECT_TRUE(window->showButton->isEnabled());
 
     // A picture without a comment has no message, whatever the password.
     writePicture(picture);
-    QTest::mouseClick(window->BitBtn2, Qt::LeftButton);
+    QTest::mouseClick(window->showButton, Qt::LeftButton);
     EXPECT_EQ(errors().back(), QStringLiteral("There no message in this picture"));
-    EXPECT_EQ(window->Memo1->toPlainText(), QStringLiteral("draft"));
+    EXPECT_EQ(window->messageEdit->toPlainText(), QStringLiteral("draft"));
 }
 
 // The error names the password, never the character or its place.
@@ -277,9 +277,9 @@ TEST_F(HideShowTest, APasswordCharacterThatCannotBeStoredIsReportedAsThePassword
     const QString password = QString::fromUtf8("secret\u4E2D7");
     fill(password, QStringLiteral("hello"));
     const QByteArray before = test::readAll(picture);
-    QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(window->hideButton, Qt::LeftButton);
     window->setLanguageFlag(kFrench);
-    QTest::mouseClick(window->BitBtn2, Qt::LeftButton);
+    QTest::mouseClick(window->showButton, Qt::LeftButton);
 
     EXPECT_EQ(errors(), (std::vector<QString>{
                             QStringLiteral("Your password holds a character that Windows-1252 cannot store"),
@@ -290,7 +290,7 @@ TEST_F(HideShowTest, APasswordCharacterThatCannotBeStoredIsReportedAsThePassword
         EXPECT_FALSE(error.contains(QChar(0x4E2D)));
         EXPECT_FALSE(error.contains(QStringLiteral("secret")));
     }
-    EXPECT_EQ(window->Memo1->toPlainText(), QStringLiteral("hello"));
+    EXPECT_EQ(window->messageEdit->toPlainText(), QStringLiteral("hello"));
     EXPECT_EQ(window->hiddenFlag(), 0);
     EXPECT_EQ(test::readAll(picture), before);
 }
@@ -299,9 +299,9 @@ TEST_F(HideShowTest, FrenchReportUsesItsOwnWords)
 {
     window->setLanguageFlag(kFrench);
     fill(QStringLiteral("motdepasse"), QStringLiteral("bonjour"), QStringLiteral("copie.JPG"));
-    QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(window->hideButton, Qt::LeftButton);
     EXPECT_EQ(status(), QString::fromUtf8("Codage et camouflage effectués"));
-    finishTimer();
+    waitForFinishTimer();
     EXPECT_TRUE(dialogs->lastText().startsWith(QString::fromUtf8("Le message est caché dans l'image:\n")
                                                + home.path(QStringLiteral("copie.JPG"))));
     EXPECT_TRUE(dialogs->lastText().contains(QStringLiteral(" bits\nTaille du nouveau fichier: ")));

@@ -44,16 +44,16 @@ protected:
         QObject* control = windowNamed(entry.window).findChild<QObject*>(name);
         if (control == nullptr) {
             // The file dialogs are made when they run: their filter is what they are asked with.
-            if (entry.window == window_names::keys && entry.control == "OpenDialog1") {
-                keys.Button1Click();
+            if (entry.window == window_names::keys && entry.control == "importDialog") {
+                keys.onAddClicked();
                 return {fileDialogs->openFilter};
             }
-            if (entry.window == window_names::keys && entry.control == "SaveDialog1") {
-                keys.ExportKey1Click();
+            if (entry.window == window_names::keys && entry.control == "exportDialog") {
+                keys.exportPublicKey();
                 return {fileDialogs->saveFilter};
             }
             dialogs->pictures.push_back(std::nullopt);
-            window->Button1Click();
+            window->onOpenClicked();
             return {dialogs->lastFilter};
         }
         Shown value;
@@ -107,12 +107,12 @@ protected:
         }
     }
 
-    TAbout about{[](const QUrl&) { return true; }};
+    AboutBox about{[](const QUrl&) { return true; }};
     std::shared_ptr<test::RecordingFileDialogs> fileDialogs = std::make_shared<test::RecordingFileDialogs>();
     KeyFiles keyFiles{toPath(home.path(QStringLiteral("keys")))};
     // The export's dialog runs only for a user who has a key pair.
     PublicKeyEntry keyPair = testing::createKeyPair(keyFiles, "Ann", "ann@example.org", "123456");
-    TQuillmark2 keys{keyFiles, dialogs, fileDialogs, nullptr};
+    KeyWindow keys{keyFiles, dialogs, fileDialogs, nullptr};
 };
 
 TEST_F(LanguageSwitchTest, FrenchAndBackRestoresEveryTextAndSizeOfEveryWindow)
@@ -120,45 +120,45 @@ TEST_F(LanguageSwitchTest, FrenchAndBackRestoresEveryTextAndSizeOfEveryWindow)
     expectLanguage(kEnglish);
     const auto english = snapshot();
 
-    QTest::mouseClick(window->BitBtn3, Qt::LeftButton);
+    QTest::mouseClick(window->frenchFlagButton, Qt::LeftButton);
     EXPECT_EQ(window->languageFlag(), kFrench);
     EXPECT_EQ(setting("Tongue").toInt(), 2);
     expectLanguage(kFrench);
     // A window that joins later takes the current language at once.
-    TQuillmark2 late(keyFiles, dialogs, fileDialogs, nullptr);
+    KeyWindow late(keyFiles, dialogs, fileDialogs, nullptr);
     window->attachWindow(late);
-    EXPECT_EQ(late.Button3->text(), QStringLiteral("CREER CLEF"));
+    EXPECT_EQ(late.createButton->text(), QStringLiteral("CREER CLEF"));
 
-    QTest::mouseClick(window->BitBtn4, Qt::LeftButton);
+    QTest::mouseClick(window->englishFlagButton, Qt::LeftButton);
     EXPECT_EQ(window->languageFlag(), kEnglish);
     EXPECT_EQ(setting("Tongue").toInt(), 1);
     EXPECT_EQ(snapshot(), english);
     // Texts the switch leaves alone.
-    EXPECT_EQ(window->Options1->title(), QStringLiteral("&Options"));
-    EXPECT_EQ(window->N1->title(), QStringLiteral("&?"));
-    EXPECT_EQ(window->BitBtn3->toolTip(), QString::fromUtf8("Français"));
+    EXPECT_EQ(window->optionsMenu->title(), QStringLiteral("&Options"));
+    EXPECT_EQ(window->helpMenu->title(), QStringLiteral("&?"));
+    EXPECT_EQ(window->frenchFlagButton->toolTip(), QString::fromUtf8("Français"));
 }
 
 TEST_F(LanguageSwitchTest, CountingCaptionsAndThePictureNameFollowWhatWasTyped)
 {
     const QLocale locale;
-    window->RadioButton1->click();
+    window->symmetricRadio->click();
     open(picture);
-    type(window->Edit1, QStringLiteral("secret"));
-    type(window->Memo1, QStringLiteral("ab"));
-    window->BitBtn3Click();
-    EXPECT_EQ(window->GroupBox1->title(),
+    type(window->passwordEdit, QStringLiteral("secret"));
+    type(window->messageEdit, QStringLiteral("ab"));
+    window->onFrenchFlagClicked();
+    EXPECT_EQ(window->messageGroup->title(),
               QStringLiteral("Texte ~ ") + locale.toString(29998) + QString::fromUtf8(" caractères restants"));
-    EXPECT_EQ(window->GroupBox2->title(), QStringLiteral("Mot de passe ~ 6/80 characters"));
-    EXPECT_EQ(window->Edit2->text(), QStringLiteral("photo.jpg"));
+    EXPECT_EQ(window->passwordGroup->title(), QStringLiteral("Mot de passe ~ 6/80 characters"));
+    EXPECT_EQ(window->pictureNameEdit->text(), QStringLiteral("photo.jpg"));
 
-    window->ClearAll1Click();
-    EXPECT_EQ(window->GroupBox1->title(), QString::fromUtf8("Texte ~ 30 000 caractères restants"));
-    EXPECT_EQ(window->Edit2->text(), QString::fromUtf8("Sélectionnez une image"));
-    window->BitBtn4Click();
-    EXPECT_EQ(window->GroupBox1->title(), QStringLiteral("Text ~ 30 000 characters resting"));
-    EXPECT_EQ(window->Edit2->text(), QStringLiteral("Select a picture"));
-    EXPECT_EQ(window->GroupBox2->title(), QStringLiteral("Password"));
+    window->clearAll();
+    EXPECT_EQ(window->messageGroup->title(), QString::fromUtf8("Texte ~ 30 000 caractères restants"));
+    EXPECT_EQ(window->pictureNameEdit->text(), QString::fromUtf8("Sélectionnez une image"));
+    window->onEnglishFlagClicked();
+    EXPECT_EQ(window->messageGroup->title(), QStringLiteral("Text ~ 30 000 characters resting"));
+    EXPECT_EQ(window->pictureNameEdit->text(), QStringLiteral("Select a picture"));
+    EXPECT_EQ(window->passwordGroup->title(), QStringLiteral("Password"));
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ TEST_F(WindowTest, HelpOpensThePageOfTheLanguageAsHtmlAndAMissingPageIsReported)
     help.write(page);
     help.close();
 
-    window->Help1->trigger();
+    window->helpAction->trigger();
     ASSERT_EQ(opener->opened.size(), 1u);
     const QUrl url = opener->opened.front();
     ASSERT_TRUE(url.isLocalFile());
@@ -29,16 +29,16 @@ TEST_F(WindowTest, HelpOpensThePageOfTheLanguageAsHtmlAndAMissingPageIsReported)
     EXPECT_EQ(test::readAll(url.toLocalFile()), page);
     EXPECT_TRUE(errors().empty());
 
-    window->BitBtn3Click();
-    window->Help1->trigger();
+    window->onFrenchFlagClicked();
+    window->helpAction->trigger();
     EXPECT_EQ(opener->opened.size(), 1u);
     EXPECT_EQ(errors(), std::vector<QString>{QStringLiteral("La page d'aide est introuvable: Aide.hta")});
 }
 
 TEST_F(WindowTest, TheWebSiteOpensFromTheMenuAndTheCreditLine)
 {
-    window->Website1->trigger();
-    QTest::mouseClick(window->VrHyperLink1, Qt::LeftButton);
+    window->websiteAction->trigger();
+    QTest::mouseClick(window->websiteLink, Qt::LeftButton);
     ASSERT_EQ(opener->opened.size(), 2u);
     EXPECT_EQ(opener->opened[0], opener->opened[1]);
     EXPECT_EQ(opener->opened[0].scheme(), QStringLiteral("https"));
@@ -46,7 +46,7 @@ TEST_F(WindowTest, TheWebSiteOpensFromTheMenuAndTheCreditLine)
 
     // A desktop that cannot open it: the user learns which address to open by hand.
     opener->succeeds = false;
-    window->Website1->trigger();
+    window->websiteAction->trigger();
     EXPECT_EQ(errors(), std::vector<QString>{QStringLiteral("No program of the desktop could open: ")
                                              + opener->opened[0].toString()});
 }

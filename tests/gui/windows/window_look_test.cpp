@@ -33,9 +33,9 @@ TEST_F(WindowTest, GroupFramesHoldTheirFieldsAndShowAboveThePanel)
         QGroupBox* box;
         QWidget* field;
     } groups[] = {
-        {window->GroupBox5, window->ComboBox1}, {window->GroupBox2, window->Edit1},
-        {window->GroupBox1, window->Memo1},     {window->GroupBox3, window->Edit2},
-        {window->GroupBox4, window->Edit3},
+        {window->recipientGroup, window->recipientCombo}, {window->passwordGroup, window->passwordEdit},
+        {window->messageGroup, window->messageEdit},     {window->pictureGroup, window->pictureNameEdit},
+        {window->destinationGroup, window->destinationEdit},
     };
     for (const auto& group : groups) {
         SCOPED_TRACE(group.box->objectName().toStdString());
@@ -45,16 +45,16 @@ TEST_F(WindowTest, GroupFramesHoldTheirFieldsAndShowAboveThePanel)
         EXPECT_LT(frame.top(), field.top());
         EXPECT_GT(frame.top(), group.box->mapTo(client, QPoint(0, 0)).y());
         EXPECT_GT(frame.bottom(), field.bottom());
-        EXPECT_LT(frame.bottom(), window->Panel1->y()) << "the frame's bottom line hides under the panel";
+        EXPECT_LT(frame.bottom(), window->buttonPanel->y()) << "the frame's bottom line hides under the panel";
     }
 }
 
 TEST_F(WindowTest, StatusTextHasRoomForItsDescenders)
 {
-    EXPECT_GE(window->StatusPanel0->contentsRect().height(), window->StatusPanel0->fontMetrics().height());
-    const QRect panel(window->StatusPanel0->mapTo(window->StatusBar1, QPoint(0, 0)),
-                      window->StatusPanel0->size());
-    EXPECT_TRUE(window->StatusBar1->rect().contains(panel));
+    EXPECT_GE(window->statusText->contentsRect().height(), window->statusText->fontMetrics().height());
+    const QRect panel(window->statusText->mapTo(window->statusLine, QPoint(0, 0)),
+                      window->statusText->size());
+    EXPECT_TRUE(window->statusLine->rect().contains(panel));
 }
 
 TEST_F(WindowTest, ALongPictureNameShowsItsBeginning)
@@ -63,26 +63,26 @@ TEST_F(WindowTest, ALongPictureNameShowsItsBeginning)
     const QString path = home.path(name);
     writePicture(path);
     open(path);
-    EXPECT_EQ(window->Edit2->text(), name);
-    EXPECT_EQ(window->Edit2->cursorPosition(), 0);
+    EXPECT_EQ(window->pictureNameEdit->text(), name);
+    EXPECT_EQ(window->pictureNameEdit->cursorPosition(), 0);
 }
 
 TEST_F(WindowTest, MnemonicsAreDistinctInEachLanguage)
 {
-    for (QToolButton* flag : {window->BitBtn4, window->BitBtn3}) {
+    for (QToolButton* flag : {window->englishFlagButton, window->frenchFlagButton}) {
         SCOPED_TRACE(flag->toolTip().toStdString());
         flag->click();
         // The controls reached from anywhere in the window with Alt: menus and the three buttons.
-        const QStringList windowWide = {window->Options1->title(), window->Tools1->title(),
-                                        window->N1->title(),       window->BitBtn1->text(),
-                                        window->BitBtn2->text(),   window->Button1->text()};
+        const QStringList windowWide = {window->optionsMenu->title(), window->toolsMenu->title(),
+                                        window->helpMenu->title(),       window->hideButton->text(),
+                                        window->showButton->text(),   window->openButton->text()};
         std::set<int> keys;
         for (const QString& caption : windowWide) {
             const QKeySequence key = QKeySequence::mnemonic(caption);
             ASSERT_FALSE(key.isEmpty()) << caption.toStdString();
             EXPECT_TRUE(keys.insert(key[0].toCombined()).second) << caption.toStdString();
         }
-        for (QMenu* menu : {window->Options1, window->Tools1, window->N1}) {
+        for (QMenu* menu : {window->optionsMenu, window->toolsMenu, window->helpMenu}) {
             std::set<int> items;
             for (QAction* action : menu->actions()) {
                 const QKeySequence key = QKeySequence::mnemonic(action->text());

@@ -15,7 +15,7 @@ constexpr int kWaitMs = 10000;
 
 class PreviewStatusTest : public WindowTest {
 protected:
-    LabelPreview* preview() const { return LabelPreview::of(window->Image1); }
+    LabelPreview* preview() const { return LabelPreview::of(window->previewLabel); }
 
     bool waitForPreview() const
     {
@@ -35,18 +35,18 @@ TEST_F(PreviewStatusTest, HidePressedWhileAPreviewDecodesWorks)
     open(picture);
     ASSERT_TRUE(preview()->isPending());
     chooseSymmetric();
-    type(window->Edit1, QStringLiteral("secret7"));
-    type(window->Memo1, QStringLiteral("hello"));
-    type(window->Edit3, QStringLiteral("out"));
+    type(window->passwordEdit, QStringLiteral("secret7"));
+    type(window->messageEdit, QStringLiteral("hello"));
+    type(window->destinationEdit, QStringLiteral("out"));
 
-    QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(window->hideButton, Qt::LeftButton);
     ASSERT_TRUE(errors().empty()) << errors().front().toStdString();
     EXPECT_EQ(status(), QStringLiteral("Coding and hide done"));
     EXPECT_TRUE(QFileInfo::exists(home.path(QStringLiteral("out.jpg"))));
 
     // The preview still lands, on the picture it was asked for, and leaves the status alone.
     ASSERT_TRUE(waitForPreview());
-    EXPECT_FALSE(window->Image1->pixmap().isNull());
+    EXPECT_FALSE(window->previewLabel->pixmap().isNull());
     EXPECT_EQ(status(), QStringLiteral("Coding and hide done"));
 }
 
@@ -65,13 +65,13 @@ TEST_F(PreviewStatusTest, AFileThatCannotBePreviewedSaysWhyInTheCurrentLanguage)
         SCOPED_TRACE(c.name);
         const QString path = home.path(QStringLiteral("bad.jpg"));
         writeFile(path, c.bytes);
-        window->BitBtn4->click();
+        window->englishFlagButton->click();
         open(path);
         ASSERT_TRUE(waitForPreview());
         EXPECT_EQ(status(), previewFailureText(c.failure, kEnglish));
-        EXPECT_TRUE(window->Image1->pixmap().isNull());
+        EXPECT_TRUE(window->previewLabel->pixmap().isNull());
 
-        window->BitBtn3->click();
+        window->frenchFlagButton->click();
         EXPECT_EQ(status(), previewFailureText(c.failure, kFrench));
 
         // A picture that previews clears the text.
@@ -86,7 +86,7 @@ TEST_F(PreviewStatusTest, AFileThatCannotBePreviewedSaysWhyInTheCurrentLanguage)
     open(home.path(QStringLiteral("bad.jpg")));
     ASSERT_TRUE(waitForPreview());
     ASSERT_FALSE(status().isEmpty());
-    window->ClearAll1->trigger();
+    window->clearAllAction->trigger();
     EXPECT_TRUE(status().isEmpty());
 }
 

@@ -5,7 +5,7 @@
 #include "key_window_fixture.h"
 #include "keys/key_store.h"
 #include "message/public_key_pipeline.h"
-#include "platform/lock_watcher.h"
+#include "platform/lock_key_watcher.h"
 #include "texts/messages.h"
 #include "window_fixture.h"
 #include "windows/window_texts.h"
@@ -22,8 +22,8 @@ QString english(MessageId id) { return messageText(id, kEnglish); }
 
 // The main window and the key window of one user, over the user's own data folder.
 struct Desk {
-    std::unique_ptr<TQuillmark> window;
-    std::unique_ptr<TQuillmark2> keys;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<KeyWindow> keys;
 };
 
 class PublicKeyTest : public test::WindowTest {
@@ -34,10 +34,10 @@ protected:
         keys = attachKeys(*window, "bob");
     }
 
-    std::unique_ptr<TQuillmark2> attachKeys(TQuillmark& main, const char* user)
+    std::unique_ptr<KeyWindow> attachKeys(MainWindow& main, const char* user)
     {
-        auto made = std::make_unique<TQuillmark2>(KeyFiles(toPath(home.path(QString::fromLatin1(user)))), dialogs,
-                                                  fileDialogs, [&main] { return main.KeyState1->CapsLock(); },
+        auto made = std::make_unique<KeyWindow>(KeyFiles(toPath(home.path(QString::fromLatin1(user)))), dialogs,
+                                                  fileDialogs, [&main] { return main.lockKeyWatcher->capsLock(); },
                                                   &main);
         main.attachKeyWindow(*made);
         return made;
@@ -51,22 +51,22 @@ protected:
         return made;
     }
 
-    static void openIn(TQuillmark& main, std::shared_ptr<test::RecordingDialogs> dialogs, const QString& path)
+    static void openIn(MainWindow& main, std::shared_ptr<test::RecordingDialogs> dialogs, const QString& path)
     {
         dialogs->pictures.push_back(path);
-        QTest::mouseClick(main.Button1, Qt::LeftButton);
+        QTest::mouseClick(main.openButton, Qt::LeftButton);
     }
 
     // Bob hides the message for the recipient at index into destination; returns the file.
     QString hideFor(int index, const QString& destination)
     {
         open(picture);
-        window->ComboBox1->setCurrentIndex(index);
-        type(window->Memo1, kMessage.section(QLatin1Char('\n'), 0, 0));
-        QTest::keyClick(window->Memo1, Qt::Key_Return);
-        type(window->Memo1, kMessage.section(QLatin1Char('\n'), 1));
-        type(window->Edit3, destination);
-        QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
+        window->recipientCombo->setCurrentIndex(index);
+        type(window->messageEdit, kMessage.section(QLatin1Char('\n'), 0, 0));
+        QTest::keyClick(window->messageEdit, Qt::Key_Return);
+        type(window->messageEdit, kMessage.section(QLatin1Char('\n'), 1));
+        type(window->destinationEdit, destination);
+        QTest::mouseClick(window->hideButton, Qt::LeftButton);
         return home.path(destination + QStringLiteral(".jpg"));
     }
 
@@ -81,50 +81,50 @@ protected:
     void addToBob(const QString& publicKeyFile)
     {
         fileDialogs->opens.push_back(publicKeyFile);
-        QTest::mouseClick(keys->Button1, Qt::LeftButton);
+        QTest::mouseClick(keys->addButton, Qt::LeftButton);
     }
 
     QStringList recipients() const
     {
         QStringList items;
-        for (int i = 0; i < window->ComboBox1->count(); ++i) items << window->ComboBox1->itemText(i);
+        for (int i = 0; i < window->recipientCombo->count(); ++i) items << window->recipientCombo->itemText(i);
         return items;
     }
 
     std::shared_ptr<test::RecordingFileDialogs> fileDialogs = std::make_shared<test::RecordingFileDialogs>();
-    std::unique_ptr<TQuillmark2> keys;
+    std::unique_ptr<KeyWindow> keys;
 };
 
 TEST_F(PublicKeyTest, AKeyPairMadeExportedAndAddedCarriesAMessageThatOnlyItsPasswordOpens)
 {
     // Alice makes her key pair and exports her public key.
     Desk alice = desk("alice");
-    alice.window->CreateKey1->trigger();
-    ASSERT_TRUE(alice.keys->Panel2->isVisible());
-    type(alice.keys->Edit1, QStringLiteral("Alice"));
-    type(alice.keys->Edit2, QStringLiteral("alice@example.org"));
-    type(alice.keys->Edit3, QStringLiteral("secret1"));
-    QTest::mouseClick(alice.keys->Button3, Qt::LeftButton);
+    alice.window->createKeyAction->trigger();
+    ASSERT_TRUE(alice.keys->creationPanel->isVisible());
+    type(alice.keys->nameEdit, QStringLiteral("Alice"));
+    type(alice.keys->emailEdit, QStringLiteral("alice@example.org"));
+    type(alice.keys->passwordEdit, QStringLiteral("secret1"));
+    QTest::mouseClick(alice.keys->createButton, Qt::LeftButton);
     const QString exported = home.path(QStringLiteral("alice.pkey"));
     fileDialogs->saves.push_back(home.path(QStringLiteral("alice")));
-    alice.window->ExportKey1->trigger();
+    alice.window->exportKeyAction->trigger();
     ASSERT_TRUE(errors().empty()) << errors().front().toStdString();
     ASSERT_TRUE(QFileInfo::exists(exported));
 
     // Bob adds it in his key window; his recipient list follows.
-    window->Keys1->trigger();
-    ASSERT_TRUE(keys->Panel1->isVisible());
+    window->keysAction->trigger();
+    ASSERT_TRUE(keys->listPanel->isVisible());
     addToBob(exported);
     keys->close();
     EXPECT_EQ(recipients(), QStringList{QStringLiteral("Alice - alice@example.org")});
 
     const QString hidden = hideFor(0, QStringLiteral("for-alice"));
     ASSERT_TRUE(errors().empty()) << errors().front().toStdString();
-    const QString comment = window->Memo1->toPlainText();
+    const QString comment = window->messageEdit->toPlainText();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{64}\n262A[0-9A-F]+$")).match(comment).hasMatch())
         << comment.left(80).toStdString();
     EXPECT_EQ(window->hiddenFlag(), 1);
-    finishTimer();
+    waitForFinishTimer();
     EXPECT_EQ(dialogs->shown.back().kind, ShownDialog::Kind::Information);
 
     // Alice shows it: a wrong password and Cancel open nothing, her own password does.
@@ -141,21 +141,21 @@ TEST_F(PublicKeyTest, AKeyPairMadeExportedAndAddedCarriesAMessageThatOnlyItsPass
     for (const auto& attempt : attempts) {
         SCOPED_TRACE(attempt.password);
         dialogs->shown.clear();
-        alice.window->Memo1->setPlainText(QStringLiteral("typed"));
+        alice.window->messageEdit->setPlainText(QStringLiteral("typed"));
         test::answerPrompt(*alice.keys, QString::fromLatin1(attempt.password), attempt.answer);
-        QTest::mouseClick(alice.window->BitBtn2, Qt::LeftButton);
+        QTest::mouseClick(alice.window->showButton, Qt::LeftButton);
         if (!attempt.error.isEmpty()) {
             EXPECT_EQ(errors(), std::vector<QString>{attempt.error});
-            EXPECT_EQ(alice.window->Memo1->toPlainText(), QStringLiteral("typed"));
+            EXPECT_EQ(alice.window->messageEdit->toPlainText(), QStringLiteral("typed"));
         } else if (attempt.answer == PromptAnswer::ClickCancel) {
             EXPECT_TRUE(dialogs->shown.empty());
-            EXPECT_EQ(alice.window->Memo1->toPlainText(), QStringLiteral("typed"));
-            EXPECT_TRUE(alice.window->StatusPanel0->text().isEmpty());
-            EXPECT_TRUE(alice.window->BitBtn2->isEnabled());
+            EXPECT_EQ(alice.window->messageEdit->toPlainText(), QStringLiteral("typed"));
+            EXPECT_TRUE(alice.window->statusText->text().isEmpty());
+            EXPECT_TRUE(alice.window->showButton->isEnabled());
         } else {
             EXPECT_TRUE(dialogs->shown.empty());
-            EXPECT_EQ(alice.window->Memo1->toPlainText(), kMessage);
-            EXPECT_EQ(alice.window->StatusPanel0->text(), QStringLiteral("Decoding and show done"));
+            EXPECT_EQ(alice.window->messageEdit->toPlainText(), kMessage);
+            EXPECT_EQ(alice.window->statusText->text(), QStringLiteral("Decoding and show done"));
         }
     }
 }
@@ -164,16 +164,16 @@ TEST_F(PublicKeyTest, WithoutAPrivateKeyItsErrorIsTheOnlyMessageAndAPictureWitho
 {
     addToBob(correspondent("Ann"));
     const QString hidden = hideFor(0, QStringLiteral("for-ann"));
-    finishTimer();
+    waitForFinishTimer();
 
     // Bob has no key pair: the prompt's error, and no second message.
     dialogs->shown.clear();
     open(hidden);
     test::answerPrompt(*keys, QStringLiteral("secret1"));
-    QTest::mouseClick(window->BitBtn2, Qt::LeftButton);
+    QTest::mouseClick(window->showButton, Qt::LeftButton);
     EXPECT_EQ(errors(), std::vector<QString>{english(MessageId::PrivateKeyMissing)});
     EXPECT_EQ(dialogs->shown.size(), 1u);
-    EXPECT_TRUE(window->BitBtn2->isEnabled());
+    EXPECT_TRUE(window->showButton->isEnabled());
 
     // A picture without a message says so before any password is asked.
     dialogs->shown.clear();
@@ -184,7 +184,7 @@ TEST_F(PublicKeyTest, WithoutAPrivateKeyItsErrorIsTheOnlyMessageAndAPictureWitho
             keys->reject();
         }
     });
-    QTest::mouseClick(window->BitBtn2, Qt::LeftButton);
+    QTest::mouseClick(window->showButton, Qt::LeftButton);
     EXPECT_EQ(errors(), std::vector<QString>{QStringLiteral("There no message in this picture")});
     EXPECT_FALSE(keys->isVisible());
 }
@@ -196,12 +196,12 @@ TEST_F(PublicKeyTest, ANamelessEntryOfTheStoreShiftsNoRecipient)
     std::filesystem::create_directories(keys->keyFiles().folder);
     SaveKeyFile(keys->keyFiles().store,
                 storeText({ann}) + "\r\nghost@example.org\r\n" + ann.key + "\r\n" + storeText({cid}));
-    window->FormActivate();
+    window->onActivated();
     ASSERT_EQ(recipients(), (QStringList{"Ann - Ann@example.org", "Cid - Cid@example.org"}));
 
     const QString hidden = hideFor(1, QStringLiteral("for-cid"));
     ASSERT_TRUE(errors().empty()) << errors().front().toStdString();
-    finishTimer();
+    waitForFinishTimer();
 
     // Cid's own key pair opens it.
     Desk cidDesk{makeWindow(), nullptr};
@@ -209,8 +209,8 @@ TEST_F(PublicKeyTest, ANamelessEntryOfTheStoreShiftsNoRecipient)
     cidDesk.keys = attachKeys(*cidDesk.window, "Cid");
     openIn(*cidDesk.window, dialogs, hidden);
     test::answerPrompt(*cidDesk.keys, QStringLiteral("cidpass"));
-    QTest::mouseClick(cidDesk.window->BitBtn2, Qt::LeftButton);
-    EXPECT_EQ(cidDesk.window->Memo1->toPlainText(), kMessage);
+    QTest::mouseClick(cidDesk.window->showButton, Qt::LeftButton);
+    EXPECT_EQ(cidDesk.window->messageEdit->toPlainText(), kMessage);
 }
 
 TEST_F(PublicKeyTest, DeletingTheMiddleOfThreeEntriesTheRecipientListFollowsAndKeepsTheChoice)
@@ -219,14 +219,14 @@ TEST_F(PublicKeyTest, DeletingTheMiddleOfThreeEntriesTheRecipientListFollowsAndK
         addToBob(correspondent(name));
     }
     ASSERT_EQ(recipients().size(), 3);
-    window->ComboBox1->setCurrentIndex(2);
-    window->Keys1->trigger();
-    keys->StringGrid1->selectRow(1);
-    QTest::mouseClick(keys->Button2, Qt::LeftButton);
+    window->recipientCombo->setCurrentIndex(2);
+    window->keysAction->trigger();
+    keys->keysTable->selectRow(1);
+    QTest::mouseClick(keys->deleteButton, Qt::LeftButton);
     EXPECT_EQ(recipients(), (QStringList{"Ann - Ann@example.org", "Cid - Cid@example.org"}));
     EXPECT_EQ(window->chosenRecipient()->name, "Cid");
     keys->close();
-    EXPECT_EQ(window->ComboBox1->currentIndex(), 1);
+    EXPECT_EQ(window->recipientCombo->currentIndex(), 1);
 }
 
 TEST_F(PublicKeyTest, AHideForARecipientNoLongerStoredFailsClearlyAndWritesNothing)
@@ -250,19 +250,19 @@ TEST_F(PublicKeyTest, AHideForARecipientNoLongerStoredFailsClearlyAndWritesNothi
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         dialogs->shown.clear();
-        window->FormActivate();
-        window->ComboBox1->setCurrentIndex(0);
+        window->onActivated();
+        window->recipientCombo->setCurrentIndex(0);
         ASSERT_TRUE(window->chosenRecipient());
         c.change();
-        window->Memo1->setPlainText(kMessage);
+        window->messageEdit->setPlainText(kMessage);
         open(picture);
-        window->ComboBox1->setCurrentIndex(0);
-        QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
+        window->recipientCombo->setCurrentIndex(0);
+        QTest::mouseClick(window->hideButton, Qt::LeftButton);
         ASSERT_EQ(errors().size(), 1u);
         EXPECT_TRUE(errors()[0].startsWith(english(c.error))) << errors()[0].toStdString();
         EXPECT_EQ(window->hiddenFlag(), 0);
-        EXPECT_EQ(window->Memo1->toPlainText(), kMessage);
-        EXPECT_EQ(window->ComboBox1->count(), 0) << "the list is read again";
+        EXPECT_EQ(window->messageEdit->toPlainText(), kMessage);
+        EXPECT_EQ(window->recipientCombo->count(), 0) << "the list is read again";
         EXPECT_EQ(test::readAll(picture), original);
         // Set up again for the next case.
         std::filesystem::remove(keys->keyFiles().store);
@@ -272,24 +272,24 @@ TEST_F(PublicKeyTest, AHideForARecipientNoLongerStoredFailsClearlyAndWritesNothi
 
 TEST_F(PublicKeyTest, TheToolsMenuOpensTheKeyWindowWhichFollowsCapsLockAndTheLanguage)
 {
-    for (QAction* item : {window->CreateKey1, window->ExportKey1, window->Keys1}) {
+    for (QAction* item : {window->createKeyAction, window->exportKeyAction, window->keysAction}) {
         EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
     }
-    window->CreateKey1->trigger();
+    window->createKeyAction->trigger();
     EXPECT_EQ(keys->windowTitle(), QStringLiteral("Create public/private keys"));
-    window->Keys1->trigger();
+    window->keysAction->trigger();
     EXPECT_EQ(keys->windowTitle(), QStringLiteral("Public keys"));
 
     *capsLock = true;
-    window->KeyState1CapsLock();
-    EXPECT_EQ(keys->GroupBox3->title(), QStringLiteral("Password [MAJ]"));
-    EXPECT_EQ(keys->Label2->text(), QStringLiteral("Enter your password [MAJ]"));
+    window->onCapsLockChanged();
+    EXPECT_EQ(keys->passwordGroup->title(), QStringLiteral("Password [MAJ]"));
+    EXPECT_EQ(keys->promptLabel->text(), QStringLiteral("Enter your password [MAJ]"));
 
-    window->BitBtn3Click();
-    EXPECT_EQ(keys->Button3->text(), QStringLiteral("CREER CLEF"));
+    window->onFrenchFlagClicked();
+    EXPECT_EQ(keys->createButton->text(), QStringLiteral("CREER CLEF"));
     EXPECT_EQ(keys->windowTitle(), QStringLiteral("Clefs publiques"));
-    EXPECT_EQ(keys->StringGrid1->horizontalHeaderItem(2)->text(), QStringLiteral("Clef"));
-    window->ExportKey1->trigger();
+    EXPECT_EQ(keys->keysTable->horizontalHeaderItem(2)->text(), QStringLiteral("Clef"));
+    window->exportKeyAction->trigger();
     EXPECT_EQ(errors(), std::vector<QString>{QString::fromUtf8("Vous n'avez aucune clef créée")});
 }
 

@@ -24,12 +24,12 @@ TEST_F(WindowTest, FirstRunWritesTheDefaultsAndStartsInAConsistentPublicKeyMode)
     EXPECT_FALSE(setting("Password2").isValid());
     EXPECT_FALSE(setting("Password3").isValid());
 
-    EXPECT_TRUE(window->RadioButton2->isChecked());
-    EXPECT_FALSE(window->GroupBox2->isEnabled());
-    EXPECT_TRUE(window->GroupBox5->isEnabled());
-    EXPECT_NE(window->Edit1->palette().color(QPalette::Base), QColor(Qt::white));
-    EXPECT_FALSE(window->MaskedPassword1->isChecked());
-    EXPECT_EQ(window->Edit1->echoMode(), QLineEdit::Normal);
+    EXPECT_TRUE(window->asymmetricRadio->isChecked());
+    EXPECT_FALSE(window->passwordGroup->isEnabled());
+    EXPECT_TRUE(window->recipientGroup->isEnabled());
+    EXPECT_NE(window->passwordEdit->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_FALSE(window->maskPasswordAction->isChecked());
+    EXPECT_EQ(window->passwordEdit->echoMode(), QLineEdit::Normal);
     EXPECT_EQ(window->languageFlag(), kEnglish);
 }
 
@@ -62,13 +62,13 @@ TEST_F(WindowTest, StoredChoicesAreAppliedAtStart)
         }
         window = makeWindow();
 
-        EXPECT_EQ(window->MaskedPassword1->isChecked(), c.masked);
-        EXPECT_EQ(window->Edit1->echoMode(), c.masked ? QLineEdit::Password : QLineEdit::Normal);
-        EXPECT_EQ(window->RadioButton1->isChecked(), c.symmetric);
-        EXPECT_EQ(window->GroupBox2->isEnabled(), c.symmetric);
-        EXPECT_EQ(window->GroupBox5->isEnabled(), !c.symmetric);
+        EXPECT_EQ(window->maskPasswordAction->isChecked(), c.masked);
+        EXPECT_EQ(window->passwordEdit->echoMode(), c.masked ? QLineEdit::Password : QLineEdit::Normal);
+        EXPECT_EQ(window->symmetricRadio->isChecked(), c.symmetric);
+        EXPECT_EQ(window->passwordGroup->isEnabled(), c.symmetric);
+        EXPECT_EQ(window->recipientGroup->isEnabled(), !c.symmetric);
         EXPECT_EQ(window->languageFlag(), c.language);
-        EXPECT_EQ(window->BitBtn1->text(), c.language == kFrench ? QStringLiteral("&CACHER") : QStringLiteral("&HIDE"));
+        EXPECT_EQ(window->hideButton->text(), c.language == kFrench ? QStringLiteral("&CACHER") : QStringLiteral("&HIDE"));
         EXPECT_EQ(setting("Password").toString(), QLatin1String(c.storedPassword));
         EXPECT_EQ(setting("Type of Cipher").toString(), QLatin1String(c.storedCipher));
     }
@@ -97,8 +97,8 @@ protected:
 
 TEST_F(RecipientTest, ALaterActivationReloadsTheListAndKeepsTheChosenRecipient)
 {
-    ASSERT_EQ(window->ComboBox1->count(), 3);
-    window->ComboBox1->setCurrentIndex(1);
+    ASSERT_EQ(window->recipientCombo->count(), 3);
+    window->recipientCombo->setCurrentIndex(1);
     const QDateTime written = QFileInfo(settingsFile()).lastModified();
     const QByteArray before = test::readAll(settingsFile());
 
@@ -112,19 +112,19 @@ TEST_F(RecipientTest, ALaterActivationReloadsTheListAndKeepsTheChosenRecipient)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         *store = c.store;
-        window->FormActivate();
-        EXPECT_EQ(window->ComboBox1->count(), static_cast<int>(c.store.size()));
-        EXPECT_EQ(window->ComboBox1->currentIndex(), c.index);
+        window->onActivated();
+        EXPECT_EQ(window->recipientCombo->count(), static_cast<int>(c.store.size()));
+        EXPECT_EQ(window->recipientCombo->currentIndex(), c.index);
     }
     // Nothing changed, so nothing was written.
     EXPECT_EQ(test::readAll(settingsFile()), before);
     EXPECT_EQ(QFileInfo(settingsFile()).lastModified(), written);
 
     // Choosing the mode again is the user's own choice: the recipient is chosen anew.
-    window->ComboBox1->setCurrentIndex(0);
-    window->RadioButton1->click();
-    window->RadioButton2->click();
-    EXPECT_EQ(window->ComboBox1->currentIndex(), -1);
+    window->recipientCombo->setCurrentIndex(0);
+    window->symmetricRadio->click();
+    window->asymmetricRadio->click();
+    EXPECT_EQ(window->recipientCombo->currentIndex(), -1);
 }
 
 TEST_F(RecipientTest, BecomingTheActiveWindowAppliesTheSettings)
@@ -138,8 +138,8 @@ TEST_F(RecipientTest, BecomingTheActiveWindowAppliesTheSettings)
     storeSetting("Password", 1);
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    EXPECT_EQ(window->ComboBox1->count(), 1);
-    EXPECT_TRUE(window->MaskedPassword1->isChecked());
+    EXPECT_EQ(window->recipientCombo->count(), 1);
+    EXPECT_TRUE(window->maskPasswordAction->isChecked());
 }
 
 }  // namespace

@@ -33,13 +33,13 @@ namespace quillmark {
 
 class CaptionOnFrameStyle;
 class DialogService;
+class HyperlinkLabel;
+class KeyWindow;
 class LimitedPlainTextEdit;
+class LockKeyWatcher;
 class PasswordMaskStyle;
-class TKeyState;
-class TQuillmark2;
 struct ShowResult;
-class TVrHyperLink;
-class TVrRunOnce;
+class SingleInstance;
 class WindowPipeline;
 
 // What the windows built around the main one plug into it (attachKeyWindow plugs in the key
@@ -73,7 +73,7 @@ struct WindowOptions {
 // HIDE and SHOW buttons, and the one-second timer that finishes them. It applies the user's
 // settings when it is built and whenever it becomes active, and switches every attached window
 // between English and French.
-class TQuillmark : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     static constexpr int kClientWidth = 465;
@@ -81,52 +81,52 @@ public:
     static constexpr int kMessageLimit = 30000;
     static constexpr int kPasswordLimit = 80;
 
-    explicit TQuillmark(std::shared_ptr<DialogService> dialogs = nullptr,
+    explicit MainWindow(std::shared_ptr<DialogService> dialogs = nullptr,
                         WindowHooks hooks = {}, WindowOptions options = {});
-    ~TQuillmark() override;
+    ~MainWindow() override;
 
-    // Controls, by their form names.
-    QGroupBox* GroupBox6;
-    QRadioButton* RadioButton2;
-    QRadioButton* RadioButton1;
-    QGroupBox* GroupBox5;
-    QComboBox* ComboBox1;
-    QGroupBox* GroupBox2;
-    QLineEdit* Edit1;
-    QGroupBox* GroupBox1;
-    LimitedPlainTextEdit* Memo1;
-    QGroupBox* GroupBox3;
-    QLineEdit* Edit2;
-    QPushButton* Button1;
-    QFrame* Bevel1;
-    QLabel* Image1;
-    QGroupBox* GroupBox4;
-    QLineEdit* Edit3;
-    QFrame* Panel1;
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
-    TVrHyperLink* VrHyperLink1;
-    QStatusBar* StatusBar1;
-    QLabel* StatusPanel0;
-    QWidget* StatusPanel1;
-    QToolButton* BitBtn3;
-    QToolButton* BitBtn4;
-    QTimer* Timer1;
-    TKeyState* KeyState1;
-    TVrRunOnce* VrRunOnce1;
+    // Controls.
+    QGroupBox* encryptionGroup;
+    QRadioButton* asymmetricRadio;
+    QRadioButton* symmetricRadio;
+    QGroupBox* recipientGroup;
+    QComboBox* recipientCombo;
+    QGroupBox* passwordGroup;
+    QLineEdit* passwordEdit;
+    QGroupBox* messageGroup;
+    LimitedPlainTextEdit* messageEdit;
+    QGroupBox* pictureGroup;
+    QLineEdit* pictureNameEdit;
+    QPushButton* openButton;
+    QFrame* previewFrame;
+    QLabel* previewLabel;
+    QGroupBox* destinationGroup;
+    QLineEdit* destinationEdit;
+    QFrame* buttonPanel;
+    QPushButton* hideButton;
+    QPushButton* showButton;
+    HyperlinkLabel* websiteLink;
+    QStatusBar* statusLine;
+    QLabel* statusText;
+    QWidget* statusSidePanel;
+    QToolButton* frenchFlagButton;
+    QToolButton* englishFlagButton;
+    QTimer* finishTimer;
+    LockKeyWatcher* lockKeyWatcher;
+    SingleInstance* singleInstance;
 
-    QMenu* Options1;
-    QAction* MaskedPassword1;
-    QAction* ErasePicture1;
-    QAction* ClearAll1;
-    QMenu* Tools1;
-    QAction* CreateKey1;
-    QAction* ExportKey1;
-    QAction* Keys1;
-    QMenu* N1;
-    QAction* Help1;
-    QAction* About1;
-    QAction* Website1;
+    QMenu* optionsMenu;
+    QAction* maskPasswordAction;
+    QAction* erasePictureAction;
+    QAction* clearAllAction;
+    QMenu* toolsMenu;
+    QAction* createKeyAction;
+    QAction* exportKeyAction;
+    QAction* keysAction;
+    QMenu* helpMenu;
+    QAction* helpAction;
+    QAction* aboutAction;
+    QAction* websiteAction;
 
     // Window state.
     const QString& picturePath() const { return picturePath_; }
@@ -150,31 +150,31 @@ public:
     // prompt, the Tools menu opens it, it follows Caps Lock and the language, and the recipient
     // list is read again whenever the store may have changed (the key window changed it or
     // closed, or a later start imported a key and asked this window to come forward).
-    void attachKeyWindow(TQuillmark2& keys);
+    void attachKeyWindow(KeyWindow& keys);
 
-    // The recipient chosen in ComboBox1: the store entry its item carries.
+    // The recipient chosen in recipientCombo: the store entry its item carries.
     std::optional<PublicKeyEntry> chosenRecipient() const;
 
 public slots:
-    void Button1Click();
-    void Edit1Change();
-    void Memo1Change();
-    void Edit2Change();
-    void MaskedPassword1Click();
-    void ClearAll1Click();
-    void ErasePicture1Click();
-    void RadioButton1Click();
-    void RadioButton2Click();
-    void KeyState1CapsLock();
-    void BitBtn1Click();
-    void BitBtn2Click();
-    void Timer1Timer();
+    void onOpenClicked();
+    void onPasswordEdited();
+    void onMessageEdited();
+    void onPictureNameChanged();
+    void onMaskPasswordToggled();
+    void clearAll();
+    void onErasePictureTriggered();
+    void onSymmetricChosen();
+    void onAsymmetricChosen();
+    void onCapsLockChanged();
+    void onHideClicked();
+    void onShowClicked();
+    void onFinishTimeout();
     // Settings, language and links.
-    void FormActivate();
-    void BitBtn3Click();
-    void BitBtn4Click();
-    void Help1Click();
-    void VrHyperLink1Click();
+    void onActivated();
+    void onFrenchFlagClicked();
+    void onEnglishFlagClicked();
+    void onHelpTriggered();
+    void openWebsite();
 
 signals:
     // Caps Lock changed: the key window's password captions follow it.

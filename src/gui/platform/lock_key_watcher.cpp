@@ -1,4 +1,4 @@
-#include "platform/lock_watcher.h"
+#include "platform/lock_key_watcher.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -6,7 +6,7 @@
 
 namespace quillmark {
 
-TKeyState::TKeyState(QObject* parent, std::unique_ptr<LockStateSource> source)
+LockKeyWatcher::LockKeyWatcher(QObject* parent, std::unique_ptr<LockStateSource> source)
     : QObject(parent), source_(std::move(source))
 {
     if (QCoreApplication::instance() != nullptr) {
@@ -14,20 +14,20 @@ TKeyState::TKeyState(QObject* parent, std::unique_ptr<LockStateSource> source)
     }
 }
 
-TKeyState::~TKeyState()
+LockKeyWatcher::~LockKeyWatcher()
 {
     if (QCoreApplication::instance() != nullptr) {
         QCoreApplication::instance()->removeEventFilter(this);
     }
 }
 
-bool TKeyState::eventFilter(QObject* watched, QEvent* event)
+bool LockKeyWatcher::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::ApplicationActivate && watched == QCoreApplication::instance()) {
-        emit OnNumLock();
-        emit OnScrollLock();
-        emit OnCapsLock();
-        emit OnInsert();
+        emit numLockChanged();
+        emit scrollLockChanged();
+        emit capsLockChanged();
+        emit insertModeChanged();
     } else if (event->type() == QEvent::KeyPress && qobject_cast<QWindow*>(watched) != nullptr) {
         // Each key press reaches the application filter once per receiver on its way; the
         // window is its first stop.
@@ -46,14 +46,14 @@ bool TKeyState::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-void TKeyState::keyPressed(LockKey key, std::uint32_t nativeModifiers)
+void LockKeyWatcher::keyPressed(LockKey key, std::uint32_t nativeModifiers)
 {
     source_->keyPressed(key, nativeModifiers);
     switch (key) {
-    case LockKey::CapsLock: emit OnCapsLock(); break;
-    case LockKey::Insert: emit OnInsert(); break;
-    case LockKey::NumLock: emit OnNumLock(); break;
-    case LockKey::ScrollLock: emit OnScrollLock(); break;
+    case LockKey::CapsLock: emit capsLockChanged(); break;
+    case LockKey::Insert: emit insertModeChanged(); break;
+    case LockKey::NumLock: emit numLockChanged(); break;
+    case LockKey::ScrollLock: emit scrollLockChanged(); break;
     }
     source_->keyHandled(key);
 }

@@ -3,7 +3,7 @@
 #include <QFileInfo>
 
 #include "gui_test_support.h"
-#include "platform/file_copy.h"
+#include "platform/file_copier.h"
 
 namespace quillmark {
 namespace {
@@ -30,14 +30,14 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-class CopyFileTest : public ::testing::Test {
+class FileCopierTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     QString source = dir.filePath(QStringLiteral("source.pkey"));
     QString dest = dir.filePath(QStringLiteral("dest.pkey"));
 };
 
-TEST_F(CopyFileTest, ExactlyOneBufferReadsTwoBlocksAndKeepsTheDate)
+TEST_F(FileCopierTest, ExactlyOneBufferReadsTwoBlocksAndKeepsTheDate)
 {
     writeFile(source, patterned(1024));
     const QDateTime past = QDateTime::fromString(QStringLiteral("2019-03-04T05:06:07"), Qt::ISODate);
@@ -46,16 +46,16 @@ TEST_F(CopyFileTest, ExactlyOneBufferReadsTwoBlocksAndKeepsTheDate)
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         ASSERT_TRUE(file.setFileTime(past, QFileDevice::FileModificationTime));
     }
-    TVrCopyFile copy;
-    copy.SourceFile = source;
-    copy.DestFile = dest;
+    FileCopier copy;
+    copy.sourceFile = source;
+    copy.destinationFile = dest;
     std::vector<qint64> progress;
     int opened = 0;
     int afterCopy = 0;
-    copy.BeforeOpen = [&](const QFileInfo& info) { ++opened; EXPECT_EQ(info.size(), 1024); };
-    copy.OnProgress = [&](qint64 copied, bool&) { progress.push_back(copied); };
-    copy.AfterCopy = [&] { ++afterCopy; };
-    copy.Execute();
+    copy.beforeOpen = [&](const QFileInfo& info) { ++opened; EXPECT_EQ(info.size(), 1024); };
+    copy.onProgress = [&](qint64 copied, bool&) { progress.push_back(copied); };
+    copy.afterCopy = [&] { ++afterCopy; };
+    copy.execute();
 
     EXPECT_EQ(progress, (std::vector<qint64>{1024, 1024}));
     EXPECT_EQ(opened, 1);
@@ -64,47 +64,47 @@ TEST_F(CopyFileTest, ExactlyOneBufferReadsTwoBlocksAndKeepsTheDate)
     EXPECT_EQ(QFileInfo(dest).lastModified(), past);
 }
 
-TEST_F(CopyFileTest, ReplacesAnExistingDestinationUnlessTheEventSaysNo)
+TEST_F(FileCopierTest, ReplacesAnExistingDestinationUnlessTheEventSaysNo)
 {
     writeFile(source, patterned(3000));
     writeFile(dest, "older");
-    TVrCopyFile copy;
-    copy.SourceFile = source;
-    copy.DestFile = dest;
-    copy.Overwrite = TVrOverwriteMode::omEvent;
-    copy.BeforeOverwrite = [](bool& overwrite) { overwrite = false; };
-    copy.Execute();
+    FileCopier copy;
+    copy.sourceFile = source;
+    copy.destinationFile = dest;
+    copy.overwrite = OverwriteMode::Ask;
+    copy.beforeOverwrite = [](bool& overwrite) { overwrite = false; };
+    copy.execute();
     EXPECT_EQ(readFile(dest), QByteArray("older"));
 
-    copy.Overwrite = TVrOverwriteMode::omAlways;
+    copy.overwrite = OverwriteMode::Always;
     std::vector<qint64> progress;
-    copy.OnProgress = [&](qint64 copied, bool&) { progress.push_back(copied); };
-    copy.Execute();
+    copy.onProgress = [&](qint64 copied, bool&) { progress.push_back(copied); };
+    copy.execute();
     EXPECT_EQ(readFile(dest), patterned(3000));
     EXPECT_EQ(progress, (std::vector<qint64>{1024, 2048, 3000}));
 }
 
-TEST_F(CopyFileTest, FailuresRaiseAfterCallingAfterCopyAndLeaveTheDestination)
+TEST_F(FileCopierTest, FailuresRaiseAfterCallingAfterCopyAndLeaveTheDestination)
 {
     writeFile(dest, "keep me");
-    TVrCopyFile copy;
-    copy.SourceFile = dir.filePath(QStringLiteral("missing.pkey"));
-    copy.DestFile = dest;
+    FileCopier copy;
+    copy.sourceFile = dir.filePath(QStringLiteral("missing.pkey"));
+    copy.destinationFile = dest;
     int afterCopy = 0;
-    copy.AfterCopy = [&] { ++afterCopy; };
-    EXPECT_THROW(copy.Execute(), std::system_error);
+    copy.afterCopy = [&] { ++afterCopy; };
+    EXPECT_THROW(copy.execute(), std::system_error);
     EXPECT_EQ(afterCopy, 1);
 
     writeFile(source, patterned(5000));
-    copy.SourceFile = source;
-    copy.DestFile = dir.filePath(QStringLiteral("no/such/folder/dest.pkey"));
-    EXPECT_THROW(copy.Execute(), std::system_error);
+    copy.sourceFile = source;
+    copy.destinationFile = dir.filePath(QStringLiteral("no/such/folder/dest.pkey"));
+    EXPECT_THROW(copy.execute(), std::system_error);
     EXPECT_EQ(afterCopy, 2);
 
     // Stopped half-way: the old destination stays whole.
-    copy.DestFile = dest;
-    copy.OnProgress = [&](qint64 copied, bool& stop) { stop = copied >= 2048; };
-    copy.Execute();
+    copy.destinationFile = dest;
+    copy.onProgress = [&](qint64 copied, bool& stop) { stop = copied >= 2048; };
+    copy.execute();
     EXPECT_EQ(readFile(dest), QByteArray("keep me"));
 }
 

@@ -1,4 +1,4 @@
-#include "windows/quillmark_window.h"
+#include "windows/main_window.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -22,7 +22,7 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "platform/lock_watcher.h"
+#include "platform/lock_key_watcher.h"
 #include "platform/program_files.h"
 #include "platform/settings_store.h"
 #include "platform/single_instance.h"
@@ -55,7 +55,7 @@ bool isJpegFileName(const QString& path)
         || path.endsWith(QStringLiteral(".jpeg"), Qt::CaseInsensitive);
 }
 
-TQuillmark::TQuillmark(std::shared_ptr<DialogService> dialogs, WindowHooks hooks,
+MainWindow::MainWindow(std::shared_ptr<DialogService> dialogs, WindowHooks hooks,
                        WindowOptions options)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                                | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
@@ -82,20 +82,21 @@ TQuillmark::TQuillmark(std::shared_ptr<DialogService> dialogs, WindowHooks hooks
     buildMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(kTimerIntervalMs);
+    finishTimer = new QTimer(this);
+    finishTimer->setObjectName(QStringLiteral("finishTimer"));
+    finishTimer->setInterval(kTimerIntervalMs);
 
-    KeyState1 = new TKeyState(this, options.lockStateSource ? options.lockStateSource()
-                                                            : makeSystemLockStateSource());
-    KeyState1->setObjectName(QStringLiteral("KeyState1"));
-    VrRunOnce1 = new TVrRunOnce(this);
-    VrRunOnce1->setObjectName(QStringLiteral("VrRunOnce1"));
+    lockKeyWatcher = new LockKeyWatcher(
+        this, options.lockStateSource ? options.lockStateSource() : makeSystemLockStateSource());
+    lockKeyWatcher->setObjectName(QStringLiteral("lockKeyWatcher"));
+    singleInstance = new SingleInstance(this);
+    singleInstance->setObjectName(QStringLiteral("singleInstance"));
 
     connectHandlers();
     setAcceptDrops(true);
-    for (QWidget* target : {static_cast<QWidget*>(Memo1->viewport()), static_cast<QWidget*>(Edit1),
-                            static_cast<QWidget*>(Edit2), static_cast<QWidget*>(Edit3)}) {
+    for (QWidget* target :
+         {static_cast<QWidget*>(messageEdit->viewport()), static_cast<QWidget*>(passwordEdit),
+          static_cast<QWidget*>(pictureNameEdit), static_cast<QWidget*>(destinationEdit)}) {
         target->installEventFilter(this);
     }
     // The English texts and sizes come from the language table.
@@ -106,100 +107,100 @@ TQuillmark::TQuillmark(std::shared_ptr<DialogService> dialogs, WindowHooks hooks
     centreOnScreen(*this, screen());
 
     if (options.singleInstance) {
-        VrRunOnce1->loaded(this);
+        singleInstance->start(this);
     }
     if (!terminationRequested()) {
         // The settings are applied before the window first shows, so it never shows a state
         // they are about to change; every later activation applies them again.
-        FormActivate();
+        onActivated();
     }
 }
 
-TQuillmark::~TQuillmark()
+MainWindow::~MainWindow()
 {
     // The controls must let go of the window's styles before the styles are destroyed.
-    Edit1->setStyle(nullptr);
+    passwordEdit->setStyle(nullptr);
     for (QGroupBox* box : findChildren<QGroupBox*>()) {
         box->setStyle(nullptr);
     }
 }
 
-QString TQuillmark::text(const Bilingual& texts) const
+QString MainWindow::text(const Bilingual& texts) const
 {
     return texts.in(languageFlag_);
 }
 
-bool TQuillmark::terminationRequested() const
+bool MainWindow::terminationRequested() const
 {
-    return VrRunOnce1->terminationRequested();
+    return singleInstance->terminationRequested();
 }
 
-bool TQuillmark::isPicturePrompt(const QString& value) const
+bool MainWindow::isPicturePrompt(const QString& value) const
 {
     return texts::selectAPicture.matches(value);
 }
 
-bool TQuillmark::pictureOpened() const
+bool MainWindow::pictureOpened() const
 {
     return !picturePath_.isEmpty() && !isPicturePrompt(picturePath_);
 }
 
-void TQuillmark::setStatus(const QString& value)
+void MainWindow::setStatus(const QString& value)
 {
     previewFailure_.reset();
-    StatusPanel0->setText(value);
+    statusText->setText(value);
 }
 
-void TQuillmark::showPreviewFailure(PreviewFailure failure)
+void MainWindow::showPreviewFailure(PreviewFailure failure)
 {
     setStatus(previewFailureText(failure, languageFlag_));
     previewFailure_ = failure;
 }
 
-void TQuillmark::clearPreview()
+void MainWindow::clearPreview()
 {
-    LabelPreview::of(Image1)->clear();
+    LabelPreview::of(previewLabel)->clear();
     if (previewFailure_) {
         setStatus(QString());  // the failure was about the picture now gone
     }
 }
 
-void TQuillmark::setBusy(bool finishing)
+void MainWindow::setBusy(bool finishing)
 {
-    BitBtn1->setEnabled(!finishing);
-    BitBtn2->setEnabled(!finishing);
-    Button1->setEnabled(!finishing);
-    About1->setEnabled(!finishing && static_cast<bool>(hooks_.about));
-    Options1->menuAction()->setEnabled(!finishing);
+    hideButton->setEnabled(!finishing);
+    showButton->setEnabled(!finishing);
+    openButton->setEnabled(!finishing);
+    aboutAction->setEnabled(!finishing && static_cast<bool>(hooks_.about));
+    optionsMenu->menuAction()->setEnabled(!finishing);
     if (finishing) {
-        Timer1->start();
+        finishTimer->start();
     } else {
-        Timer1->stop();
+        finishTimer->stop();
     }
 }
 
-void TQuillmark::Button1Click()
+void MainWindow::onOpenClicked()
 {
-    if (isPicturePrompt(Edit2->text())) {
-        Edit2->clear();
+    if (isPicturePrompt(pictureNameEdit->text())) {
+        pictureNameEdit->clear();
     }
     const std::optional<QString> chosen = dialogs_->choosePicture(
-        languageEntry(window_names::main, "OpenPictureDialog1", TextRole::Filter).in(languageFlag_));
+        languageEntry(window_names::main, "openPictureDialog", TextRole::Filter).in(languageFlag_));
     if (!chosen) {
-        Edit2->setText(text(texts::selectAPicture));
+        pictureNameEdit->setText(text(texts::selectAPicture));
         clearPreview();
         return;
     }
     openPicture(*chosen);
 }
 
-void TQuillmark::openPicture(const QString& path)
+void MainWindow::openPicture(const QString& path)
 {
     const QFileInfo info(path);
     // Names without a folder (the destination) are resolved beside the chosen picture.
     QDir::setCurrent(info.absolutePath());
     picturePath_ = info.absoluteFilePath();
-    Edit2->setText(info.fileName());
+    pictureNameEdit->setText(info.fileName());
 
     QFile file(picturePath_);
     if (file.open(QIODevice::ReadOnly)) {
@@ -209,51 +210,52 @@ void TQuillmark::openPicture(const QString& path)
     if (previewFailure_) {
         setStatus(QString());
     }
-    LabelPreview::of(Image1)->show(picturePath_);
+    LabelPreview::of(previewLabel)->show(picturePath_);
 }
 
-void TQuillmark::Edit1Change()
+void MainWindow::onPasswordEdited()
 {
-    GroupBox2->setTitle(passwordCaption(Edit1->text().size(), KeyState1->CapsLock(), languageFlag_));
+    passwordGroup->setTitle(
+        passwordCaption(passwordEdit->text().size(), lockKeyWatcher->capsLock(), languageFlag_));
 }
 
-void TQuillmark::Memo1Change()
+void MainWindow::onMessageEdited()
 {
-    const qsizetype resting = kMessageLimit - Memo1->storedLength();
-    GroupBox1->setTitle(text(texts::textResting) + QLocale().toString(static_cast<qlonglong>(resting))
+    const qsizetype resting = kMessageLimit - messageEdit->storedLength();
+    messageGroup->setTitle(text(texts::textResting) + QLocale().toString(static_cast<qlonglong>(resting))
                         + text(resting > 1 ? texts::charactersResting : texts::characterResting));
 }
 
-void TQuillmark::Edit2Change()
+void MainWindow::onPictureNameChanged()
 {
-    Edit2->setCursorPosition(0);  // a long name shows its beginning
-    ErasePicture1->setEnabled(!isPicturePrompt(Edit2->text()));
+    pictureNameEdit->setCursorPosition(0);  // a long name shows its beginning
+    erasePictureAction->setEnabled(!isPicturePrompt(pictureNameEdit->text()));
 }
 
-void TQuillmark::MaskedPassword1Click()
+void MainWindow::onMaskPasswordToggled()
 {
     // The action toggles its own check mark before this runs.
-    const bool masked = MaskedPassword1->isChecked();
-    Edit1->setEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
+    const bool masked = maskPasswordAction->isChecked();
+    passwordEdit->setEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
     SettingsStore().write(settings::password, masked ? 1 : 0);
 }
 
-void TQuillmark::ClearAll1Click()
+void MainWindow::clearAll()
 {
-    Edit1->clear();
-    Edit3->clear();
-    Memo1->clear();
-    ComboBox1->setCurrentIndex(-1);
-    Edit2->setText(text(texts::selectAPicture));
+    passwordEdit->clear();
+    destinationEdit->clear();
+    messageEdit->clear();
+    recipientCombo->setCurrentIndex(-1);
+    pictureNameEdit->setText(text(texts::selectAPicture));
     clearPreview();
-    GroupBox1->setTitle(fullMessageCaption(languageFlag_));
+    messageGroup->setTitle(fullMessageCaption(languageFlag_));
     picturePath_.clear();
     destinationPath_.clear();
     hiddenFlag_ = 0;
     pictureSize_ = 0;
 }
 
-void TQuillmark::ErasePicture1Click()
+void MainWindow::onErasePictureTriggered()
 {
     if (!dialogs_->confirm(text(texts::erasePictureQuestion)) || !pictureOpened()) {
         return;
@@ -266,58 +268,58 @@ void TQuillmark::ErasePicture1Click()
     }
     clearPreview();
     picturePath_.clear();
-    Edit2->setText(text(texts::selectAPicture));
+    pictureNameEdit->setText(text(texts::selectAPicture));
 }
 
-void TQuillmark::applySymmetricMode()
+void MainWindow::applySymmetricMode()
 {
-    QPalette combo = ComboBox1->palette();
+    QPalette combo = recipientCombo->palette();
     combo.setColor(QPalette::Button, palette().color(QPalette::Button));
     combo.setColor(QPalette::Base, palette().color(QPalette::Button));
-    ComboBox1->setPalette(combo);
-    ComboBox1->setCurrentIndex(-1);
-    QPalette edit = Edit1->palette();
+    recipientCombo->setPalette(combo);
+    recipientCombo->setCurrentIndex(-1);
+    QPalette edit = passwordEdit->palette();
     edit.setColor(QPalette::Base, Qt::white);
-    Edit1->setPalette(edit);
-    GroupBox2->setEnabled(true);
-    GroupBox5->setEnabled(false);
+    passwordEdit->setPalette(edit);
+    passwordGroup->setEnabled(true);
+    recipientGroup->setEnabled(false);
 }
 
-void TQuillmark::applyPublicKeyMode(bool keepRecipient)
+void MainWindow::applyPublicKeyMode(bool keepRecipient)
 {
-    QPalette combo = ComboBox1->palette();
+    QPalette combo = recipientCombo->palette();
     combo.setColor(QPalette::Button, Qt::white);
     combo.setColor(QPalette::Base, Qt::white);
-    ComboBox1->setPalette(combo);
-    Edit1->clear();
-    QPalette edit = Edit1->palette();
+    recipientCombo->setPalette(combo);
+    passwordEdit->clear();
+    QPalette edit = passwordEdit->palette();
     edit.setColor(QPalette::Base, palette().color(QPalette::Button));
-    Edit1->setPalette(edit);
-    GroupBox2->setEnabled(false);
-    GroupBox5->setEnabled(true);
+    passwordEdit->setPalette(edit);
+    passwordGroup->setEnabled(false);
+    recipientGroup->setEnabled(true);
     reloadRecipients(keepRecipient);
 }
 
-void TQuillmark::RadioButton1Click()
+void MainWindow::onSymmetricChosen()
 {
     applySymmetricMode();
     SettingsStore().write(settings::typeOfCipher, kSymmetricCipher);
 }
 
-void TQuillmark::RadioButton2Click()
+void MainWindow::onAsymmetricChosen()
 {
     applyPublicKeyMode(false);
     SettingsStore().write(settings::typeOfCipher, kPublicKeyCipher);
 }
 
-void TQuillmark::KeyState1CapsLock()
+void MainWindow::onCapsLockChanged()
 {
-    const bool on = KeyState1->CapsLock();
-    GroupBox2->setTitle(text(on ? texts::passwordCaps : texts::password));
+    const bool on = lockKeyWatcher->capsLock();
+    passwordGroup->setTitle(text(on ? texts::passwordCaps : texts::password));
     emit capsLockChanged(on);
 }
 
-bool TQuillmark::eventFilter(QObject* watched, QEvent* event)
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
         auto* drag = static_cast<QDragMoveEvent*>(event);
@@ -329,7 +331,7 @@ bool TQuillmark::eventFilter(QObject* watched, QEvent* event)
         auto* drop = static_cast<QDropEvent*>(event);
         if (const std::optional<QString> path = droppedPicture(drop->mimeData())) {
             drop->acceptProposedAction();
-            if (Button1->isEnabled()) {
+            if (openButton->isEnabled()) {
                 openPicture(*path);
             }
             return true;
@@ -338,18 +340,18 @@ bool TQuillmark::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TQuillmark::dragEnterEvent(QDragEnterEvent* event)
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 {
     if (droppedPicture(event->mimeData())) {
         event->acceptProposedAction();
     }
 }
 
-void TQuillmark::dropEvent(QDropEvent* event)
+void MainWindow::dropEvent(QDropEvent* event)
 {
     if (const std::optional<QString> path = droppedPicture(event->mimeData())) {
         event->acceptProposedAction();
-        if (Button1->isEnabled()) {
+        if (openButton->isEnabled()) {
             openPicture(*path);
         }
     }

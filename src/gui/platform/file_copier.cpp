@@ -1,4 +1,4 @@
-#include "platform/file_copy.h"
+#include "platform/file_copier.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -21,41 +21,41 @@ namespace {
 
 }  // namespace
 
-void TVrCopyFile::Execute()
+void FileCopier::execute()
 {
     struct AfterCopyCall {
         const std::function<void()>& call;
         ~AfterCopyCall() { if (call) call(); }
-    } afterCopy{AfterCopy};
+    } callAfterCopy{afterCopy};
     copy();
 }
 
-void TVrCopyFile::copy()
+void FileCopier::copy()
 {
     stop_ = false;
-    std::vector<char> buffer(static_cast<std::size_t>(std::max<qint64>(BufferSize, 1)));
+    std::vector<char> buffer(static_cast<std::size_t>(std::max<qint64>(bufferSize, 1)));
 
-    const QFileInfo sourceInfo(QFileInfo(SourceFile).absoluteFilePath());
-    if (sourceInfo.exists() && BeforeOpen) {
-        BeforeOpen(sourceInfo);
+    const QFileInfo sourceInfo(QFileInfo(sourceFile).absoluteFilePath());
+    if (sourceInfo.exists() && beforeOpen) {
+        beforeOpen(sourceInfo);
     }
-    QFile source(SourceFile);
+    QFile source(sourceFile);
     if (!source.open(QIODevice::ReadOnly)) {
-        fail(QStringLiteral("Cannot open"), SourceFile, source.errorString());
+        fail(QStringLiteral("Cannot open"), sourceFile, source.errorString());
     }
     const QDateTime modified = source.fileTime(QFileDevice::FileModificationTime);
 
     bool write = true;
-    if (Overwrite == TVrOverwriteMode::omEvent && QFileInfo::exists(DestFile) && BeforeOverwrite) {
-        BeforeOverwrite(write);
+    if (overwrite == OverwriteMode::Ask && QFileInfo::exists(destinationFile) && beforeOverwrite) {
+        beforeOverwrite(write);
     }
     if (!write) {
         return;
     }
 
-    QSaveFile destination(DestFile);
+    QSaveFile destination(destinationFile);
     if (!destination.open(QIODevice::WriteOnly)) {
-        fail(QStringLiteral("Cannot create"), DestFile, destination.errorString());
+        fail(QStringLiteral("Cannot create"), destinationFile, destination.errorString());
     }
     qint64 copied = 0;
     qint64 read = 0;
@@ -63,15 +63,15 @@ void TVrCopyFile::copy()
         QCoreApplication::processEvents();
         read = source.read(buffer.data(), static_cast<qint64>(buffer.size()));
         if (read < 0) {
-            fail(QStringLiteral("Cannot read"), SourceFile, source.errorString());
+            fail(QStringLiteral("Cannot read"), sourceFile, source.errorString());
         }
         if (destination.write(buffer.data(), read) != read) {
-            fail(QStringLiteral("Cannot write"), DestFile, destination.errorString());
+            fail(QStringLiteral("Cannot write"), destinationFile, destination.errorString());
         }
         copied += read;
-        if (OnProgress) {
+        if (onProgress) {
             bool stop = stop_;
-            OnProgress(copied, stop);
+            onProgress(copied, stop);
             stop_ = stop_ || stop;
         }
     } while (read == static_cast<qint64>(buffer.size()) && !stop_);
@@ -81,13 +81,13 @@ void TVrCopyFile::copy()
         return;
     }
     if (!destination.commit()) {
-        fail(QStringLiteral("Cannot write"), DestFile, destination.errorString());
+        fail(QStringLiteral("Cannot write"), destinationFile, destination.errorString());
     }
-    if (CopyDateTime) {
-        QFile copy(DestFile);
+    if (copyDateTime) {
+        QFile copy(destinationFile);
         if (!copy.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)
             || !copy.setFileTime(modified, QFileDevice::FileModificationTime)) {
-            fail(QStringLiteral("Cannot set the date of"), DestFile, copy.errorString());
+            fail(QStringLiteral("Cannot set the date of"), destinationFile, copy.errorString());
         }
     }
 }

@@ -10,7 +10,7 @@
 #include "widgets/limited_text_edit.h"
 #include "windows/dialog_service.h"
 #include "windows/project_info.h"
-#include "windows/quillmark_window.h"
+#include "windows/main_window.h"
 #include "windows/window_texts.h"
 
 namespace quillmark {
@@ -21,20 +21,20 @@ constexpr int kSymmetricCipher = 2;
 
 }  // namespace
 
-void TQuillmark::attachWindow(QWidget& window)
+void MainWindow::attachWindow(QWidget& window)
 {
     languageSwitch_.attach(window, languageFlag_);
 }
 
-void TQuillmark::changeEvent(QEvent* event)
+void MainWindow::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        FormActivate();
+        onActivated();
     } else if (event->type() == QEvent::LanguageChange) {
         // The two captions that count what was typed are composed again in the new language.
-        Edit1Change();
-        if (!Memo1->toPlainText().isEmpty()) {
-            Memo1Change();
+        onPasswordEdited();
+        if (!messageEdit->toPlainText().isEmpty()) {
+            onMessageEdited();
         }
         if (previewFailure_) {
             showPreviewFailure(*previewFailure_);
@@ -43,9 +43,9 @@ void TQuillmark::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
 }
 
-void TQuillmark::FormActivate()
+void MainWindow::onActivated()
 {
-    KeyState1CapsLock();
+    onCapsLockChanged();
     try {
         applySettings();
     } catch (...) {
@@ -55,45 +55,45 @@ void TQuillmark::FormActivate()
 
 // Each value that cannot be read (missing, or not a number) is given its default, which is
 // written and applied at once; the values that read well are applied as they are.
-void TQuillmark::applySettings()
+void MainWindow::applySettings()
 {
     SettingsStore store;
     const bool masked = store.readOrWriteDefault(settings::password) == kMasked;
-    MaskedPassword1->setChecked(masked);
-    Edit1->setEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
+    maskPasswordAction->setChecked(masked);
+    passwordEdit->setEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
 
     if (store.readOrWriteDefault(settings::typeOfCipher) == kSymmetricCipher) {
-        RadioButton1->setChecked(true);  // runs its handler when it was not selected
-    } else if (!RadioButton2->isChecked()) {
-        RadioButton2->setChecked(true);
+        symmetricRadio->setChecked(true);  // runs its handler when it was not selected
+    } else if (!asymmetricRadio->isChecked()) {
+        asymmetricRadio->setChecked(true);
     } else {
         // Already in public-key mode: set up again and reload the store, keeping the recipient.
         applyPublicKeyMode(true);
     }
 
     if (store.readOrWriteDefault(settings::tongue) == kFrench) {
-        BitBtn3Click();
+        onFrenchFlagClicked();
     }
 }
 
-void TQuillmark::switchLanguage(int language)
+void MainWindow::switchLanguage(int language)
 {
     languageFlag_ = language;
     languageSwitch_.apply(language);
     SettingsStore().write(settings::tongue, language);
 }
 
-void TQuillmark::BitBtn3Click()
+void MainWindow::onFrenchFlagClicked()
 {
     switchLanguage(kFrench);
 }
 
-void TQuillmark::BitBtn4Click()
+void MainWindow::onEnglishFlagClicked()
 {
     switchLanguage(kEnglish);
 }
 
-void TQuillmark::Help1Click()
+void MainWindow::onHelpTriggered()
 {
     const QString name = languageFlag_ == kEnglish ? QStringLiteral("Help.hta") : QStringLiteral("Aide.hta");
     const std::optional<QString> page = findProgramFile(name, dataFolders_);
@@ -106,12 +106,12 @@ void TQuillmark::Help1Click()
     openAddress(QUrl::fromLocalFile(view.isEmpty() ? *page : view));
 }
 
-void TQuillmark::VrHyperLink1Click()
+void MainWindow::openWebsite()
 {
     openAddress(QUrl(QString::fromLatin1(project::kWebsite)));
 }
 
-void TQuillmark::openAddress(const QUrl& address)
+void MainWindow::openAddress(const QUrl& address)
 {
     if (!openUrl_(address)) {
         dialogs_->error(text(texts::cannotOpenAddress) + QStringLiteral(": ")

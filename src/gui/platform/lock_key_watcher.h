@@ -12,25 +12,25 @@ namespace quillmark {
 // Num Lock or Scroll Lock signals its event, and when the application becomes active again all
 // four are signalled (Num, Scroll, Caps, Insert) so indicators catch up with changes made in
 // other programs. Inside a handler the state already reports the press.
-class TKeyState : public QObject {
+class LockKeyWatcher : public QObject {
     Q_OBJECT
 public:
-    explicit TKeyState(QObject* parent = nullptr,
+    explicit LockKeyWatcher(QObject* parent = nullptr,
                        std::unique_ptr<LockStateSource> source = makeSystemLockStateSource());
-    ~TKeyState() override;
+    ~LockKeyWatcher() override;
 
-    bool CapsLock() const { return source_->isOn(LockKey::CapsLock); }
-    bool NumLock() const { return source_->isOn(LockKey::NumLock); }
-    bool ScrollLock() const { return source_->isOn(LockKey::ScrollLock); }
-    bool Insert() const { return source_->isOn(LockKey::Insert); }
+    bool capsLock() const { return source_->isOn(LockKey::CapsLock); }
+    bool numLock() const { return source_->isOn(LockKey::NumLock); }
+    bool scrollLock() const { return source_->isOn(LockKey::ScrollLock); }
+    bool insertMode() const { return source_->isOn(LockKey::Insert); }
 
     LockStateSource& source() { return *source_; }
 
 signals:
-    void OnCapsLock();
-    void OnNumLock();
-    void OnScrollLock();
-    void OnInsert();
+    void capsLockChanged();
+    void numLockChanged();
+    void scrollLockChanged();
+    void insertModeChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

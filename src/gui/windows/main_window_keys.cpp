@@ -13,7 +13,7 @@
 #include "platform/single_instance.h"
 #include "windows/dialog_service.h"
 #include "windows/key_window.h"
-#include "windows/quillmark_window.h"
+#include "windows/main_window.h"
 #include "windows/text_conversion.h"
 #include "windows/window_pipeline.h"
 #include "windows/window_texts.h"
@@ -22,34 +22,34 @@ Q_DECLARE_METATYPE(quillmark::PublicKeyEntry)
 
 namespace quillmark {
 
-void TQuillmark::attachKeyWindow(TQuillmark2& keys)
+void MainWindow::attachKeyWindow(KeyWindow& keys)
 {
     hooks_.loadPublicKeyStore = [&keys] { return LoadKeyStore(keys.keyFiles().store); };
     hooks_.askPassPhrase = [&keys] { return keys.askPassPhrase(); };
-    hooks_.createKey = [&keys] { keys.CreateKey1Click(); };
-    hooks_.exportKey = [&keys] { keys.ExportKey1Click(); };
-    hooks_.keys = [&keys] { keys.Keys1Click(); };
-    for (QAction* item : {CreateKey1, ExportKey1, Keys1}) {
+    hooks_.createKey = [&keys] { keys.showKeyCreation(); };
+    hooks_.exportKey = [&keys] { keys.exportPublicKey(); };
+    hooks_.keys = [&keys] { keys.showKeyList(); };
+    for (QAction* item : {createKeyAction, exportKeyAction, keysAction}) {
         item->setEnabled(true);
     }
     attachWindow(keys);
-    connect(this, &TQuillmark::capsLockChanged, &keys, &TQuillmark2::capsLockChanged);
+    connect(this, &MainWindow::capsLockChanged, &keys, &KeyWindow::onCapsLockChanged);
     const auto storeMayHaveChanged = [this] {
-        if (RadioButton2->isChecked()) {
+        if (asymmetricRadio->isChecked()) {
             reloadRecipients(true);
         }
     };
-    connect(&keys, &TQuillmark2::storeChanged, this, storeMayHaveChanged);
+    connect(&keys, &KeyWindow::storeChanged, this, storeMayHaveChanged);
     connect(&keys, &QDialog::finished, this, storeMayHaveChanged);
-    connect(VrRunOnce1, &TVrRunOnce::restoreRequested, this, storeMayHaveChanged);
-    connect(VrRunOnce1, &TVrRunOnce::restoreRequested, &keys, &TQuillmark2::FormActivate);
+    connect(singleInstance, &SingleInstance::restoreRequested, this, storeMayHaveChanged);
+    connect(singleInstance, &SingleInstance::restoreRequested, &keys, &KeyWindow::onActivated);
     storeMayHaveChanged();
 }
 
-void TQuillmark::reloadRecipients(bool keepRecipient)
+void MainWindow::reloadRecipients(bool keepRecipient)
 {
     const std::optional<PublicKeyEntry> chosen = keepRecipient ? chosenRecipient() : std::nullopt;
-    ComboBox1->clear();
+    recipientCombo->clear();
     if (!hooks_.loadPublicKeyStore) {
         return;
     }
@@ -63,24 +63,24 @@ void TQuillmark::reloadRecipients(bool keepRecipient)
     int index = -1;
     for (const PublicKeyEntry& entry : entries) {
         if (chosen && entry == *chosen && index < 0) {
-            index = ComboBox1->count();
+            index = recipientCombo->count();
         }
-        ComboBox1->addItem(shownText(entry.name) + QStringLiteral(" - ") + shownText(entry.email),
+        recipientCombo->addItem(shownText(entry.name) + QStringLiteral(" - ") + shownText(entry.email),
                            QVariant::fromValue(entry));
     }
-    ComboBox1->setCurrentIndex(index);
+    recipientCombo->setCurrentIndex(index);
 }
 
-std::optional<PublicKeyEntry> TQuillmark::chosenRecipient() const
+std::optional<PublicKeyEntry> MainWindow::chosenRecipient() const
 {
-    const QVariant entry = ComboBox1->currentData();
+    const QVariant entry = recipientCombo->currentData();
     if (!entry.canConvert<PublicKeyEntry>()) {
         return std::nullopt;
     }
     return entry.value<PublicKeyEntry>();
 }
 
-std::optional<PublicKeyEntry> TQuillmark::storedRecipient()
+std::optional<PublicKeyEntry> MainWindow::storedRecipient()
 {
     const std::optional<PublicKeyEntry> chosen = chosenRecipient();
     try {
@@ -97,7 +97,7 @@ std::optional<PublicKeyEntry> TQuillmark::storedRecipient()
     return std::nullopt;
 }
 
-void TQuillmark::showForKeyPair(const QString& typedMessage)
+void MainWindow::showForKeyPair(const QString& typedMessage)
 {
     setStatus(messageText(MessageId::Decoding, languageFlag_));
     runOperation(texts::cannotReadPicture, typedMessage, [&] {

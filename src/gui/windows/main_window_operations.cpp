@@ -12,7 +12,7 @@
 
 #include "widgets/limited_text_edit.h"
 #include "windows/dialog_service.h"
-#include "windows/quillmark_window.h"
+#include "windows/main_window.h"
 #include "windows/text_conversion.h"
 #include "windows/window_pipeline.h"
 #include "windows/window_texts.h"
@@ -33,15 +33,15 @@ std::optional<std::string> storedPassword(const QString& password)
 
 }  // namespace
 
-void TQuillmark::failOperation(const QString& error, const QString& typedMessage)
+void MainWindow::failOperation(const QString& error, const QString& typedMessage)
 {
-    Memo1->setPlainText(typedMessage);
+    messageEdit->setPlainText(typedMessage);
     hiddenFlag_ = 0;
     setStatus(QString());
     dialogs_->error(error);
 }
 
-void TQuillmark::runOperation(const Bilingual& failure, const QString& typedMessage,
+void MainWindow::runOperation(const Bilingual& failure, const QString& typedMessage,
                               const std::function<void()>& work)
 {
     try {
@@ -51,16 +51,16 @@ void TQuillmark::runOperation(const Bilingual& failure, const QString& typedMess
     }
 }
 
-void TQuillmark::BitBtn1Click()
+void MainWindow::onHideClicked()
 {
-    const QString typed = Memo1->toPlainText();
-    const bool symmetric = RadioButton1->isChecked();
+    const QString typed = messageEdit->toPlainText();
+    const bool symmetric = symmetricRadio->isChecked();
 
     HideRequest request;
     request.picture = pictureOpened() ? toPath(picturePath_) : std::filesystem::path();
-    request.destinationName = QFile::encodeName(Edit3->text()).toStdString();
+    request.destinationName = QFile::encodeName(destinationEdit->text()).toStdString();
     request.mode = symmetric ? EncryptionMode::Symmetric : EncryptionMode::Asymmetric;
-    request.recipientChosen = ComboBox1->currentIndex() >= 0;
+    request.recipientChosen = recipientCombo->currentIndex() >= 0;
     request.alreadyHidden = hiddenFlag_ == 1;
 
     // The checks run first, in their order, on the texts' lengths; a character that cannot be
@@ -73,13 +73,13 @@ void TQuillmark::BitBtn1Click()
         request.message.assign(static_cast<std::size_t>(storedLength(typed)), '?');
     }
     if (symmetric) {
-        if (std::optional<std::string> password = storedPassword(Edit1->text())) {
+        if (std::optional<std::string> password = storedPassword(passwordEdit->text())) {
             request.password = std::move(*password);
         } else {
             if (!unstorable) {
                 unstorable = messageText(MessageId::PasswordUnrepresentableCharacter, languageFlag_);
             }
-            request.password.assign(static_cast<std::size_t>(Edit1->text().size()), '?');
+            request.password.assign(static_cast<std::size_t>(passwordEdit->text().size()), '?');
         }
     }
     if (const std::optional<MessageId> failed = checkHide(request)) {
@@ -101,29 +101,29 @@ void TQuillmark::BitBtn1Click()
         const HideResult result = recipient ? pipeline_->hideForRecipient(request, recipient->key)
                                             : pipeline_->hide(request);
         // Kept absolute, so the report names the file wherever the current folder goes later.
-        destinationPath_ = Edit3->text().isEmpty()
+        destinationPath_ = destinationEdit->text().isEmpty()
             ? QString()
             : QFileInfo(fromPath(result.writtenFile)).absoluteFilePath();
-        Memo1->setPlainText(QString::fromStdString(result.comment));
+        messageEdit->setPlainText(QString::fromStdString(result.comment));
         setStatus(messageText(MessageId::CodingDone, languageFlag_));
         setBusy(true);
     });
 }
 
-void TQuillmark::BitBtn2Click()
+void MainWindow::onShowClicked()
 {
-    const QString typed = Memo1->toPlainText();
+    const QString typed = messageEdit->toPlainText();
     if (!pictureOpened()) {
         dialogs_->error(messageText(MessageId::NoImageOpened, languageFlag_));
         return;
     }
-    if (!RadioButton1->isChecked()) {
+    if (!symmetricRadio->isChecked()) {
         showForKeyPair(typed);
         return;
     }
     ShowRequest request;
     request.picture = toPath(picturePath_);
-    if (std::optional<std::string> password = storedPassword(Edit1->text())) {
+    if (std::optional<std::string> password = storedPassword(passwordEdit->text())) {
         request.password = std::move(*password);
     } else {
         dialogs_->error(messageText(MessageId::PasswordUnrepresentableCharacter, languageFlag_));
@@ -134,13 +134,13 @@ void TQuillmark::BitBtn2Click()
     runOperation(texts::cannotReadPicture, typed, [&] { finishShow(pipeline_->show(request), typed); });
 }
 
-void TQuillmark::finishShow(const ShowResult& result, const QString& typedMessage)
+void MainWindow::finishShow(const ShowResult& result, const QString& typedMessage)
 {
     if (result.status != ShowStatus::Shown) {
         failOperation(messageText(messageFor(result.status), languageFlag_), typedMessage);
         return;
     }
-    Memo1->setPlainText(shownText(result.message));
+    messageEdit->setPlainText(shownText(result.message));
     setStatus(messageText(MessageId::DecodingDone, languageFlag_));
     setBusy(true);
     if (result.notEnciphered) {
@@ -149,10 +149,10 @@ void TQuillmark::finishShow(const ShowResult& result, const QString& typedMessag
     }
 }
 
-void TQuillmark::Timer1Timer()
+void MainWindow::onFinishTimeout()
 {
     if (hiddenFlag_ == 1) {
-        const QString written = Edit3->text().isEmpty() ? picturePath_ : destinationPath_;
+        const QString written = destinationEdit->text().isEmpty() ? picturePath_ : destinationPath_;
         qint64 newSize = 0;
         QFile file(written);
         if (file.open(QIODevice::ReadOnly)) {
@@ -162,7 +162,7 @@ void TQuillmark::Timer1Timer()
             written.toStdString(), static_cast<std::uint64_t>(pictureSize_),
             static_cast<std::uint64_t>(newSize), languageFlag_,
             QLocale().groupSeparator().toStdString());
-        ClearAll1Click();
+        clearAll();
         dialogs_->information(QString::fromStdString(report));
     }
     setBusy(false);
