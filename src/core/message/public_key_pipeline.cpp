@@ -10,6 +10,7 @@
 #include "keys/key_pair.h"
 #include "message/comment_payload.h"
 #include "message/message_archive.h"
+#include "texts/key_messages.h"
 
 namespace quillmark {
 namespace {
@@ -65,7 +66,7 @@ std::string buildPublicKeyPayload(std::string_view message, std::string_view rec
         curve.Encrypt();
         if (curve.KeySession.empty() || curve.ExchangedValue.empty() ||
             curve.ExchangedValue.size() > kExchangedValueLength) {
-            throw EUserError(MessageId::RecipientKeyInvalid);
+            throw UserError(texts::recipientKeyInvalid);
         }
         // Under a weak key the archive would hold the message unenciphered.
         if (!hasWeakBlowfishKey(curve.KeySession)) break;
@@ -78,7 +79,7 @@ std::string buildPublicKeyPayload(std::string_view message, std::string_view rec
 
 HideResult hideForRecipient(HideRequest request, std::string_view recipientKey, THKStreams& archive) {
     request.mode = EncryptionMode::Asymmetric;
-    if (const auto failed = checkHide(request)) throw EUserError(*failed);
+    if (const auto failed = checkHide(request)) throw UserError(*failed);
     return writeHiddenComment(request, buildPublicKeyPayload(request.message, recipientKey, archive));
 }
 
