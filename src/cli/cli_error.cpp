@@ -6,72 +6,87 @@
 
 #include "exit_codes.h"
 #include "standard_output.h"
+#include "texts/key_messages.h"
 #include "texts/messages.h"
 
 namespace quillmark::cli {
-int exitCodeFor(MessageId id) {
-    switch (id) {
-    case MessageId::NoMessage: return kNoMessage;
-    case MessageId::BadPassword: return kBadPassword;
-    case MessageId::NotAJpeg:
-    case MessageId::JpegTruncated:
-    case MessageId::JpegNoFrameHeader: return kNotAJpeg;
-    case MessageId::NoImageOpened: return kUsageError;
+namespace {
+
+// The exit status of each user error of the core that is not a refusal (kRefused).
+struct ExitCodeOf {
+    const BilingualText* text;
+    int exitCode;
+};
+
+constexpr ExitCodeOf kExitCodes[] = {
+    {&texts::noMessage, kNoMessage},
+    {&texts::badPassword, kBadPassword},
+    {&texts::notAJpeg, kNotAJpeg},
+    {&texts::jpegTruncated, kNotAJpeg},
+    {&texts::jpegNoFrameHeader, kNotAJpeg},
+    {&texts::noImageOpened, kUsageError},
     // Files that are missing or could not be written.
-    case MessageId::PrivateKeyMissing:
-    case MessageId::NoKeyCreated:
-    case MessageId::ExportSourceMissing:
-    case MessageId::KeyPairNotWritten:
-    case MessageId::KeyStoreCorrupt:
-    case MessageId::PublicKeyFileUnreadable: return kIoError;
-    default: return kRefused;
+    {&texts::privateKeyMissing, kIoError},
+    {&texts::noKeyCreated, kIoError},
+    {&texts::exportSourceMissing, kIoError},
+    {&texts::keyPairNotWritten, kIoError},
+    {&texts::keyStoreCorrupt, kIoError},
+    {&texts::publicKeyFileUnreadable, kIoError},
+};
+
+}  // namespace
+
+int exitCodeFor(const BilingualText& text) {
+    for (const ExitCodeOf& entry : kExitCodes) {
+        if (*entry.text == text) return entry.exitCode;
     }
+    return kRefused;
 }
 
-CliError usageError(int language, CliText id, std::initializer_list<std::string_view> arguments) {
-    return CliError(kUsageError, cliText(id, language, arguments));
+CliError usageError(Language language, const BilingualText& text, std::initializer_list<std::string_view> arguments) {
+    return CliError(kUsageError, text.in(language, arguments));
 }
 
-std::string reasonText(int error, int language) {
+std::string reasonText(int error, Language language) {
     switch (error) {
-    case ENOENT: return cliText(CliText::ReasonNoSuchFile, language);
+    case ENOENT: return std::string(texts::reasonNoSuchFile.in(language));
     case EACCES:
-    case EPERM: return cliText(CliText::ReasonPermissionDenied, language);
-    case EISDIR: return cliText(CliText::ReasonIsADirectory, language);
-    case ENOTDIR: return cliText(CliText::ReasonNotADirectory, language);
-    case ENOSPC: return cliText(CliText::ReasonNoSpace, language);
-    case EROFS: return cliText(CliText::ReasonReadOnlyFileSystem, language);
-    case EFBIG: return cliText(CliText::ReasonFileTooLarge, language);
-    case EIO: return cliText(CliText::ReasonInputOutput, language);
-    case EPIPE: return cliText(CliText::ReasonBrokenPipe, language);
-    case ELOOP: return cliText(CliText::ReasonTooManyLinks, language);
-    case ENAMETOOLONG: return cliText(CliText::ReasonNameTooLong, language);
-    case EDQUOT: return cliText(CliText::ReasonQuotaExceeded, language);
-    case EBADF: return cliText(CliText::ReasonBadDescriptor, language);
-    case EEXIST: return cliText(CliText::ReasonExists, language);
+    case EPERM: return std::string(texts::reasonPermissionDenied.in(language));
+    case EISDIR: return std::string(texts::reasonIsADirectory.in(language));
+    case ENOTDIR: return std::string(texts::reasonNotADirectory.in(language));
+    case ENOSPC: return std::string(texts::reasonNoSpace.in(language));
+    case EROFS: return std::string(texts::reasonReadOnlyFileSystem.in(language));
+    case EFBIG: return std::string(texts::reasonFileTooLarge.in(language));
+    case EIO: return std::string(texts::reasonInputOutput.in(language));
+    case EPIPE: return std::string(texts::reasonBrokenPipe.in(language));
+    case ELOOP: return std::string(texts::reasonTooManyLinks.in(language));
+    case ENAMETOOLONG: return std::string(texts::reasonNameTooLong.in(language));
+    case EDQUOT: return std::string(texts::reasonQuotaExceeded.in(language));
+    case EBADF: return std::string(texts::reasonBadDescriptor.in(language));
+    case EEXIST: return std::string(texts::reasonExists.in(language));
     case EBUSY:
-    case ETXTBSY: return cliText(CliText::ReasonBusy, language);
-    default: return cliText(CliText::ReasonOther, language, {std::strerror(error)});
+    case ETXTBSY: return std::string(texts::reasonBusy.in(language));
+    default: return texts::reasonOther.in(language, {std::strerror(error)});
     }
 }
 
-CliError fileError(int language, CliText what, const std::filesystem::path& file, int error) {
-    return CliError(kIoError, cliText(what, language, {file.string(), reasonText(error, language)}));
+CliError fileError(Language language, const BilingualText& what, const std::filesystem::path& file, int error) {
+    return CliError(kIoError, what.in(language, {file.string(), reasonText(error, language)}));
 }
 
-int reportCurrentError(int language) {
+int reportCurrentError(Language language) {
     try {
         throw;
     } catch (const CliError& error) {
         if (error.exitCode() == kUsageError) {
-            printError(cliText(CliText::SeeHelp, language, {error.what()}));
+            printError(texts::seeHelp.in(language, {error.what()}));
         } else {
             printError(error.what());
         }
         return error.exitCode();
-    } catch (const EUserError& error) {
-        printError(error.text(language));
-        return exitCodeFor(error.id());
+    } catch (const UserError& error) {
+        printError(error.in(language));
+        return exitCodeFor(error.text());
     } catch (const std::system_error& error) {
         printError(error.what());
         return kIoError;

@@ -20,20 +20,20 @@ private:
     int exitCode_;
 };
 
-// A usage error (exit 2): id with its arguments, in language.
-CliError usageError(int language, CliText id, std::initializer_list<std::string_view> arguments = {});
+// A usage error (exit 2): text with its arguments, in language.
+CliError usageError(Language language, const BilingualText& text, std::initializer_list<std::string_view> arguments = {});
 
 // Why a file operation failed, from its errno value, in language.
-std::string reasonText(int error, int language);
+std::string reasonText(int error, Language language);
 
 // "cannot open FILE: reason" and the like (what is CannotOpen, CannotRead or CannotWrite), exit 5.
-CliError fileError(int language, CliText what, const std::filesystem::path& file, int error);
+CliError fileError(Language language, const BilingualText& what, const std::filesystem::path& file, int error);
 
 // The exit status of a user error of the core.
-int exitCodeFor(MessageId id);
+int exitCodeFor(const BilingualText& text);
 
 // Inside a catch block: prints the failure being handled on standard error, in language, and
 // returns its exit status (usage errors point to the help).
-int reportCurrentError(int language);
+int reportCurrentError(Language language);
 
 }  // namespace quillmark::cli

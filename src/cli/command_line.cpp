@@ -30,10 +30,10 @@ std::string optionNamedIn(const std::string& message) {
     return message;
 }
 
-CliError translated(const CLI::ParseError& error, int language) {
+CliError translated(const CLI::ParseError& error, Language language) {
     const std::string option = optionNamedIn(error.what());
-    if (error.get_name() == "ArgumentMismatch") return usageError(language, CliText::OptionNeedsValue, {option});
-    return usageError(language, CliText::BadOptionValue, {option});
+    if (error.get_name() == "ArgumentMismatch") return usageError(language, texts::optionNeedsValue, {option});
+    return usageError(language, texts::badOptionValue, {option});
 }
 
 // The sub-command chain the parse selected, deepest last.
@@ -47,19 +47,19 @@ std::vector<CLI::App*> selectedChain(CLI::App& root) {
     }
 }
 
-void refuseExtras(const CLI::App& root, bool commandChosen, int language) {
+void refuseExtras(const CLI::App& root, bool commandChosen, Language language) {
     const std::vector<std::string> extras = root.remaining(true);
     if (extras.empty()) return;
     const std::string& first = extras.front();
-    if (first.size() > 1 && first[0] == '-') throw usageError(language, CliText::UnknownOption, {first});
-    if (!commandChosen) throw usageError(language, CliText::UnknownCommand, {first});
-    throw usageError(language, CliText::UnexpectedArgument, {first});
+    if (first.size() > 1 && first[0] == '-') throw usageError(language, texts::unknownOption, {first});
+    if (!commandChosen) throw usageError(language, texts::unknownCommand, {first});
+    throw usageError(language, texts::unexpectedArgument, {first});
 }
 
 // help [COMMAND [SUB-COMMAND]]: the help of the command named.
 Verb addHelpVerb(CLI::App& root, const Session& session) {
     auto words = std::make_shared<std::vector<std::string>>();
-    CLI::App* app = addCommand(root, "help", CliText::HelpDescription, CliText::HelpUsage, session);
+    CLI::App* app = addCommand(root, "help", texts::helpDescription, texts::helpUsage, session);
     app->add_option("command", *words);
     auto run = [&root, words, &session] {
         const CLI::App* target = &root;
@@ -69,7 +69,7 @@ Verb addHelpVerb(CLI::App& root, const Session& session) {
             for (const CLI::App* sub : target->get_subcommands({})) {
                 if (sub->get_name() == word) next = sub;
             }
-            if (!next) throw usageError(session.language, CliText::UnknownCommand, {word});
+            if (!next) throw usageError(session.language, texts::unknownCommand, {word});
             target = next;
             name += " " + word;
         }
@@ -81,47 +81,47 @@ Verb addHelpVerb(CLI::App& root, const Session& session) {
 
 }  // namespace
 
-CLI::App* addCommand(CLI::App& parent, const std::string& name, CliText description, CliText usage,
-                     const Session& session, std::optional<CliText> footer) {
-    CLI::App* app = parent.add_subcommand(name, cliText(description, session.language));
-    app->group(cliText(CliText::CommandsGroup, session.language));
-    app->set_help_flag("-h,--help", cliText(CliText::HelpOption, session.language));
+CLI::App* addCommand(CLI::App& parent, const std::string& name, const BilingualText& description, const BilingualText& usage,
+                     const Session& session, std::optional<BilingualText> footer) {
+    CLI::App* app = parent.add_subcommand(name, std::string(description.in(session.language)));
+    app->group(std::string(texts::commandsGroup.in(session.language)));
+    app->set_help_flag("-h,--help", std::string(texts::helpOption.in(session.language)));
     app->fallthrough();
     app->allow_extras();
-    formatterOf(parent)->setUsage(app, cliText(usage, session.language));
+    formatterOf(parent)->setUsage(app, std::string(usage.in(session.language)));
     // CLI11 hands the parent's footer down; a command shows its own or none.
-    app->footer(footer ? cliText(*footer, session.language) : std::string());
+    app->footer(footer ? std::string(footer->in(session.language)) : std::string());
     return app;
 }
 
-CLI::Option* withPlaceholder(CLI::Option* option, CliText placeholder, const Session& session) {
-    return option->option_text(cliText(placeholder, session.language));
+CLI::Option* withPlaceholder(CLI::Option* option, const BilingualText& placeholder, const Session& session) {
+    return option->option_text(std::string(placeholder.in(session.language)));
 }
 
 int runCommandLine(std::span<char* const> args, Session& session) {
-    const int language = session.language;
-    CLI::App root(cliText(CliText::ProgramDescription, language), "quillmark-cli");
+    const Language language = session.language;
+    CLI::App root(std::string(texts::programDescription.in(language)), "quillmark-cli");
     auto formatter = std::make_shared<HelpFormatter>(language);
     root.formatter(formatter);
     formatter->setUsage(&root, "quillmark-cli [--lang en|fr] [--quiet] COMMAND [options]");
-    root.footer(cliText(CliText::ProgramFooter, language));
-    root.set_help_flag("-h,--help", cliText(CliText::HelpOption, language));
+    root.footer(std::string(texts::programFooter.in(language)));
+    root.set_help_flag("-h,--help", std::string(texts::helpOption.in(language)));
     root.allow_extras();
     root.require_subcommand(0, 1);
-    const std::string global = cliText(CliText::GlobalOptionsGroup, language);
+    const std::string global(texts::globalOptionsGroup.in(language));
     root.get_help_ptr()->group(global);
     std::string lang;
     bool version = false;
-    withPlaceholder(root.add_option("--lang", lang, cliText(CliText::LangOption, language)),
-                    CliText::LanguagePlaceholder, session)->group(global);
-    root.add_flag("-q,--quiet", session.quiet, cliText(CliText::QuietOption, language))->group(global);
-    root.add_flag("--version", version, cliText(CliText::VersionOption, language))->group(global);
+    withPlaceholder(root.add_option("--lang", lang, std::string(texts::langOption.in(language))),
+                    texts::languagePlaceholder, session)->group(global);
+    root.add_flag("-q,--quiet", session.quiet, std::string(texts::quietOption.in(language)))->group(global);
+    root.add_flag("--version", version, std::string(texts::versionOption.in(language)))->group(global);
 
     std::vector<Verb> verbs;
     verbs.push_back(addHideVerb(root, session));
     verbs.push_back(addShowVerb(root, session));
     verbs.push_back(addInfoVerb(root, session));
-    CLI::App* key = addCommand(root, "key", CliText::KeyDescription, CliText::KeyUsage, session);
+    CLI::App* key = addCommand(root, "key", texts::keyDescription, texts::keyUsage, session);
     key->require_subcommand(0, 1);
     for (const auto add : {addKeyCreateVerb, addKeyExportVerb, addKeyImportVerb, addKeyListVerb, addKeyDeleteVerb}) {
         verbs.push_back(add(*key, session));
@@ -140,7 +140,7 @@ int runCommandLine(std::span<char* const> args, Session& session) {
     } catch (const CLI::ParseError& error) {
         throw translated(error, language);
     }
-    if (!lang.empty() && lang != "en" && lang != "fr") throw usageError(language, CliText::BadLanguage);
+    if (!lang.empty() && lang != "en" && lang != "fr") throw usageError(language, texts::badLanguage);
     if (version) {
         printOrFail("quillmark-cli " QUILLMARK_VERSION "\n", language);
         return kSuccess;
@@ -153,12 +153,12 @@ int runCommandLine(std::span<char* const> args, Session& session) {
     });
     if (verb == verbs.end()) {
         const CLI::App* shown = chain.empty() ? &root : chain.back();
-        printError(cliText(CliText::MissingCommand, language) + "\n");
+        printError(std::string(texts::missingCommand.in(language)) + "\n");
         writeStandardError(formatter->make_help(shown, "", CLI::AppFormatMode::Normal));
         return kUsageError;
     }
     if (!operands.empty()) {
-        if (!verb->operands) throw usageError(language, CliText::UnexpectedArgument, {operands.front()});
+        if (!verb->operands) throw usageError(language, texts::unexpectedArgument, {operands.front()});
         verb->operands->insert(verb->operands->end(), operands.begin(), operands.end());
     }
     return verb->run();

@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "cli_texts.h"
+#include "help_texts.h"
 #include "texts/messages.h"
 
 namespace quillmark::cli {
 
 // What every command sees of the run.
 struct Session {
-    int language = kEnglish;
+    Language language = Language::English;
     bool quiet = false;  // --quiet: no report on success, no notice on standard error
 };
 
@@ -30,11 +31,11 @@ struct Verb {
 // Adds the sub-command name to parent, worded in the session's language: description, usage
 // line, optional footer, -h/--help. The options of the program (--lang, --quiet) stay accepted
 // after it.
-CLI::App* addCommand(CLI::App& parent, const std::string& name, CliText description, CliText usage,
-                     const Session& session, std::optional<CliText> footer = std::nullopt);
+CLI::App* addCommand(CLI::App& parent, const std::string& name, const BilingualText& description, const BilingualText& usage,
+                     const Session& session, std::optional<BilingualText> footer = std::nullopt);
 
 // Gives option the placeholder text shown in the help ("FILE", "FICHIER"...).
-CLI::Option* withPlaceholder(CLI::Option* option, CliText placeholder, const Session& session);
+CLI::Option* withPlaceholder(CLI::Option* option, const BilingualText& placeholder, const Session& session);
 
 // The commands, one file each.
 Verb addHideVerb(CLI::App& root, const Session& session);
@@ -47,7 +48,7 @@ Verb addKeyListVerb(CLI::App& key, const Session& session);
 Verb addKeyDeleteVerb(CLI::App& key, const Session& session);
 
 // Parses args (without the program name) and runs the command they name. Returns the exit
-// status; failures escape as CliError, EUserError or std::system_error.
+// status; failures escape as CliError, UserError or std::system_error.
 int runCommandLine(std::span<char* const> args, Session& session);
 
 }  // namespace quillmark::cli

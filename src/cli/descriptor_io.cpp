@@ -9,11 +9,11 @@
 
 namespace quillmark::cli {
 
-std::size_t readSome(int fd, char* buffer, std::size_t size, const std::filesystem::path& name, int language) {
+std::size_t readSome(int fd, char* buffer, std::size_t size, const std::filesystem::path& name, Language language) {
     while (true) {
         const ssize_t got = ::read(fd, buffer, size);
         if (got >= 0) return static_cast<std::size_t>(got);
-        if (errno != EINTR) throw fileError(language, CliText::CannotRead, name, errno);
+        if (errno != EINTR) throw fileError(language, texts::cannotRead, name, errno);
     }
 }
 

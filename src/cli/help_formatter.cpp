@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "cli_texts.h"
+#include "help_texts.h"
 
 namespace quillmark::cli {
 namespace {
@@ -11,14 +12,14 @@ constexpr std::size_t kLineWidth = 92;
 
 }  // namespace
 
-HelpFormatter::HelpFormatter(int language) : language_(language) { column_width(30); }
+HelpFormatter::HelpFormatter(Language language) : language_(language) { column_width(30); }
 
 void HelpFormatter::setUsage(const CLI::App* app, std::string usage) { usages_[app] = std::move(usage); }
 
 std::string HelpFormatter::make_help(const CLI::App* app, std::string name, CLI::AppFormatMode mode) const {
     std::ostringstream out;
     const auto usage = usages_.find(app);
-    out << cliText(CliText::UsageLabel, language_) << ": "
+    out << texts::usageLabel.in(language_) << ": "
         << (usage != usages_.end() ? usage->second : name) << "\n\n";
     out << app->get_description() << "\n";
     out << make_groups(app, mode);

@@ -5,13 +5,15 @@
 #include <map>
 #include <string>
 
+#include "texts/language.h"
+
 namespace quillmark::cli {
 
 // CLI11's help, worded from our table: a usage line of our own per command, the description,
 // the option groups, the sub-commands (first line of each description) and the footer.
 class HelpFormatter : public CLI::Formatter {
 public:
-    explicit HelpFormatter(int language);
+    explicit HelpFormatter(Language language);
 
     void setUsage(const CLI::App* app, std::string usage);
 
@@ -23,7 +25,7 @@ private:
     // text as one paragraph, broken into lines that fit beside the option column.
     std::string wrapped(const std::string& text) const;
 
-    int language_;
+    Language language_;
     std::map<const CLI::App*, std::string> usages_;
 };
 

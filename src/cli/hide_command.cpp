@@ -37,9 +37,9 @@ struct HideOptions {
 // A private folder for a result bound to standard output, removed with what it holds.
 class ScratchFolder {
 public:
-    explicit ScratchFolder(int language) {
+    explicit ScratchFolder(Language language) {
         std::string pattern = (temporaryFolder() / "quillmark-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw fileError(language, CliText::CannotWrite, pattern, errno);
+        if (!::mkdtemp(pattern.data())) throw fileError(language, texts::cannotWrite, pattern, errno);
         path_ = pattern;
     }
     ~ScratchFolder() {
@@ -54,9 +54,9 @@ private:
     std::filesystem::path path_;
 };
 
-void copyToStandardOutput(const std::filesystem::path& file, int language) {
+void copyToStandardOutput(const std::filesystem::path& file, Language language) {
     const UniqueFd in(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!in) throw fileError(language, CliText::CannotRead, file, errno);
+    if (!in) throw fileError(language, texts::cannotRead, file, errno);
     char buffer[1 << 16];
     while (const std::size_t got = readSome(in.get(), buffer, sizeof buffer, file, language)) {
         printOrFail(std::string_view(buffer, got), language);
@@ -64,43 +64,43 @@ void copyToStandardOutput(const std::filesystem::path& file, int language) {
 }
 
 // Standard input can feed one thing only.
-void refuseStandardInputTwice(const HideOptions& options, int language) {
+void refuseStandardInputTwice(const HideOptions& options, Language language) {
     const bool messageFromInput = options.messageFile.empty() || options.messageFile == "-";
     const int readers = (options.pictures[0] == "-") + messageFromInput + options.password.readsStandardInput();
-    if (readers > 1) throw usageError(language, CliText::StandardInputTwice);
+    if (readers > 1) throw usageError(language, texts::standardInputTwice);
 }
 
 // Refuses replacing a message in place without --force. Returns the notice to give once an
 // ordinary comment has been replaced in place (empty when there is none).
 std::string checkComment(const std::string& comment, const PictureInput& picture, const HideDestination& destination,
-                         const HideOptions& options, int language) {
+                         const HideOptions& options, Language language) {
     if (destination.kind != HideDestination::Kind::InPlace) return {};
     const PayloadInfo info = inspectComment(comment);
     const bool message = info.kind == PayloadInfo::Kind::Password || info.kind == PayloadInfo::Kind::PublicKey;
     if (message && !options.force) {
-        throw CliError(kRefused, cliText(CliText::PictureCarriesMessage, language, {picture.displayName()}));
+        throw CliError(kRefused, texts::pictureCarriesMessage.in(language, {picture.displayName()}));
     }
     if (info.kind != PayloadInfo::Kind::PlainText) return {};
-    return cliText(CliText::ReplacingComment, language, {picture.displayName(), std::to_string(comment.size())});
+    return texts::replacingComment.in(language, {picture.displayName(), std::to_string(comment.size())});
 }
 
-void printReport(const HideResult& result, const std::string& writtenName, bool toStandardError, int language) {
+void printReport(const HideResult& result, const std::string& writtenName, bool toStandardError, Language language) {
     const std::string report = hideReport(writtenName, result.oldSize, result.newSize, language) + "\n";
     if (toStandardError) {
         writeStandardError(report);
     } else if (const int error = writeStandardOutput(report)) {
         // The picture is written: say so, and that only the report is missing.
-        printError(cliText(CliText::ReportNotPrinted, language, {writtenName, reasonText(error, language)}));
+        printError(texts::reportNotPrinted.in(language, {writtenName, reasonText(error, language)}));
     }
 }
 
 int runHide(const HideOptions& options, const Session& session) {
-    const int language = session.language;
-    if (options.pictures.size() != 1) throw usageError(language, CliText::TakesOnePicture, {"hide"});
+    const Language language = session.language;
+    if (options.pictures.size() != 1) throw usageError(language, texts::takesOnePicture, {"hide"});
     options.password.checkOneSource(language);
     const bool forRecipient = options.recipientOption->count() > 0;
     if (forRecipient && options.password.given()) {
-        throw usageError(language, CliText::PasswordWithRecipient);
+        throw usageError(language, texts::passwordWithRecipient);
     }
     refuseStandardInputTwice(options, language);
 
@@ -124,11 +124,11 @@ int runHide(const HideOptions& options, const Session& session) {
     request.mode = forRecipient ? EncryptionMode::Asymmetric : EncryptionMode::Symmetric;
     request.recipientChosen = forRecipient;
     request.password = "placeholder";
-    if (const auto failed = checkHide(request)) throw EUserError(*failed);
+    if (const auto failed = checkHide(request)) throw UserError(*failed);
     if (!forRecipient) {
         request.password = passwordToStore(
-            options.password.read(language, CliText::PasswordPrompt, CliText::PasswordAgainPrompt), language);
-        if (const auto failed = checkHide(request)) throw EUserError(*failed);
+            options.password.read(language, texts::passwordPrompt, texts::passwordAgainPrompt), language);
+        if (const auto failed = checkHide(request)) throw UserError(*failed);
     }
 
     std::optional<ScratchFolder> scratch;
@@ -146,12 +146,12 @@ int runHide(const HideOptions& options, const Session& session) {
     try {
         result = recipient ? hideForRecipient(request, recipient->key, archive) : hidePicture(request, archive);
     } catch (const std::system_error& error) {
-        throw fileError(language, CliText::CannotWrite, scratch ? picture.displayName() : written.string(),
+        throw fileError(language, texts::cannotWrite, scratch ? picture.displayName() : written.string(),
                         error.code().value());
     }
     if (scratch) {
         copyToStandardOutput(result.writtenFile, language);
-        if (!session.quiet) printReport(result, cliText(CliText::StandardOutputName, language), true, language);
+        if (!session.quiet) printReport(result, std::string(texts::standardOutputName.in(language)), true, language);
         return kSuccess;
     }
     if (!session.quiet && !replacedComment.empty()) printError(replacedComment);
@@ -163,21 +163,21 @@ int runHide(const HideOptions& options, const Session& session) {
 
 Verb addHideVerb(CLI::App& root, const Session& session) {
     auto options = std::make_shared<HideOptions>();
-    const int language = session.language;
-    CLI::App* app = addCommand(root, "hide", CliText::HideDescription, CliText::HideUsage, session,
-                               CliText::HideFooter);
-    const std::string group = cliText(CliText::OptionsGroup, language);
+    const Language language = session.language;
+    CLI::App* app = addCommand(root, "hide", texts::hideDescription, texts::hideUsage, session,
+                               texts::hideFooter);
+    const std::string group(texts::optionsGroup.in(language));
     app->add_option("picture", options->pictures);
     options->outputOption = withPlaceholder(
-        app->add_option("-o,--output", options->output, cliText(CliText::HideOutputOption, language)),
-        CliText::FilePlaceholder, session)->group(group);
+        app->add_option("-o,--output", options->output, std::string(texts::hideOutputOption.in(language))),
+        texts::filePlaceholder, session)->group(group);
     withPlaceholder(app->add_option("-m,--message-file", options->messageFile,
-                                    cliText(CliText::HideMessageOption, language)),
-                    CliText::FilePlaceholder, session)->group(group);
+                                    std::string(texts::hideMessageOption.in(language))),
+                    texts::filePlaceholder, session)->group(group);
     options->recipientOption = withPlaceholder(
-        app->add_option("--to", options->recipient, cliText(CliText::HideToOption, language)),
-        CliText::RecipientPlaceholder, session)->group(group);
-    app->add_flag("--force", options->force, cliText(CliText::HideForceOption, language))->group(group);
+        app->add_option("--to", options->recipient, std::string(texts::hideToOption.in(language))),
+        texts::recipientPlaceholder, session)->group(group);
+    app->add_flag("--force", options->force, std::string(texts::hideForceOption.in(language)))->group(group);
     options->password.addTo(*app, session);
     return {app, [options, &session] { return runHide(*options, session); }, &options->pictures};
 }

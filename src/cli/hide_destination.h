@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "texts/language.h"
+
 namespace quillmark::cli {
 
 class PictureInput;
@@ -20,6 +22,6 @@ struct HideDestination {
 // name, a picture read from a stream without -o, a stream rewritten in place, and a name that is
 // only an extension; CliError (exit 7) for an existing file without force.
 HideDestination resolveDestination(const std::optional<std::string>& output, const PictureInput& picture,
-                                   bool force, int language);
+                                   bool force, Language language);
 
 }  // namespace quillmark::cli

@@ -17,26 +17,26 @@ struct InfoOptions {
 };
 
 // One line telling what the comment carries.
-std::string describe(const std::string& picture, const PayloadInfo& info, int language) {
+std::string describe(const std::string& picture, const PayloadInfo& info, Language language) {
     switch (info.kind) {
-    case PayloadInfo::Kind::None: return cliText(CliText::InfoNoComment, language, {picture});
+    case PayloadInfo::Kind::None: return texts::infoNoComment.in(language, {picture});
     case PayloadInfo::Kind::PlainText:
-        return cliText(CliText::InfoPlainText, language, {picture, groupThousands(info.commentSize, ",")});
+        return texts::infoPlainText.in(language, {picture, groupThousands(info.commentSize, ",")});
     case PayloadInfo::Kind::Password:
     case PayloadInfo::Kind::PublicKey: break;
     }
-    const CliText mode = info.kind == PayloadInfo::Kind::Password ? CliText::InfoPasswordMessage
-                                                                   : CliText::InfoPublicKeyMessage;
+    const BilingualText& mode = info.kind == PayloadInfo::Kind::Password ? texts::infoPasswordMessage
+                                                                         : texts::infoPublicKeyMessage;
     const std::string size = groupThousands(info.archiveSize, ",");
-    return cliText(mode, language, {picture}) +
-           cliText(info.encrypted ? CliText::InfoArchive : CliText::InfoNotEnciphered, language, {size});
+    return mode.in(language, {picture}) +
+           (info.encrypted ? texts::infoArchive : texts::infoNotEnciphered).in(language, {size});
 }
 
 int runInfo(const InfoOptions& options, const Session& session) {
-    const int language = session.language;
-    if (options.pictures.empty()) throw usageError(language, CliText::TakesPictures, {"info"});
+    const Language language = session.language;
+    if (options.pictures.empty()) throw usageError(language, texts::takesPictures, {"info"});
     if (std::count(options.pictures.begin(), options.pictures.end(), "-") > 1) {
-        throw usageError(language, CliText::StandardInputTwice);
+        throw usageError(language, texts::standardInputTwice);
     }
     int status = kSuccess;
     for (const std::string& name : options.pictures) {
@@ -60,8 +60,8 @@ int runInfo(const InfoOptions& options, const Session& session) {
 
 Verb addInfoVerb(CLI::App& root, const Session& session) {
     auto options = std::make_shared<InfoOptions>();
-    CLI::App* app = addCommand(root, "info", CliText::InfoDescription, CliText::InfoUsage, session,
-                               CliText::InfoFooter);
+    CLI::App* app = addCommand(root, "info", texts::infoDescription, texts::infoUsage, session,
+                               texts::infoFooter);
     app->add_option("pictures", options->pictures);
     return {app, [options, &session] { return runInfo(*options, session); }, &options->pictures};
 }

@@ -10,6 +10,7 @@
 #include "password_source.h"
 #include "standard_output.h"
 #include "keys/key_pair.h"
+#include "texts/key_messages.h"
 
 namespace quillmark::cli {
 namespace {
@@ -22,23 +23,23 @@ struct KeyCreateOptions {
 };
 
 int runKeyCreate(const KeyCreateOptions& options, const Session& session) {
-    const int language = session.language;
+    const Language language = session.language;
     options.password.checkOneSource(language);
     NewKeyPair request;
-    request.name = storedField(options.name, CliText::NameUnrepresentable, language);
-    request.email = storedField(options.email, CliText::EmailUnrepresentable, language);
+    request.name = storedField(options.name, texts::nameUnrepresentable, language);
+    request.email = storedField(options.email, texts::emailUnrepresentable, language);
     // The checks that need no password first, so nothing is asked for a request refused anyway.
-    if (const auto failed = checkNewKey(request.name, request.email, "......")) throw EUserError(*failed);
+    if (const auto failed = checkNewKey(request.name, request.email, "......")) throw UserError(*failed);
     const KeyFiles files = keyFilesOfThisRun();
     if (!options.force && keyPairExists(files)) {
-        throw CliError(kRefused, std::string(message(MessageId::KeyPairExists, language)) +
-                                     cliText(CliText::AddForce, language));
+        throw CliError(kRefused, std::string(texts::keyPairExists.in(language)) +
+                                     std::string(texts::addForce.in(language)));
     }
 
     request.password = SecretText(passwordToStore(
-        options.password.read(language, CliText::PasswordPrompt, CliText::PasswordAgainPrompt), language));
+        options.password.read(language, texts::passwordPrompt, texts::passwordAgainPrompt), language));
     if (const auto failed = checkNewKey(request.name, request.email, request.password.view())) {
-        throw EUserError(*failed);
+        throw UserError(*failed);
     }
     // The locale's short date and long time, as the window writes them.
     std::setlocale(LC_TIME, "");
@@ -46,9 +47,9 @@ int runKeyCreate(const KeyCreateOptions& options, const Session& session) {
     const CreatedKeyPair created = CreateKeyPair(
         request, files, options.force ? ExistingKeyPair::KeepAsBackup : ExistingKeyPair::Refuse);
     if (!session.quiet) {
-        std::string report(message(MessageId::KeysCreated, language));
+        std::string report(texts::keysCreated.in(language));
         if (created.backups.size() == 2) {
-            report += "\n" + cliText(CliText::FormerPairKept, language,
+            report += "\n" + texts::formerPairKept.in(language,
                                      {created.backups[0].string(), created.backups[1].string()});
         }
         printOrFail(report + "\n", language);
@@ -60,15 +61,15 @@ int runKeyCreate(const KeyCreateOptions& options, const Session& session) {
 
 Verb addKeyCreateVerb(CLI::App& key, const Session& session) {
     auto options = std::make_shared<KeyCreateOptions>();
-    const int language = session.language;
-    CLI::App* app = addCommand(key, "create", CliText::KeyCreateDescription, CliText::KeyCreateUsage, session,
-                               CliText::KeyCreateFooter);
-    const std::string group = cliText(CliText::OptionsGroup, language);
-    withPlaceholder(app->add_option("--name", options->name, cliText(CliText::KeyNameOption, language)),
-                    CliText::NamePlaceholder, session)->group(group);
-    withPlaceholder(app->add_option("--email", options->email, cliText(CliText::KeyEmailOption, language)),
-                    CliText::AddressPlaceholder, session)->group(group);
-    app->add_flag("--force", options->force, cliText(CliText::KeyCreateForceOption, language))->group(group);
+    const Language language = session.language;
+    CLI::App* app = addCommand(key, "create", texts::keyCreateDescription, texts::keyCreateUsage, session,
+                               texts::keyCreateFooter);
+    const std::string group(texts::optionsGroup.in(language));
+    withPlaceholder(app->add_option("--name", options->name, std::string(texts::keyNameOption.in(language))),
+                    texts::namePlaceholder, session)->group(group);
+    withPlaceholder(app->add_option("--email", options->email, std::string(texts::keyEmailOption.in(language))),
+                    texts::addressPlaceholder, session)->group(group);
+    app->add_flag("--force", options->force, std::string(texts::keyCreateForceOption.in(language)))->group(group);
     options->password.addTo(*app, session);
     return {app, [options, &session] { return runKeyCreate(*options, session); }, nullptr};
 }

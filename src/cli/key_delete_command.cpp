@@ -20,10 +20,10 @@ struct KeyDeleteOptions {
     bool yes = false;
 };
 
-bool confirmed(const PublicKeyEntry& entry, int language) {
+bool confirmed(const PublicKeyEntry& entry, Language language) {
     const UniqueFd tty(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
-    if (!tty) throw usageError(language, CliText::DeleteNeedsTerminal);
-    const std::string question = cliText(CliText::DeleteQuestion, language,
+    if (!tty) throw usageError(language, texts::deleteNeedsTerminal);
+    const std::string question = texts::deleteQuestion.in(language,
                                          {utf8FromStored(entry.name), utf8FromStored(entry.email)});
     const std::string answer = readLine(tty.get(), question).value_or("");
     // English and French answers alike.
@@ -31,18 +31,18 @@ bool confirmed(const PublicKeyEntry& entry, int language) {
 }
 
 int runKeyDelete(const KeyDeleteOptions& options, const Session& session) {
-    const int language = session.language;
-    if (options.selections.size() != 1) throw usageError(language, CliText::TakesOneEntry, {"key delete"});
+    const Language language = session.language;
+    if (options.selections.size() != 1) throw usageError(language, texts::takesOneEntry, {"key delete"});
     const KeyFiles files = keyFilesOfThisRun();
     const std::vector<PublicKeyEntry> entries = LoadKeyStore(files.store);
     const PublicKeyEntry entry = selectEntry(entries, options.selections[0], language);
     if (!options.yes && !confirmed(entry, language)) {
-        printError(cliText(CliText::NothingDeleted, language));
+        printError(std::string(texts::nothingDeleted.in(language)));
         return kRefused;
     }
     DeletePublicKey(entry, files.store);
     if (!session.quiet) {
-        printOrFail(cliText(CliText::KeyDeleted, language, {utf8FromStored(entry.name), utf8FromStored(entry.email)}) + "\n",
+        printOrFail(texts::keyDeleted.in(language, {utf8FromStored(entry.name), utf8FromStored(entry.email)}) + "\n",
                     language);
     }
     return kSuccess;
@@ -52,10 +52,10 @@ int runKeyDelete(const KeyDeleteOptions& options, const Session& session) {
 
 Verb addKeyDeleteVerb(CLI::App& key, const Session& session) {
     auto options = std::make_shared<KeyDeleteOptions>();
-    CLI::App* app = addCommand(key, "delete", CliText::KeyDeleteDescription, CliText::KeyDeleteUsage, session);
+    CLI::App* app = addCommand(key, "delete", texts::keyDeleteDescription, texts::keyDeleteUsage, session);
     app->add_option("entry", options->selections);
-    app->add_flag("-y,--yes", options->yes, cliText(CliText::KeyDeleteYesOption, session.language))
-        ->group(cliText(CliText::OptionsGroup, session.language));
+    app->add_flag("-y,--yes", options->yes, std::string(texts::keyDeleteYesOption.in(session.language)))
+        ->group(std::string(texts::optionsGroup.in(session.language)));
     return {app, [options, &session] { return runKeyDelete(*options, session); }, &options->selections};
 }
 

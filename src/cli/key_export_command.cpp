@@ -7,6 +7,7 @@
 #include "key_support.h"
 #include "standard_output.h"
 #include "keys/public_key_file.h"
+#include "texts/key_messages.h"
 
 namespace quillmark::cli {
 namespace {
@@ -17,22 +18,22 @@ struct KeyExportOptions {
 };
 
 int runKeyExport(const KeyExportOptions& options, const Session& session) {
-    const int language = session.language;
-    if (options.files.size() != 1) throw usageError(language, CliText::TakesOneFile, {"key export"});
-    if (options.files[0].empty()) throw usageError(language, CliText::EmptyFileName, {"key export"});
+    const Language language = session.language;
+    if (options.files.size() != 1) throw usageError(language, texts::takesOneFile, {"key export"});
+    if (options.files[0].empty()) throw usageError(language, texts::emptyFileName, {"key export"});
     std::filesystem::path written;
     try {
         written = ExportPublicKey(keyFilesOfThisRun(), options.files[0], options.force);
-    } catch (const EUserError& error) {
-        if (error.id() != MessageId::ExportFileExists) throw;
-        throw CliError(kRefused, cliText(CliText::FileFailed, language,
-                                         {withPublicKeyExtension(options.files[0]).string(), error.text(language)}) +
-                                     cliText(CliText::AddForce, language));
+    } catch (const UserError& error) {
+        if (error.text() != texts::exportFileExists) throw;
+        throw CliError(kRefused, texts::fileFailed.in(language,
+                                         {withPublicKeyExtension(options.files[0]).string(), error.in(language)}) +
+                                     std::string(texts::addForce.in(language)));
     } catch (const std::system_error& error) {
-        throw fileError(language, CliText::CannotWrite, withPublicKeyExtension(options.files[0]), error.code().value());
+        throw fileError(language, texts::cannotWrite, withPublicKeyExtension(options.files[0]), error.code().value());
     }
     if (!session.quiet) {
-        printOrFail(cliText(CliText::FileFailed, language, {message(MessageId::KeyExported, language), written.string()}) +
+        printOrFail(texts::fileFailed.in(language, {texts::keyExported.in(language), written.string()}) +
                         "\n",
                     language);
     }
@@ -43,10 +44,10 @@ int runKeyExport(const KeyExportOptions& options, const Session& session) {
 
 Verb addKeyExportVerb(CLI::App& key, const Session& session) {
     auto options = std::make_shared<KeyExportOptions>();
-    CLI::App* app = addCommand(key, "export", CliText::KeyExportDescription, CliText::KeyExportUsage, session);
+    CLI::App* app = addCommand(key, "export", texts::keyExportDescription, texts::keyExportUsage, session);
     app->add_option("file", options->files);
-    app->add_flag("--force", options->force, cliText(CliText::KeyExportForceOption, session.language))
-        ->group(cliText(CliText::OptionsGroup, session.language));
+    app->add_flag("--force", options->force, std::string(texts::keyExportForceOption.in(session.language)))
+        ->group(std::string(texts::optionsGroup.in(session.language)));
     return {app, [options, &session] { return runKeyExport(*options, session); }, &options->files};
 }
 

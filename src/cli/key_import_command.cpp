@@ -7,6 +7,7 @@
 #include "key_support.h"
 #include "standard_output.h"
 #include "keys/key_store.h"
+#include "texts/key_messages.h"
 
 namespace quillmark::cli {
 namespace {
@@ -16,8 +17,8 @@ struct KeyImportOptions {
 };
 
 int runKeyImport(const KeyImportOptions& options, const Session& session) {
-    const int language = session.language;
-    if (options.files.empty()) throw usageError(language, CliText::TakesFiles, {"key import"});
+    const Language language = session.language;
+    if (options.files.empty()) throw usageError(language, texts::takesFiles, {"key import"});
     const KeyFiles keyFiles = keyFilesOfThisRun();
     int status = kSuccess;
     // Every file is tried and reported; the status is that of the first failure.
@@ -25,17 +26,17 @@ int runKeyImport(const KeyImportOptions& options, const Session& session) {
         try {
             const PublicKeyEntry entry = ImportPublicKey(file, keyFiles.store);
             if (!session.quiet) {
-                printOrFail(cliText(CliText::FileFailed, language, {file, std::string(message(MessageId::KeyArchived, language))}) +
+                printOrFail(texts::fileFailed.in(language, {file, texts::keyArchived.in(language)}) +
                                 " (" + ownerOf(entry) + ")\n",
                             language);
             }
-        } catch (const EUserError& error) {
+        } catch (const UserError& error) {
             // The store's own errors do not name the file tried.
-            printError(error.detail().empty() ? cliText(CliText::FileFailed, language, {file, error.text(language)})
-                                              : error.text(language));
-            if (status == kSuccess) status = exitCodeFor(error.id());
+            printError(error.detail().empty() ? texts::fileFailed.in(language, {file, error.in(language)})
+                                              : error.in(language));
+            if (status == kSuccess) status = exitCodeFor(error.text());
         } catch (const std::system_error& error) {
-            printError(fileError(language, CliText::CannotWrite, keyFiles.store, error.code().value()).what());
+            printError(fileError(language, texts::cannotWrite, keyFiles.store, error.code().value()).what());
             if (status == kSuccess) status = kIoError;
         }
     }
@@ -46,7 +47,7 @@ int runKeyImport(const KeyImportOptions& options, const Session& session) {
 
 Verb addKeyImportVerb(CLI::App& key, const Session& session) {
     auto options = std::make_shared<KeyImportOptions>();
-    CLI::App* app = addCommand(key, "import", CliText::KeyImportDescription, CliText::KeyImportUsage, session);
+    CLI::App* app = addCommand(key, "import", texts::keyImportDescription, texts::keyImportUsage, session);
     app->add_option("files", options->files);
     return {app, [options, &session] { return runKeyImport(*options, session); }, &options->files};
 }

@@ -7,6 +7,7 @@
 #include "standard_output.h"
 #include "io/text_encoding.h"
 #include "keys/key_store.h"
+#include "texts/key_messages.h"
 
 namespace quillmark::cli {
 namespace {
@@ -34,7 +35,7 @@ std::string alignedTable(const std::vector<std::vector<std::string>>& rows) {
 }
 
 int runKeyList(const KeyListOptions& options, const Session& session) {
-    const int language = session.language;
+    const Language language = session.language;
     const std::vector<PublicKeyEntry> entries = LoadKeyStore(keyFilesOfThisRun().store);
     std::string text;
     if (options.porcelain) {
@@ -43,12 +44,12 @@ int runKeyList(const KeyListOptions& options, const Session& session) {
                     utf8FromStored(entries[i].email) + "\t" + entries[i].key + "\n";
         }
     } else if (entries.empty()) {
-        text = cliText(CliText::KeyListEmpty, language) + "\n";
+        text = std::string(texts::keyListEmpty.in(language)) + "\n";
     } else {
-        std::vector<std::vector<std::string>> rows = {{cliText(CliText::KeyListNumber, language),
-                                                       std::string(message(MessageId::KeyListName, language)),
-                                                       std::string(message(MessageId::KeyListEmail, language)),
-                                                       std::string(message(MessageId::KeyListKey, language))}};
+        std::vector<std::vector<std::string>> rows = {{std::string(texts::keyListNumber.in(language)),
+                                                       std::string(texts::keyListName.in(language)),
+                                                       std::string(texts::keyListEmail.in(language)),
+                                                       std::string(texts::keyListKey.in(language))}};
         for (std::size_t i = 0; i < entries.size(); ++i) {
             rows.push_back({std::to_string(i + 1), utf8FromStored(entries[i].name), utf8FromStored(entries[i].email),
                             entries[i].key});
@@ -63,9 +64,9 @@ int runKeyList(const KeyListOptions& options, const Session& session) {
 
 Verb addKeyListVerb(CLI::App& key, const Session& session) {
     auto options = std::make_shared<KeyListOptions>();
-    CLI::App* app = addCommand(key, "list", CliText::KeyListDescription, CliText::KeyListUsage, session);
-    app->add_flag("--porcelain", options->porcelain, cliText(CliText::KeyListPorcelainOption, session.language))
-        ->group(cliText(CliText::OptionsGroup, session.language));
+    CLI::App* app = addCommand(key, "list", texts::keyListDescription, texts::keyListUsage, session);
+    app->add_flag("--porcelain", options->porcelain, std::string(texts::keyListPorcelainOption.in(session.language)))
+        ->group(std::string(texts::optionsGroup.in(session.language)));
     return {app, [options, &session] { return runKeyList(*options, session); }, nullptr};
 }
 

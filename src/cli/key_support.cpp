@@ -44,13 +44,13 @@ KeyFiles keyFilesOfThisRun() {
 }
 
 const PublicKeyEntry& selectEntry(const std::vector<PublicKeyEntry>& entries, const std::string& selection,
-                                  int language) {
-    if (entries.empty()) throw CliError(kRefused, cliText(CliText::StoreEmpty, language));
+                                  Language language) {
+    if (entries.empty()) throw CliError(kRefused, std::string(texts::storeEmpty.in(language)));
     std::vector<std::size_t> matches;
     std::string stored;
     try {
         stored = utf8ToWindows1252(selection);
-    } catch (const EUserError&) {
+    } catch (const UserError&) {
         // No stored name holds such a character: only the number could match, and it does not.
     }
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -68,21 +68,21 @@ const PublicKeyEntry& selectEntry(const std::vector<PublicKeyEntry>& entries, co
     if (matches.empty()) {
         std::vector<std::size_t> all(entries.size());
         for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
-        throw CliError(kRefused, cliText(CliText::RecipientUnknown, language, {selection}) + candidateList(entries, all));
+        throw CliError(kRefused, texts::recipientUnknown.in(language, {selection}) + candidateList(entries, all));
     }
     std::sort(matches.begin(), matches.end());
-    throw CliError(kRefused, cliText(CliText::RecipientAmbiguous, language, {selection}) + candidateList(entries, matches));
+    throw CliError(kRefused, texts::recipientAmbiguous.in(language, {selection}) + candidateList(entries, matches));
 }
 
 std::string ownerOf(const PublicKeyEntry& entry) {
     return utf8FromStored(entry.name) + " <" + utf8FromStored(entry.email) + ">";
 }
 
-std::string storedField(const std::string& utf8, CliText refusal, int language) {
+std::string storedField(const std::string& utf8, const BilingualText& refusal, Language language) {
     try {
         return utf8ToWindows1252(utf8);
-    } catch (const EUserError& error) {
-        throw CliError(kRefused, cliText(refusal, language, {localizedDetail(error.detail(), language)}));
+    } catch (const UserError& error) {
+        throw CliError(kRefused, refusal.in(language, {localizedDetail(error.detail(), language)}));
     }
 }
 

@@ -18,13 +18,13 @@ KeyFiles keyFilesOfThisRun();
 // CliError (exit 7) for an empty store, and for an unknown or ambiguous selection, listing the
 // candidates.
 const PublicKeyEntry& selectEntry(const std::vector<PublicKeyEntry>& entries, const std::string& selection,
-                                  int language);
+                                  Language language);
 
 // "name <e-mail>" in UTF-8.
 std::string ownerOf(const PublicKeyEntry& entry);
 
 // UTF-8 as stored (Windows-1252); a character it cannot hold is refused (exit 7) with refusal,
 // whose %1 names the character and its place.
-std::string storedField(const std::string& utf8, CliText refusal, int language);
+std::string storedField(const std::string& utf8, const BilingualText& refusal, Language language);
 
 }  // namespace quillmark::cli

@@ -4,29 +4,29 @@
 #include <optional>
 #include <string_view>
 
-#include "texts/messages.h"
-
 namespace quillmark::cli {
 namespace {
 
-std::optional<int> languageNamed(std::string_view value) {
-    if (value == "en") return kEnglish;
-    if (value == "fr") return kFrench;
+std::optional<Language> languageNamed(std::string_view value) {
+    if (value == "en") return Language::English;
+    if (value == "fr") return Language::French;
     return std::nullopt;
 }
 
-int languageOfLocale() {
+Language languageOfLocale() {
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(variable);
-        if (value && *value) return std::string_view(value).starts_with("fr") ? kFrench : kEnglish;
+        if (value && *value) {
+            return std::string_view(value).starts_with("fr") ? Language::French : Language::English;
+        }
     }
-    return kEnglish;
+    return Language::English;
 }
 
 }  // namespace
 
-int chooseLanguage(std::span<char* const> args) {
-    std::optional<int> chosen;
+Language chooseLanguage(std::span<char* const> args) {
+    std::optional<Language> chosen;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         if (arg == "--") break;

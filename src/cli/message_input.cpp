@@ -22,7 +22,7 @@ namespace {
 // break as LF at least 1 byte for 2 stored: nothing longer than this can be acceptable.
 constexpr std::size_t kLongestAcceptableInput = 3 * kMaximumMessageLength + 5;
 
-std::string readBounded(int fd, const std::string& name, int language) {
+std::string readBounded(int fd, const std::string& name, Language language) {
     std::string text;
     char buffer[1 << 16];
     while (text.size() <= kLongestAcceptableInput) {
@@ -33,14 +33,14 @@ std::string readBounded(int fd, const std::string& name, int language) {
     return text;
 }
 
-std::string groupedNumber(std::size_t value, int language) {
-    return groupThousands(value, language == kEnglish ? "," : " ");
+std::string groupedNumber(std::size_t value, Language language) {
+    return groupThousands(value, language == Language::English ? "," : " ");
 }
 
 }  // namespace
 
-std::string localizedDetail(std::string detail, int language) {
-    if (language == kEnglish) return detail;
+std::string localizedDetail(std::string detail, Language language) {
+    if (language == Language::English) return detail;
     for (const auto& [english, french] : {std::pair<std::string_view, std::string_view>{" at line ", " à la ligne "},
                                           {", column ", ", colonne "}, {"byte ", "octet "}}) {
         if (const auto at = detail.find(english); at != std::string::npos) detail.replace(at, english.size(), french);
@@ -50,33 +50,33 @@ std::string localizedDetail(std::string detail, int language) {
 
 namespace {
 
-void refuseEncodingOf(std::string_view text, int language) {
+void refuseEncodingOf(std::string_view text, Language language) {
     const auto startsWith = [&](std::string_view bom) { return text.starts_with(bom); };
     using namespace std::string_view_literals;
     if (startsWith("\xFF\xFE\0\0"sv) || startsWith("\0\0\xFE\xFF"sv)) {
-        throw CliError(kRefused, cliText(CliText::MessageUtf32, language));
+        throw CliError(kRefused, std::string(texts::messageUtf32.in(language)));
     }
-    if (startsWith("\xFF\xFE"sv) || startsWith("\xFE\xFF"sv)) throw CliError(kRefused, cliText(CliText::MessageUtf16, language));
+    if (startsWith("\xFF\xFE"sv) || startsWith("\xFE\xFF"sv)) throw CliError(kRefused, std::string(texts::messageUtf16.in(language)));
     if (const auto nul = text.find('\0'); nul != std::string_view::npos) {
-        throw CliError(kRefused, cliText(CliText::MessageHasNul, language, {std::to_string(nul + 1)}));
+        throw CliError(kRefused, texts::messageHasNul.in(language, {std::to_string(nul + 1)}));
     }
 }
 
 }  // namespace
 
-std::string readMessageToStore(const std::string& file, int language) {
+std::string readMessageToStore(const std::string& file, Language language) {
     std::string text;
     if (file.empty() || file == "-") {
-        if (::isatty(STDIN_FILENO)) writeStandardError(cliText(CliText::MessagePrompt, language) + "\n");
-        text = readBounded(STDIN_FILENO, cliText(CliText::StandardInputName, language), language);
+        if (::isatty(STDIN_FILENO)) writeStandardError(std::string(texts::messagePrompt.in(language)) + "\n");
+        text = readBounded(STDIN_FILENO, std::string(texts::standardInputName.in(language)), language);
     } else {
         const UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-        if (!fd) throw fileError(language, CliText::CannotOpen, file, errno);
+        if (!fd) throw fileError(language, texts::cannotOpen, file, errno);
         text = readBounded(fd.get(), file, language);
     }
-    const std::string tooLong(message(MessageId::MessageOverLimit, language));
+    const std::string_view tooLong = texts::messageOverLimit.in(language);
     if (text.size() > kLongestAcceptableInput) {
-        throw CliError(kRefused, cliText(CliText::MessageFarTooLong, language,
+        throw CliError(kRefused, texts::messageFarTooLong.in(language,
                                          {tooLong, groupedNumber(kLongestAcceptableInput, language)}));
     }
     refuseEncodingOf(text, language);
@@ -89,24 +89,24 @@ std::string readMessageToStore(const std::string& file, int language) {
     std::string stored;
     try {
         stored = storedFromUtf8(text);
-    } catch (const EUserError& error) {
-        throw CliError(kRefused, std::string(message(error.id(), language)) + ": " +
+    } catch (const UserError& error) {
+        throw CliError(kRefused, std::string(error.text().in(language)) + ": " +
                                      localizedDetail(error.detail(), language));
     }
     if (messageOverLimit(stored)) {
-        throw CliError(kRefused, cliText(CliText::MessageTooLongLimit, language,
+        throw CliError(kRefused, texts::messageTooLongLimit.in(language,
                                          {tooLong, groupedNumber(stored.size(), language)}));
     }
     return stored;
 }
 
-std::string passwordToStore(const std::string& utf8, int language) {
+std::string passwordToStore(const std::string& utf8, Language language) {
     try {
         return utf8ToWindows1252(utf8);
-    } catch (const EUserError& error) {
-        const CliText text = error.id() == MessageId::InvalidUtf8 ? CliText::PasswordInvalidUtf8
-                                                                  : CliText::PasswordUnrepresentable;
-        throw CliError(kRefused, cliText(text, language));
+    } catch (const UserError& error) {
+        const BilingualText& text = error.text() == texts::invalidUtf8 ? texts::passwordInvalidUtf8
+                                                                  : texts::passwordUnrepresentableCharacter;
+        throw CliError(kRefused, std::string(text.in(language)));
     }
 }
 

@@ -22,13 +22,13 @@ constexpr std::size_t kLongestLine = 4096;
 
 // The first line of fd, without its line end, read a byte at a time so nothing after it is
 // consumed (the descriptor may be shared).
-std::string firstLineOf(int fd, const std::string& name, int language) {
+std::string firstLineOf(int fd, const std::string& name, Language language) {
     std::string line;
     char c = 0;
     while (line.size() < kLongestLine) {
         const ssize_t got = ::read(fd, &c, 1);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw fileError(language, CliText::CannotRead, name, errno);
+        if (got < 0) throw fileError(language, texts::cannotRead, name, errno);
         if (got == 0 || c == '\n') break;
         line += c;
     }
@@ -36,11 +36,11 @@ std::string firstLineOf(int fd, const std::string& name, int language) {
     return line;
 }
 
-int descriptorNumber(const std::string& text, int language) {
+int descriptorNumber(const std::string& text, Language language) {
     int number = -1;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (error != std::errc() || end != text.data() + text.size() || number < 0) {
-        throw usageError(language, CliText::BadDescriptor, {text});
+        throw usageError(language, texts::badDescriptor, {text});
     }
     return number;
 }
@@ -48,30 +48,30 @@ int descriptorNumber(const std::string& text, int language) {
 }  // namespace
 
 void PasswordSource::addTo(CLI::App& command, const Session& session) {
-    const int language = session.language;
-    const std::string group = cliText(CliText::PasswordGroup, language);
+    const Language language = session.language;
+    const std::string group(texts::passwordGroup.in(language));
     fileOption_ = withPlaceholder(command.add_option("--password-file", file_,
-                                                     cliText(CliText::PasswordFileOption, language)),
-                                  CliText::FilePlaceholder, session)->group(group);
+                                                     std::string(texts::passwordFileOption.in(language))),
+                                  texts::filePlaceholder, session)->group(group);
     environmentOption_ = withPlaceholder(command.add_option("--password-env", environment_,
-                                                            cliText(CliText::PasswordEnvOption, language)),
-                                         CliText::NamePlaceholder, session)->group(group);
+                                                            std::string(texts::passwordEnvOption.in(language))),
+                                         texts::namePlaceholder, session)->group(group);
     descriptorOption_ = withPlaceholder(command.add_option("--password-fd", descriptor_,
-                                                           cliText(CliText::PasswordFdOption, language)),
-                                        CliText::NumberPlaceholder, session)->group(group);
+                                                           std::string(texts::passwordFdOption.in(language))),
+                                        texts::numberPlaceholder, session)->group(group);
 }
 
-void PasswordSource::checkOneSource(int language) const {
+void PasswordSource::checkOneSource(Language language) const {
     std::vector<std::string> given;
     for (const CLI::Option* option : {fileOption_, environmentOption_, descriptorOption_}) {
         if (option->count() > 0) given.push_back(option->get_name());
     }
     if (given.size() > 1) {
-        throw usageError(language, CliText::PasswordSourcesTogether, {given[0], given[1]});
+        throw usageError(language, texts::passwordSourcesTogether, {given[0], given[1]});
     }
     if (descriptorOption_->count() > 0) descriptorNumber(descriptor_, language);
     if (fileOption_->count() > 0 && file_.empty()) {
-        throw usageError(language, CliText::EmptyFileName, {"--password-file"});
+        throw usageError(language, texts::emptyFileName, {"--password-file"});
     }
 }
 
@@ -83,16 +83,16 @@ bool PasswordSource::readsStandardInput() const {
     return descriptorOption_->count() > 0 && descriptor_ == "0";
 }
 
-std::string PasswordSource::read(int language, CliText prompt, std::optional<CliText> againPrompt) const {
+std::string PasswordSource::read(Language language, const BilingualText& prompt, std::optional<BilingualText> againPrompt) const {
     checkOneSource(language);
     if (fileOption_->count() > 0) {
         const UniqueFd fd(::open(file_.c_str(), O_RDONLY | O_CLOEXEC));
-        if (!fd) throw fileError(language, CliText::CannotOpen, file_, errno);
+        if (!fd) throw fileError(language, texts::cannotOpen, file_, errno);
         return firstLineOf(fd.get(), file_, language);
     }
     if (environmentOption_->count() > 0) {
         const char* value = std::getenv(environment_.c_str());
-        if (!value) throw usageError(language, CliText::EnvironmentNotSet, {environment_});
+        if (!value) throw usageError(language, texts::environmentNotSet, {environment_});
         return value;
     }
     if (descriptorOption_->count() > 0) {
@@ -100,14 +100,14 @@ std::string PasswordSource::read(int language, CliText prompt, std::optional<Cli
         return firstLineOf(descriptorNumber(descriptor_, language), name, language);
     }
     const UniqueFd tty(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
-    if (!tty) throw usageError(language, CliText::NoTerminal);
-    const auto ask = [&](CliText text) {
-        std::optional<std::string> answer = readWithoutEcho(tty.get(), cliText(text, language));
-        if (!answer) throw usageError(language, CliText::PasswordEmpty);
+    if (!tty) throw usageError(language, texts::noTerminal);
+    const auto ask = [&](const BilingualText& text) {
+        std::optional<std::string> answer = readWithoutEcho(tty.get(), text.in(language));
+        if (!answer) throw usageError(language, texts::passwordEmpty);
         return std::move(*answer);
     };
     std::string password = ask(prompt);
-    if (againPrompt && ask(*againPrompt) != password) throw usageError(language, CliText::PasswordsDiffer);
+    if (againPrompt && ask(*againPrompt) != password) throw usageError(language, texts::passwordsDiffer);
     return password;
 }
 

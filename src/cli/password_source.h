@@ -19,7 +19,7 @@ public:
     void addTo(CLI::App& command, const Session& session);
 
     // Throws a usage error when more than one option is given.
-    void checkOneSource(int language) const;
+    void checkOneSource(Language language) const;
     // True when one of the options is given.
     bool given() const;
     // True when the password is read from standard input (--password-fd 0).
@@ -29,7 +29,7 @@ public:
     // againPrompt when it is not empty (the two must match). Throws a usage error when no source
     // can give one (no option and no terminal), CliError for a file or descriptor that cannot be
     // read.
-    std::string read(int language, CliText prompt, std::optional<CliText> againPrompt = std::nullopt) const;
+    std::string read(Language language, const BilingualText& prompt, std::optional<BilingualText> againPrompt = std::nullopt) const;
 
 private:
     std::string file_;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "io/atomic_file.h"
+#include "texts/language.h"
 
 namespace quillmark::cli {
 
@@ -13,7 +14,7 @@ namespace quillmark::cli {
 class PictureInput {
 public:
     // Checks argument; throws CliError (a folder, a missing or unreadable file) in language.
-    PictureInput(const std::string& argument, int language);
+    PictureInput(const std::string& argument, Language language);
 
     // The name to show the user: the argument, or "standard input".
     const std::string& displayName() const { return displayName_; }
@@ -28,16 +29,17 @@ public:
     void spool();
 
     // The picture's comment (empty when none), with every failure worded in the user's language:
-    // CliError for file errors, EUserError naming the picture for what is not a JPEG picture.
+    // CliError for file errors, UserError naming the picture for what is not a JPEG picture.
     std::string readComment() const;
 
-    // readComment, refusing (EUserError JpegNoFrameHeader) a picture a comment cannot be written to.
+    // readComment, refusing (UserError texts::jpegNoFrameHeader) a picture a comment cannot be
+    // written to.
     std::string readCommentToReplace() const;
 
 private:
     std::string read(bool toReplace) const;
 
-    int language_;
+    Language language_;
     std::string displayName_;
     std::filesystem::path path_;
     bool regular_ = false;

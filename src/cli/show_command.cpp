@@ -22,11 +22,11 @@ struct ShowOptions {
 };
 
 int runShow(const ShowOptions& options, const Session& session) {
-    const int language = session.language;
-    if (options.pictures.size() != 1) throw usageError(language, CliText::TakesOnePicture, {"show"});
+    const Language language = session.language;
+    if (options.pictures.size() != 1) throw usageError(language, texts::takesOnePicture, {"show"});
     options.password.checkOneSource(language);
     if (options.pictures[0] == "-" && options.password.readsStandardInput()) {
-        throw usageError(language, CliText::StandardInputTwice);
+        throw usageError(language, texts::standardInputTwice);
     }
 
     PictureInput picture(options.pictures[0], language);
@@ -36,20 +36,20 @@ int runShow(const ShowOptions& options, const Session& session) {
     // asks for the password of the user's key pair.
     const PayloadKind kind = inspectComment(comment).kind;
     if (kind != PayloadKind::Password && kind != PayloadKind::PublicKey) {
-        throw EUserError(MessageId::NoMessage);
+        throw UserError(texts::noMessage);
     }
     const bool publicKey = kind == PayloadKind::PublicKey;
     const std::string password = passwordToStore(
-        options.password.read(language, publicKey ? CliText::KeyPasswordPrompt : CliText::PasswordPrompt), language);
+        options.password.read(language, publicKey ? texts::keyPasswordPrompt : texts::passwordPrompt), language);
 
     THKStreams archive;
     const ShowResult result = publicKey ? showPublicKeyComment(comment, password, keyFilesOfThisRun(), archive)
                                         : showComment(comment, password, archive);
     if (result.status != ShowStatus::Shown) {
-        throw EUserError(messageFor(result.status));
+        throw UserError(messageFor(result.status));
     }
     // Whoever wrote an unenciphered message could have written anything: said even with --quiet.
-    if (result.notEnciphered) printError(message(MessageId::NotEnciphered, language));
+    if (result.notEnciphered) printError(texts::notEnciphered.in(language));
     printOrFail(utf8FromStored(result.message) + "\n", language);
     return kSuccess;
 }
@@ -58,8 +58,8 @@ int runShow(const ShowOptions& options, const Session& session) {
 
 Verb addShowVerb(CLI::App& root, const Session& session) {
     auto options = std::make_shared<ShowOptions>();
-    CLI::App* app = addCommand(root, "show", CliText::ShowDescription, CliText::ShowUsage, session,
-                               CliText::ShowFooter);
+    CLI::App* app = addCommand(root, "show", texts::showDescription, texts::showUsage, session,
+                               texts::showFooter);
     app->add_option("picture", options->pictures);
     options->password.addTo(*app, session);
     return {app, [options, &session] { return runShow(*options, session); }, &options->pictures};

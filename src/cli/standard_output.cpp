@@ -12,9 +12,9 @@
 namespace quillmark::cli {
 int writeStandardOutput(std::string_view bytes) { return writeAll(STDOUT_FILENO, bytes); }
 
-void printOrFail(std::string_view bytes, int language) {
+void printOrFail(std::string_view bytes, Language language) {
     if (const int error = writeStandardOutput(bytes)) {
-        throw CliError(kIoError, cliText(CliText::OutputNotWritten, language, {reasonText(error, language)}));
+        throw CliError(kIoError, texts::outputNotWritten.in(language, {reasonText(error, language)}));
     }
 }
 

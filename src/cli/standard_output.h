@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "texts/language.h"
+
 namespace quillmark::cli {
 
 // Writes all of bytes to standard output. Returns 0, or the errno value of the failed write
@@ -9,7 +11,7 @@ namespace quillmark::cli {
 int writeStandardOutput(std::string_view bytes);
 
 // writeStandardOutput, throwing CliError (exit 5, "cannot write to standard output") on failure.
-void printOrFail(std::string_view bytes, int language);
+void printOrFail(std::string_view bytes, Language language);
 
 // Writes "quillmark-cli: " and line to standard error; failures there have nowhere to be reported.
 void printError(std::string_view line);

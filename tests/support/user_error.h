@@ -3,20 +3,29 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
-#include "texts/messages.h"
+#include "texts/user_error.h"
 
-namespace quillmark::testing {
+namespace quillmark {
 
-// The message of the EUserError the action throws; a test failure when it throws none.
-inline MessageId userErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const EUserError& error) {
-        return error.id();
-    }
-    ADD_FAILURE() << "no user error";
-    return MessageId::NoMessage;
+// Failed comparisons of texts print the English text.
+inline void PrintTo(const BilingualText& text, std::ostream* out) {
+    *out << '"' << text.english << '"';
 }
 
-}  // namespace quillmark::testing
+namespace testing {
+
+// The text of the UserError the action throws; a test failure when it throws none.
+inline BilingualText userErrorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const UserError& error) {
+        return error.text();
+    }
+    ADD_FAILURE() << "no user error";
+    return {};
+}
+
+}  // namespace testing
+}  // namespace quillmark

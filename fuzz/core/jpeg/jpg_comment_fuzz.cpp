@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     jpeg.FileName = source;
     try {
         jpeg.ReadComment();
-    } catch (const quillmark::EUserError&) {
+    } catch (const quillmark::UserError&) {
         return 0;  // not a JPEG, or cut short: the writer refuses it the same way
     }
     quillmark::fuzz::checkShowAndInfoAgree(jpeg.Comment);
@@ -59,9 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     jpeg.Comment = comments[size % 3];
     try {
         jpeg.WriteCommentTo(dest);
-    } catch (const quillmark::EUserError& error) {
-        if (error.id() != quillmark::MessageId::JpegNoFrameHeader &&
-            error.id() != quillmark::MessageId::MessageTooLong) __builtin_trap();
+    } catch (const quillmark::UserError& error) {
+        if (error.text() != quillmark::texts::jpegNoFrameHeader &&
+            error.text() != quillmark::texts::messageTooLong) __builtin_trap();
         return 0;
     }
     TJPGComment check;

@@ -113,10 +113,10 @@ std::string utf8ToWindows1252(std::string_view utf8) {
         if (offset == utf8.size()) break;
         const DecodedCharacter c = decodeUtf8(utf8.substr(offset));
         if (c.length == 0) {
-            throw EUserError(MessageId::InvalidUtf8, "byte " + std::to_string(offset));
+            throw UserError(texts::invalidUtf8, "byte " + std::to_string(offset));
         }
         if (!isUndefinedInWindows1252(c.value)) {
-            throw EUserError(MessageId::UnrepresentableCharacter,
+            throw UserError(texts::unrepresentableCharacter,
                              describeCharacter(utf8, offset, c));
         }
         result += static_cast<char>(c.value);

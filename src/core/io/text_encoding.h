@@ -9,8 +9,9 @@ namespace quillmark {
 // with LF. These convert between the two.
 
 // UTF-8 to Windows-1252. A character Windows-1252 cannot hold throws
-// EUserError(UnrepresentableCharacter) naming it and where it stands ("U+4E2D '中' at line 2,
-// column 7"); bytes that are not UTF-8 throw EUserError(InvalidUtf8) with their offset.
+// UserError(texts::unrepresentableCharacter) naming it and where it stands ("U+4E2D '中' at
+// line 2, column 7"); bytes that are not UTF-8 throw UserError(texts::invalidUtf8) with their
+// offset.
 std::string utf8ToWindows1252(std::string_view utf8);
 
 // Windows-1252 to UTF-8. Never fails: the five bytes Windows-1252 leaves undefined (81, 8D, 8F,

@@ -41,7 +41,7 @@ template <typename Visit>
 std::int64_t walkSegments(Stream& source, Visit&& visit) {
     std::uint8_t start[2] = {};
     if (source.read(start) != 2 || start[0] != kMarkerPrefix || start[1] != kStartOfImage) {
-        throw EUserError(MessageId::NotAJpeg);
+        throw UserError(texts::notAJpeg);
     }
     Segment segment;
     do {
@@ -61,7 +61,7 @@ std::int64_t walkSegments(Stream& source, Visit&& visit) {
         segment.data.assign(static_cast<std::size_t>(dataSize > 0 ? dataSize : 0), '\0');
         const auto bytes = std::span(reinterpret_cast<std::uint8_t*>(segment.data.data()),
                                      segment.data.size());
-        if (source.read(bytes) != bytes.size()) throw EUserError(MessageId::JpegTruncated);
+        if (source.read(bytes) != bytes.size()) throw UserError(texts::jpegTruncated);
         visit(std::as_const(segment));
     } while (segment.marker != kStartOfScan);
     return source.position();
@@ -108,9 +108,9 @@ template <typename Body>
 auto namingFile(const std::filesystem::path& file, Body&& body) {
     try {
         return body();
-    } catch (const EUserError& error) {
+    } catch (const UserError& error) {
         if (!error.detail().empty()) throw;
-        throw EUserError(error.id(), file.string());
+        throw UserError(error.text(), file.string());
     }
 }
 
@@ -118,7 +118,7 @@ auto namingFile(const std::filesystem::path& file, Body&& body) {
 
 std::uint8_t TJPGComment::getbyte(Stream& file) {
     std::uint8_t byte = 0;
-    if (file.read(std::span(&byte, 1)) != 1) throw EUserError(MessageId::JpegTruncated);
+    if (file.read(std::span(&byte, 1)) != 1) throw UserError(texts::jpegTruncated);
     return byte;
 }
 
@@ -136,7 +136,7 @@ void TJPGComment::ReadComment() {
 }
 
 void TJPGComment::WriteCommentTo(const std::filesystem::path& dest) const {
-    if (Comment.size() > kMaximumCommentSize) throw EUserError(MessageId::MessageTooLong);
+    if (Comment.size() > kMaximumCommentSize) throw UserError(texts::messageTooLong);
     namingFile(FileName, [&] {
         // The header and the rest are read through one descriptor, so that another writer's
         // replacing the file in between cannot mix two files; writers of the same file queue.
@@ -157,7 +157,7 @@ void TJPGComment::WriteCommentTo(const std::filesystem::path& dest) const {
             }
             if (segment.marker != kComment) appendSegment(header, segment);
         });
-        if (toWrite) throw EUserError(MessageId::JpegNoFrameHeader);
+        if (toWrite) throw UserError(texts::jpegNoFrameHeader);
 
         struct stat sourceInfo {};
         if (::fstat(source.descriptor(), &sourceInfo) != 0) {

@@ -16,8 +16,8 @@ inline constexpr std::size_t kMaximumCommentSize = 65533;
 // the scan header without decoding the image. The markers without a length field that may stand
 // before the frame header (TEM FF01, RST0-RST7 FFD0-FFD7) are walked over and kept.
 //
-// A file that does not start with FF D8 throws EUserError(NotAJpeg); one that ends before its
-// scan header, EUserError(JpegTruncated). File errors come as std::system_error. Nothing is
+// A file that does not start with FF D8 throws UserError(texts::notAJpeg); one that ends before its
+// scan header, UserError(texts::jpegTruncated). File errors come as std::system_error. Nothing is
 // written on any of these, and a replaced file keeps its old bytes until the new ones are
 // complete.
 class TJPGComment {
@@ -36,8 +36,8 @@ public:
     // Writes to dest a copy of FileName carrying Comment as its only comment segment, placed just
     // before the first segment with a marker from C0 to CF; every other comment segment is
     // dropped and everything after the scan header is copied unchanged. Throws
-    // EUserError(MessageTooLong) for a Comment of more than kMaximumCommentSize bytes and
-    // EUserError(JpegNoFrameHeader) when a non-empty Comment has nowhere to go.
+    // UserError(texts::messageTooLong) for a Comment of more than kMaximumCommentSize bytes and
+    // UserError(texts::jpegNoFrameHeader) when a non-empty Comment has nowhere to go.
     //
     // dest is replaced atomically (AtomicFileWriter: written through a symbolic link, its
     // permission bits narrowed to FileName's, so a copy of a private picture stays private).
@@ -49,7 +49,7 @@ public:
     // WriteCommentTo(FileName).
     void WriteComment() const;
 
-    // One byte of the stream; reading past its end throws EUserError(JpegTruncated).
+    // One byte of the stream; reading past its end throws UserError(texts::jpegTruncated).
     static std::uint8_t getbyte(Stream& file);
 };
 

@@ -12,6 +12,7 @@
 #include "keys/data_folder.h"
 #include "keys/key_pair_writer.h"
 #include "keys/key_text.h"
+#include "texts/key_messages.h"
 
 namespace quillmark {
 namespace {
@@ -35,7 +36,7 @@ std::optional<std::string> formatted(const char* format, const std::tm& when) {
     if (length == 0) return std::nullopt;
     try {
         return utf8ToWindows1252(std::string_view(buffer.data(), length));
-    } catch (const EUserError&) {
+    } catch (const UserError&) {
         return std::nullopt;
     }
 }
@@ -63,17 +64,17 @@ SecretText passPhraseOf(std::string_view password, const KeyRecipe& recipe) {
     return phrase;
 }
 
-std::optional<MessageId> checkNewKey(std::string_view name, std::string_view email,
-                                     std::string_view password) {
-    if (name.empty()) return MessageId::NameMissing;
-    if (email.empty()) return MessageId::EmailMissing;
-    if (email.find('@') == std::string_view::npos) return MessageId::EmailInvalid;
-    if (password.size() < kMinimumKeyPasswordLength) return MessageId::PasswordTooShort;
-    if (name.size() > kMaximumNameLength) return MessageId::NameTooLong;
-    if (email.size() > kMaximumEmailLength) return MessageId::EmailTooLong;
-    if (password.size() > kMaximumKeyPasswordLength) return MessageId::PasswordTooLong;
+std::optional<BilingualText> checkNewKey(std::string_view name, std::string_view email,
+                                         std::string_view password) {
+    if (name.empty()) return texts::nameMissing;
+    if (email.empty()) return texts::emailMissing;
+    if (email.find('@') == std::string_view::npos) return texts::emailInvalid;
+    if (password.size() < kMinimumKeyPasswordLength) return texts::passwordTooShort;
+    if (name.size() > kMaximumNameLength) return texts::nameTooLong;
+    if (email.size() > kMaximumEmailLength) return texts::emailTooLong;
+    if (password.size() > kMaximumKeyPasswordLength) return texts::passwordTooLong;
     if (hasControlCharacter(name) || hasControlCharacter(email)) {
-        return MessageId::OwnerHasControlCharacter;
+        return texts::ownerHasControlCharacter;
     }
     return std::nullopt;
 }
@@ -130,7 +131,7 @@ MadeKeyPair makeKeyPair(const NewKeyPair& request, const std::function<std::stri
             return {std::move(recipe), {request.name, request.email, std::move(pair.publicKey)}};
         }
     }
-    throw EUserError(MessageId::KeyCreationFailed);
+    throw UserError(texts::keyCreationFailed);
 }
 
 bool keyPairExists(const KeyFiles& files) {
@@ -142,10 +143,10 @@ bool keyPairExists(const KeyFiles& files) {
 CreatedKeyPair CreateKeyPair(const NewKeyPair& request, const KeyFiles& files,
                              ExistingKeyPair existing) {
     if (const auto failed = checkNewKey(request.name, request.email, request.password.view())) {
-        throw EUserError(*failed);
+        throw UserError(*failed);
     }
     if (existing == ExistingKeyPair::Refuse && keyPairExists(files)) {
-        throw EUserError(MessageId::KeyPairExists);
+        throw UserError(texts::keyPairExists);
     }
     MadeKeyPair made = makeKeyPair(request);
     CreatedKeyPair created;
@@ -166,9 +167,9 @@ SecretText ConfirmPassword(std::string_view password, const KeyFiles& files) {
     try {
         recipe = LoadRecipe(files.secretKey);
     } catch (const std::system_error&) {
-        throw EUserError(MessageId::PrivateKeyMissing);
+        throw UserError(texts::privateKeyMissing);
     }
-    if (!recipe) throw EUserError(MessageId::PrivateKeyMissing);
+    if (!recipe) throw UserError(texts::privateKeyMissing);
     return passPhraseOf(password, *recipe);
 }
 

@@ -52,12 +52,12 @@ std::optional<KeyRecipe> LoadRecipe(const std::filesystem::path& secretKey);
 SecretText passPhraseOf(std::string_view password, const KeyRecipe& recipe);
 
 // The creation checks in their order; the first that fails, or nothing when all pass:
-// NameMissing, EmailMissing, EmailInvalid (no "@" anywhere: "@" alone passes),
-// PasswordTooShort (under 6), then the limits NameTooLong, EmailTooLong (over 100 characters),
-// PasswordTooLong (over 80) and OwnerHasControlCharacter (a line break or other control
+// texts::nameMissing, emailMissing, emailInvalid (no "@" anywhere: "@" alone passes),
+// passwordTooShort (under 6), then the limits nameTooLong, emailTooLong (over 100 characters),
+// passwordTooLong (over 80) and ownerHasControlCharacter (a line break or other control
 // character in the name or e-mail, which would break the key files' lines).
-std::optional<MessageId> checkNewKey(std::string_view name, std::string_view email,
-                                     std::string_view password);
+std::optional<BilingualText> checkNewKey(std::string_view name, std::string_view email,
+                                         std::string_view password);
 
 // The key salt: 100 characters drawn by the operating system's generator from the salt
 // alphabet, then their SHA-1 digest text (40 upper-case hexadecimal digits).
@@ -85,7 +85,7 @@ struct NewKeyPair {
 
 // A made pair: the recipe and public key to write. Draws a salt with newSalt and derives the pair
 // of the pass phrase with makeKey until it gives a valid public key, at most kMakeKeyAttempts
-// times; then throws EUserError(KeyCreationFailed). The secret key is wiped before returning.
+// times; then throws UserError(texts::keyCreationFailed). The secret key is wiped before returning.
 struct MadeKeyPair {
     KeyRecipe recipe;
     PublicKeyEntry publicKey;
@@ -95,7 +95,7 @@ MadeKeyPair makeKeyPair(const NewKeyPair& request,
                         const std::function<CurveKeyPair(std::string_view)>& makeKey = nullptr);
 
 enum class ExistingKeyPair {
-    Refuse,        // EUserError(KeyPairExists)
+    Refuse,        // UserError(texts::keyPairExists)
     KeepAsBackup,  // the old files stay as Key.skey.bak and Key.pkey.bak (.bak2, .bak3, ... when taken)
     Replace,       // the old pair is gone
 };
@@ -108,14 +108,14 @@ struct CreatedKeyPair {
 // True when Key.skey or Key.pkey exists.
 bool keyPairExists(const KeyFiles& files);
 
-// Checks (EUserError with checkNewKey's message), makes the pair and writes it: "Personal Keys"
+// Checks (UserError with checkNewKey's message), makes the pair and writes it: "Personal Keys"
 // is created (owner-only) when missing; Key.skey (mode 0600) and Key.pkey are both written
 // beside their targets, then both renamed into place. When writing fails the old pair (or its
-// absence) is left whole and EUserError(KeyPairNotWritten) names the cause.
+// absence) is left whole and UserError(texts::keyPairNotWritten) names the cause.
 CreatedKeyPair CreateKeyPair(const NewKeyPair& request, const KeyFiles& files,
                              ExistingKeyPair existing);
 
-// The pass phrase for password and the user's Key.skey. Throws EUserError(PrivateKeyMissing)
+// The pass phrase for password and the user's Key.skey. Throws UserError(texts::privateKeyMissing)
 // when Key.skey is missing, cannot be read, or does not decode into its five lines.
 SecretText ConfirmPassword(std::string_view password, const KeyFiles& files);
 

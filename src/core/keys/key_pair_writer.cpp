@@ -10,7 +10,8 @@
 
 #include "io/atomic_file.h"
 #include "keys/data_folder.h"
-#include "texts/messages.h"
+#include "texts/key_messages.h"
+#include "texts/user_error.h"
 
 namespace quillmark {
 namespace {
@@ -136,7 +137,7 @@ std::vector<std::filesystem::path> writeKeyPair(const KeyFiles& files, std::stri
     try {
         return writePair(files, secretKeyFile, publicKeyFile, keepOld);
     } catch (const std::exception& error) {
-        throw EUserError(MessageId::KeyPairNotWritten, error.what());
+        throw UserError(texts::keyPairNotWritten, error.what());
     }
 }
 

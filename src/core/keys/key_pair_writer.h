@@ -13,7 +13,8 @@ struct KeyFiles;
 // their targets, and only then are both renamed into place. When the second rename fails the
 // first is undone, so the old pair (or its absence) is left whole. With keepOld, the old files
 // stay under the first free pair of names Key.skey.bak / Key.pkey.bak, .bak2, .bak3, ...;
-// their paths are returned. Every failure throws EUserError(KeyPairNotWritten) naming its cause.
+// their paths are returned. Every failure throws UserError(texts::keyPairNotWritten) naming its
+// cause.
 std::vector<std::filesystem::path> writeKeyPair(const KeyFiles& files, std::string_view secretKeyFile,
                                                 std::string_view publicKeyFile, bool keepOld);
 

@@ -10,7 +10,8 @@
 
 #include "io/atomic_file.h"
 #include "keys/key_text.h"
-#include "texts/messages.h"
+#include "texts/key_messages.h"
+#include "texts/user_error.h"
 
 namespace quillmark {
 namespace {
@@ -73,11 +74,11 @@ std::vector<PublicKeyEntry> LoadKeyStore(const std::filesystem::path& store) {
         text = ReadKeyFileText(store);
     } catch (const std::system_error& error) {
         if (error.code() == std::errc::no_such_file_or_directory) return {};
-        throw EUserError(MessageId::KeyStoreCorrupt, store.string() + " (" + error.code().message() + ")");
+        throw UserError(texts::keyStoreCorrupt, store.string() + " (" + error.code().message() + ")");
     }
     if (text && text->empty()) return {};
     const auto plain = text ? DecodeKeyText(*text) : std::nullopt;
-    if (!plain) throw EUserError(MessageId::KeyStoreCorrupt, store.string());
+    if (!plain) throw UserError(texts::keyStoreCorrupt, store.string());
     return parseStoreText(*plain);
 }
 
@@ -88,7 +89,7 @@ PublicKeyEntry ImportPublicKey(const std::filesystem::path& publicKeyFile,
     const StoreLock lock(store);
     std::vector<PublicKeyEntry> entries = LoadKeyStore(store);
     if (std::find(entries.begin(), entries.end(), entry) != entries.end()) {
-        throw EUserError(MessageId::KeyAlreadyEntered);
+        throw UserError(texts::keyAlreadyEntered);
     }
     entries.push_back(entry);
     SaveKeyFile(store, storeText(entries));
@@ -97,11 +98,11 @@ PublicKeyEntry ImportPublicKey(const std::filesystem::path& publicKeyFile,
 
 void DeletePublicKey(const PublicKeyEntry& entry, const std::filesystem::path& store) {
     std::error_code ignored;
-    if (!std::filesystem::exists(store, ignored)) throw EUserError(MessageId::KeyNotInStore);
+    if (!std::filesystem::exists(store, ignored)) throw UserError(texts::keyNotInStore);
     const StoreLock lock(store);
     std::vector<PublicKeyEntry> entries = LoadKeyStore(store);
     const auto at = std::find(entries.begin(), entries.end(), stored(entry));
-    if (at == entries.end()) throw EUserError(MessageId::KeyNotInStore);
+    if (at == entries.end()) throw UserError(texts::keyNotInStore);
     entries.erase(at);
     if (entries.empty()) {
         std::filesystem::remove(store);

@@ -8,7 +8,8 @@
 #include "keys/data_folder.h"
 #include "keys/key_pair.h"
 #include "keys/key_text.h"
-#include "texts/messages.h"
+#include "texts/key_messages.h"
+#include "texts/user_error.h"
 
 namespace quillmark {
 namespace {
@@ -24,11 +25,11 @@ bool isUpperHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <
 // The entry of a .pkey file's plain text (nothing: it did not decode).
 PublicKeyEntry publicKeyEntryOf(const std::optional<std::string>& plain,
                                 const std::filesystem::path& path) {
-    if (!plain) throw EUserError(MessageId::PublicKeyFileUnreadable, path.string());
+    if (!plain) throw UserError(texts::publicKeyFileUnreadable, path.string());
     const std::vector<std::string> lines = splitKeyLines(*plain);
-    if (lines.size() != 3) throw EUserError(MessageId::PublicKeyFileIncomplete, path.string());
+    if (lines.size() != 3) throw UserError(texts::publicKeyFileIncomplete, path.string());
     PublicKeyEntry entry{lines[0], lines[1], lines[2]};
-    if (!isValidPublicKey(entry.key)) throw EUserError(MessageId::PublicKeyInvalid, path.string());
+    if (!isValidPublicKey(entry.key)) throw UserError(texts::publicKeyInvalid, path.string());
     return entry;
 }
 
@@ -52,7 +53,7 @@ PublicKeyEntry readPublicKeyFile(const std::filesystem::path& path) {
     try {
         plain = LoadKeyFile(path);
     } catch (const std::system_error& error) {
-        throw EUserError(MessageId::PublicKeyFileUnreadable,
+        throw UserError(texts::publicKeyFileUnreadable,
                          path.string() + " (" + error.code().message() + ")");
     }
     return publicKeyEntryOf(plain, path);
@@ -73,7 +74,7 @@ std::string proposedExportName(const KeyFiles& files) {
     try {
         recipe = LoadRecipe(files.secretKey);
     } catch (const std::system_error& error) {
-        if (isMissing(error)) throw EUserError(MessageId::NoKeyCreated);
+        if (isMissing(error)) throw UserError(texts::noKeyCreated);
     }
     return exportFileName(recipe ? recipe->name : std::string());
 }
@@ -90,18 +91,18 @@ std::filesystem::path withPublicKeyExtension(const std::filesystem::path& chosen
 std::filesystem::path ExportPublicKey(const KeyFiles& files, const std::filesystem::path& destination,
                                       bool replaceExisting) {
     std::error_code ignored;
-    if (!std::filesystem::exists(files.secretKey, ignored)) throw EUserError(MessageId::NoKeyCreated);
+    if (!std::filesystem::exists(files.secretKey, ignored)) throw UserError(texts::noKeyCreated);
     // The bytes checked are the bytes copied.
     std::optional<std::string> text;
     try {
         text = ReadKeyFileText(files.publicKey);
         publicKeyEntryOf(text ? DecodeKeyText(*text) : std::nullopt, files.publicKey);
     } catch (const std::exception&) {
-        throw EUserError(MessageId::ExportSourceMissing, files.publicKey.string());
+        throw UserError(texts::exportSourceMissing, files.publicKey.string());
     }
     const std::filesystem::path target = withPublicKeyExtension(destination);
     if (!replaceExisting && std::filesystem::exists(target, ignored)) {
-        throw EUserError(MessageId::ExportFileExists, target.string());
+        throw UserError(texts::exportFileExists, target.string());
     }
     const auto changed = std::filesystem::last_write_time(files.publicKey, ignored);
 

@@ -26,9 +26,9 @@ std::string publicKeyText(const PublicKeyEntry& entry);
 // enciphering.
 bool isValidPublicKey(std::string_view key);
 
-// Reads a .pkey file. Throws EUserError: PublicKeyFileUnreadable when it cannot be read or does
-// not decode, PublicKeyFileIncomplete when its text is not three lines, PublicKeyInvalid when
-// its key is not a valid public key (each with the file's name as detail).
+// Reads a .pkey file. Throws UserError: texts::publicKeyFileUnreadable when it cannot be read or
+// does not decode, publicKeyFileIncomplete when its text is not three lines, publicKeyInvalid
+// when its key is not a valid public key (each with the file's name as detail).
 PublicKeyEntry readPublicKeyFile(const std::filesystem::path& path);
 
 // Export of the user's public key: a byte copy of Key.pkey.
@@ -37,16 +37,16 @@ PublicKeyEntry readPublicKeyFile(const std::filesystem::path& path);
 // characters, then ".pkey"; "key.pkey" when nothing is left. Windows-1252.
 std::string exportFileName(std::string_view ownerName);
 // exportFileName of the owner named in Key.skey ("key.pkey" when it does not decode).
-// Throws EUserError(NoKeyCreated) when Key.skey is missing.
+// Throws UserError(texts::noKeyCreated) when Key.skey is missing.
 std::string proposedExportName(const KeyFiles& files);
 // chosen with ".pkey" appended unless its extension, in upper case, is ".PKEY"
 // (friend -> friend.pkey, friend.txt -> friend.txt.pkey, friend.PKEY unchanged).
 std::filesystem::path withPublicKeyExtension(const std::filesystem::path& chosen);
 
 // Copies Key.pkey byte for byte to withPublicKeyExtension(destination), atomically, with the
-// source's time of last change; returns the path written. Throws EUserError: NoKeyCreated
-// without Key.skey, ExportSourceMissing when Key.pkey is missing or not a valid public key
-// file, ExportFileExists when the file exists and replaceExisting is false. Write errors throw
+// source's time of last change; returns the path written. Throws UserError: texts::noKeyCreated
+// without Key.skey, exportSourceMissing when Key.pkey is missing or not a valid public key
+// file, exportFileExists when the file exists and replaceExisting is false. Write errors throw
 // std::system_error; an existing file is then left as it was.
 std::filesystem::path ExportPublicKey(const KeyFiles& files, const std::filesystem::path& destination,
                                       bool replaceExisting);

@@ -17,7 +17,7 @@ std::string sealMessage(std::string_view stored, std::string_view key, std::size
     // only the message, compressed and enciphered.
     const MemoryStream serialised = saveSingleStream(archive, kMessageStreamName, stored, key);
     if (static_cast<std::size_t>(serialised.size()) > archiveLimit) {
-        throw EUserError(MessageId::MessageTooLong);
+        throw UserError(texts::messageTooLong);
     }
     return encodeHex(serialised.data());
 }

@@ -16,7 +16,7 @@ class THKStreams;
 
 // The stored text as the only stream "MEMO1" of archive, compressed and enciphered under key,
 // serialised and written as upper-case hexadecimal text. The archive is reset first, whatever an
-// earlier load left in it. Throws EUserError(MessageTooLong) when the serialised archive has
+// earlier load left in it. Throws UserError(texts::messageTooLong) when the serialised archive has
 // more than archiveLimit bytes.
 std::string sealMessage(std::string_view stored, std::string_view key, std::size_t archiveLimit,
                         THKStreams& archive);

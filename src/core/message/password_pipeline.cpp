@@ -12,23 +12,23 @@ namespace quillmark {
 
 bool noPictureOpened(const std::filesystem::path& picture) {
     const std::string text = picture.string();
-    return text.empty() || text == message(MessageId::SelectAPicture, kEnglish) ||
-           text == message(MessageId::SelectAPicture, kFrench);
+    return text.empty() || text == texts::selectAPicture.english ||
+           text == texts::selectAPicture.french;
 }
 
-std::optional<MessageId> checkHide(const HideRequest& request) {
+std::optional<BilingualText> checkHide(const HideRequest& request) {
     const bool symmetric = request.mode == EncryptionMode::Symmetric;
-    if (noPictureOpened(request.picture)) return MessageId::NoImageOpened;
-    if (request.message.empty()) return MessageId::NoTextToHide;
-    if (messageOverLimit(request.message)) return MessageId::MessageOverLimit;
+    if (noPictureOpened(request.picture)) return texts::noImageOpened;
+    if (request.message.empty()) return texts::noTextToHide;
+    if (messageOverLimit(request.message)) return texts::messageOverLimit;
     if (symmetric && request.password.size() < kMinimumPasswordLength) {
-        return MessageId::PasswordTooShort;
+        return texts::passwordTooShort;
     }
     if (symmetric && request.password.size() > kMaximumPasswordLength) {
-        return MessageId::PasswordTooLong;
+        return texts::passwordTooLong;
     }
-    if (!symmetric && !request.recipientChosen) return MessageId::MustChoosePublicKey;
-    if (request.alreadyHidden) return MessageId::AlreadyHidden;
+    if (!symmetric && !request.recipientChosen) return texts::mustChoosePublicKey;
+    if (request.alreadyHidden) return texts::alreadyHidden;
     return std::nullopt;
 }
 
@@ -51,7 +51,7 @@ std::string passwordLengthDigits(std::size_t passwordLength) {
 
 std::string buildPasswordPayload(std::string_view message, std::string_view password,
                                  THKStreams& archive) {
-    if (hasWeakBlowfishKey(password)) throw EUserError(MessageId::WeakPassword);
+    if (hasWeakBlowfishKey(password)) throw UserError(texts::weakPassword);
 
     std::string stored(message);
     stored += passwordLengthDigits(password.size());
@@ -59,7 +59,7 @@ std::string buildPasswordPayload(std::string_view message, std::string_view pass
 }
 
 HideResult hidePicture(const HideRequest& request, THKStreams& archive) {
-    if (const auto failed = checkHide(request)) throw EUserError(*failed);
+    if (const auto failed = checkHide(request)) throw UserError(*failed);
     if (request.mode != EncryptionMode::Symmetric) {
         throw std::logic_error("hidePicture handles the password mode only");
     }
@@ -67,15 +67,15 @@ HideResult hidePicture(const HideRequest& request, THKStreams& archive) {
                               buildPasswordPayload(request.message, request.password, archive));
 }
 
-MessageId messageFor(ShowStatus status) {
+const BilingualText& messageFor(ShowStatus status) {
     switch (status) {
-    case ShowStatus::Shown: return MessageId::DecodingDone;
-    case ShowStatus::NoPictureOpened: return MessageId::NoImageOpened;
-    case ShowStatus::NoMessage: return MessageId::NoMessage;
-    case ShowStatus::PasswordTooShort: return MessageId::PasswordTooShort;
-    case ShowStatus::BadPassword: return MessageId::BadPassword;
+    case ShowStatus::Shown: return texts::decodingDone;
+    case ShowStatus::NoPictureOpened: return texts::noImageOpened;
+    case ShowStatus::NoMessage: return texts::noMessage;
+    case ShowStatus::PasswordTooShort: return texts::passwordTooShort;
+    case ShowStatus::BadPassword: return texts::badPassword;
     }
-    return MessageId::NoMessage;
+    return texts::noMessage;
 }
 
 ShowResult showPicture(const ShowRequest& request, THKStreams& archive) {

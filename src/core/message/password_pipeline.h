@@ -19,7 +19,7 @@ class THKStreams;
 // stored; converting to and from UTF-8 is the front end's business.
 //
 // Failures the user must see are either returned (check results, show outcomes) or thrown as
-// EUserError carrying a MessageId. File errors come as std::system_error.
+// UserError carrying its text. File errors come as std::system_error.
 
 inline constexpr std::size_t kMinimumPasswordLength = 6;
 inline constexpr std::size_t kMaximumPasswordLength = 80;
@@ -52,9 +52,10 @@ struct HideResult {
 bool noPictureOpened(const std::filesystem::path& picture);
 
 // The hide checks in their fixed order; the first that fails, or nothing when all pass. After
-// NoTextToHide comes MessageOverLimit, for a message longer than kMaximumMessageLength.
+// texts::noTextToHide comes texts::messageOverLimit, for a message longer than
+// kMaximumMessageLength.
 // Checks that need the archive (weak password, size) run inside hidePicture.
-std::optional<MessageId> checkHide(const HideRequest& request);
+std::optional<BilingualText> checkHide(const HideRequest& request);
 
 // True when a message (Windows-1252, CR LF, as stored) is longer than kMaximumMessageLength.
 bool messageOverLimit(std::string_view message);
@@ -69,11 +70,11 @@ std::string passwordLengthDigits(std::size_t passwordLength);
 // Symmetric payload: message + length digits stored as "MEMO1" in an archive enciphered under
 // password, serialised, as upper-case hexadecimal. The archive is reset first (compressed,
 // enciphered, holding only "MEMO1"), whatever an earlier load left in it.
-// Throws EUserError(WeakPassword) or EUserError(MessageTooLong); nothing is written.
+// Throws UserError(texts::weakPassword) or UserError(texts::messageTooLong); nothing is written.
 std::string buildPasswordPayload(std::string_view message, std::string_view password,
                                  THKStreams& archive);
 
-// Runs checkHide (throwing EUserError with the failed check), builds the payload and writes it
+// Runs checkHide (throwing UserError with the failed check), builds the payload and writes it
 // as the picture's only comment: into the destination when one is named (one pass, replaced
 // atomically), else into the picture itself (replaced atomically). On any failure the files
 // already there are left as they were.
@@ -92,12 +93,12 @@ struct ShowResult {
     ShowStatus status = ShowStatus::NoMessage;
     std::string message;  // Windows-1252, CR LF; set only when status is Shown
     // Shown from an archive stored without encryption: anyone could have read or written it.
-    // The front end shows the message only together with MessageId::NotEnciphered.
+    // The front end shows the message only together with texts::notEnciphered.
     bool notEnciphered = false;
 };
 
-// The text to show for a status other than Shown (DecodingDone for Shown).
-MessageId messageFor(ShowStatus status);
+// The text to show for a status other than Shown (texts::decodingDone for Shown).
+const BilingualText& messageFor(ShowStatus status);
 
 struct ShowRequest {
     std::filesystem::path picture;
@@ -105,7 +106,7 @@ struct ShowRequest {
 };
 
 // Reads the picture's comment and decodes it with the password (symmetric mode), following the
-// show checks in their order. Throws EUserError for a file that is not a JPEG picture and
+// show checks in their order. Throws UserError for a file that is not a JPEG picture and
 // std::system_error for a file that cannot be read.
 ShowResult showPicture(const ShowRequest& request, THKStreams& archive);
 

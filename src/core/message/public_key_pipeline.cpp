@@ -10,6 +10,7 @@
 #include "keys/key_pair.h"
 #include "message/comment_payload.h"
 #include "message/message_archive.h"
+#include "texts/key_messages.h"
 
 namespace quillmark {
 namespace {
@@ -55,7 +56,7 @@ std::string buildPublicKeyPayload(std::string_view message, std::string_view rec
     for (int attempt = 0;; ++attempt) {
         exchange = newSessionKey(recipientKey);
         if (!exchange || exchange->exchangedValue.size() > kExchangedValueLength) {
-            throw EUserError(MessageId::RecipientKeyInvalid);
+            throw UserError(texts::recipientKeyInvalid);
         }
         // Under a weak key the archive would hold the message unenciphered.
         if (!hasWeakBlowfishKey(exchange->sessionKey)) break;
@@ -69,7 +70,7 @@ std::string buildPublicKeyPayload(std::string_view message, std::string_view rec
 
 HideResult hideForRecipient(HideRequest request, std::string_view recipientKey, THKStreams& archive) {
     request.mode = EncryptionMode::Asymmetric;
-    if (const auto failed = checkHide(request)) throw EUserError(*failed);
+    if (const auto failed = checkHide(request)) throw UserError(*failed);
     return writeHiddenComment(request, buildPublicKeyPayload(request.message, recipientKey, archive));
 }
 

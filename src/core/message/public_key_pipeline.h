@@ -30,10 +30,11 @@ inline constexpr std::size_t kMaximumPublicKeyArchiveSize = 32733;
 // kExchangedValueLength digits with leading zeros, CR LF, the archive text.
 std::string publicKeyPayload(std::string_view exchangedValue, std::string_view archiveText);
 
-// The payload for recipientKey. Throws EUserError: RecipientKeyInvalid when the key gives no
-// session key or exchanged value (empty, malformed, not a point of the curve's subgroup),
-// MessageTooLong when the archive exceeds kMaximumPublicKeyArchiveSize. A session key whose
-// Blowfish schedule is weak (it would leave the message unenciphered) is drawn again.
+// The payload for recipientKey. Throws UserError: texts::recipientKeyInvalid when the key gives
+// no session key or exchanged value (empty, malformed, not a point of the curve's subgroup),
+// texts::messageTooLong when the archive exceeds kMaximumPublicKeyArchiveSize. A session key whose
+// Blowfish schedule is weak (it would leave the message unenciphered) is drawn again. A failing
+// system random source throws std::system_error.
 std::string buildPublicKeyPayload(std::string_view message, std::string_view recipientKey,
                                   THKStreams& archive);
 
@@ -52,7 +53,7 @@ ShowResult decodePublicKeyPayload(std::string_view comment, SecretText passPhras
 
 // Show from the comment on, with the password of the user's key pair: NoMessage for a comment
 // that carries no message and BadPassword for one hidden under a password (no key needed), else
-// ConfirmPassword (throws EUserError(PrivateKeyMissing)) and decodePublicKeyPayload.
+// ConfirmPassword (throws UserError(texts::privateKeyMissing)) and decodePublicKeyPayload.
 ShowResult showPublicKeyComment(std::string_view comment, std::string_view password,
                                 const KeyFiles& files, THKStreams& archive);
 

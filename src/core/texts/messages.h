@@ -1,108 +1,109 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "texts/bilingual_text.h"
+#include "texts/language.h"
+#include "texts/user_error.h"
+
 namespace quillmark {
 
-// The language flag: 1 selects English, any other value French.
-inline constexpr int kEnglish = 1;
-inline constexpr int kFrench = 2;
+// The user-visible texts of the hide and show pipelines. The front ends show them as they
+// stand; the key texts are in texts/key_messages.h.
+namespace texts {
 
-// Every user-visible text of the hide and show pipelines. Texts are UTF-8; the front end shows
-// them as they stand ("\n" is a line break).
-enum class MessageId {
-    // Checks, in the order the pipelines run them.
-    NoImageOpened,          // "You have no image opened"
-    NoTextToHide,           // "You have no text to hide"
-    PasswordTooShort,       // "Your password must be over 6 characters"
-    PasswordTooLong,        // more than 80 characters: the length takes two digits
-    MustChoosePublicKey,    // "Your must choose a public key"
-    AlreadyHidden,          // "Your message is already hide"
-    WeakPassword,           // refused: the password's key schedule is weak
-    MessageTooLong,         // "Your message is too long"
-    // Show failures.
-    NoMessage,              // "There no message in this picture"
-    BadPassword,            // "Bad password"
-    // Status texts.
-    Coding,                 // "Coding..."
-    CodingDone,             // "Coding and hide done"
-    Decoding,               // "Decoding..."
-    DecodingDone,           // "Decoding and show done"
-    TextRestingFull,        // "Text ~ 30 000 characters resting"
-    // Pictures that cannot carry a comment.
-    NotAJpeg,               // the file does not start with FF D8
-    JpegTruncated,          // the file ends before its scan header
-    JpegNoFrameHeader,      // no C0-CF segment before the scan header: nowhere to put a comment
-    // Text conversion at the edges.
-    UnrepresentableCharacter,  // a character Windows-1252 cannot hold
-    InvalidUtf8,               // input that is not UTF-8
-    // Picture prompts.
-    SelectAPicture,         // "Select a picture"
-    // Bounds and warnings of hostile or foreign input.
-    MessageOverLimit,       // "Your message is too long" with the limit: 30 000 characters as
-                            // stored, a line break counting two (MessageTooLong: the payload
-                            // does not fit the comment segment)
-    NotEnciphered,          // warning shown with a message that was stored without encryption
+// Hide checks, in the order the pipelines run them.
+inline constexpr BilingualText noImageOpened{"You have no image opened", "Aucune image ouverte"};
+inline constexpr BilingualText noTextToHide{"You have no text to hide", "Aucun texte à cacher"};
+inline constexpr BilingualText passwordTooShort{
+    "Your password must be over 6 characters",
+    "Votre mot de passe doit avoir au moins 6 caractères"};
+// More than 80 characters: the length takes two digits.
+inline constexpr BilingualText passwordTooLong{
+    "Your password must have at most 80 characters",
+    "Votre mot de passe doit avoir au plus 80 caractères"};
+inline constexpr BilingualText mustChoosePublicKey{"Your must choose a public key",
+                                                   "Vous devez choisir une clef publique"};
+inline constexpr BilingualText alreadyHidden{"Your message is already hide",
+                                             "Votre message est déjà caché"};
+// Refused: the password's key schedule is weak.
+inline constexpr BilingualText weakPassword{
+    "This password gives a weak encryption key, please choose another one",
+    "Ce mot de passe donne une clef de chiffrement faible, choisissez-en un autre"};
+// The payload does not fit the comment segment.
+inline constexpr BilingualText messageTooLong{"Your message is too long",
+                                              "Votre message est trop long"};
 
-    // Keys: the user's key pair, its files, the public key store, hiding for a recipient.
-    NameMissing,               // "You must enter a name"
-    EmailMissing,              // "You must enter an e-mail adress"
-    EmailInvalid,              // "Your e-mail adress is not valid"
-    NameTooLong,               // over 100 characters
-    EmailTooLong,              // over 100 characters
-    OwnerHasControlCharacter,  // a line break or control character in a name or e-mail address
-    KeysCreated,               // "Your public and private keys are now created"
-    KeyCreationFailed,         // no valid pair after the bounded attempts
-    KeyPairExists,             // a key pair is there and is not to be replaced
-    KeyPairNotWritten,         // writing failed; the former pair is kept
-    PrivateKeyMissing,         // "Your private key is abstent or corrupted\nYou must create..."
-    NoKeyCreated,              // "You have no key created"
-    ExportSourceMissing,       // "Source file absent or corrupted\nYou must create a new key pair"
-    KeyExported,               // "Your public key was exported"
-    ExportFileExists,          // the export's file exists and is not to be replaced
-    PublicKeyFileUnreadable,   // a .pkey that cannot be read or does not decode
-    PublicKeyFileIncomplete,   // a .pkey whose text is not three lines
-    PublicKeyInvalid,          // a .pkey whose key is not a valid public key
-    KeyAlreadyEntered,         // "This public key is already entered"
-    KeyArchived,               // "The new public key is archived"
-    KeyStoreCorrupt,           // Keys.dat exists but does not decode; left unchanged
-    KeyNotInStore,             // the entry to delete is no longer stored
-    RecipientKeyInvalid,       // hiding for a key that gives no session key
-    KeyListName,               // column headers of the public key list: "Name"
-    KeyListEmail,              // "E-mail"
-    KeyListKey,                // "Key"
+// Show failures.
+inline constexpr BilingualText noMessage{"There no message in this picture",
+                                         "Il n'y a aucun message dans cette image"};
+inline constexpr BilingualText badPassword{"Bad password", "Mauvais mot de passe"};
 
-    // Added for the window: a password character that cannot be stored. The text names neither
-    // the character nor its place, so no part of the password is shown.
-    PasswordUnrepresentableCharacter,
-};
+// Status texts.
+inline constexpr BilingualText coding{"Coding...", "Codage..."};
+inline constexpr BilingualText codingDone{"Coding and hide done", "Codage et camouflage effectués"};
+inline constexpr BilingualText decoding{"Decoding...", "Decodage..."};
+inline constexpr BilingualText decodingDone{"Decoding and show done",
+                                            "Decodage et affichage effectués"};
+inline constexpr BilingualText textRestingFull{"Text ~ 30 000 characters resting",
+                                               "Texte ~ 30 000 caractères restant"};
 
-// The text of id in the language chosen by the flag.
-std::string_view message(MessageId id, int language);
+// Pictures that cannot carry a comment.
+// The file does not start with FF D8.
+inline constexpr BilingualText notAJpeg{"This file is not a JPEG picture",
+                                        "Ce fichier n'est pas une image JPEG"};
+// The file ends before its scan header.
+inline constexpr BilingualText jpegTruncated{"This JPEG picture ends before its image data",
+                                             "Cette image JPEG s'arrête avant ses données d'image"};
+// No C0-CF segment before the scan header: nowhere to put a comment.
+inline constexpr BilingualText jpegNoFrameHeader{
+    "This JPEG picture has no frame header before its image data, so no comment can be placed "
+    "in it",
+    "Cette image JPEG n'a pas d'en-tête de trame avant ses données d'image, aucun commentaire ne "
+    "peut y être placé"};
+
+// Text conversion at the edges.
+inline constexpr BilingualText unrepresentableCharacter{
+    "Your message holds a character that Windows-1252 cannot store",
+    "Votre message contient un caractère que Windows-1252 ne peut pas enregistrer"};
+inline constexpr BilingualText invalidUtf8{"The text is not valid UTF-8",
+                                           "Le texte n'est pas de l'UTF-8 valide"};
+// A password character that cannot be stored. The text names neither the character nor its
+// place, so no part of the password is shown.
+inline constexpr BilingualText passwordUnrepresentableCharacter{
+    "Your password holds a character that Windows-1252 cannot store",
+    "Votre mot de passe contient un caractère que Windows-1252 ne peut pas enregistrer"};
+
+// The picture prompt of the window; a picture path equal to it names no picture.
+inline constexpr BilingualText selectAPicture{"Select a picture", "Sélectionnez une image"};
+
+// Bounds and warnings of hostile or foreign input.
+// The limit of a message: 30 000 characters as stored, a line break counting two.
+inline constexpr BilingualText messageOverLimit{
+    "Your message is too long: 30 000 characters at most, a line break counting as two",
+    "Votre message est trop long : 30 000 caractères au plus, un saut de ligne comptant pour "
+    "deux"};
+// Shown with a message that was stored without encryption.
+inline constexpr BilingualText notEnciphered{
+    "Warning: this message was stored without encryption, anyone could read or change it",
+    "Attention : ce message a été enregistré sans chiffrement, n'importe qui pouvait le lire ou "
+    "le modifier"};
+
+// The report of a successful hide: %1 the written file, %2 and %3 the old and new sizes.
+inline constexpr BilingualText messageHidden{
+    "The message is hide in the picture:\n%1\nOld file size: %2 bytes\nNew file size: %3 bytes",
+    "Le message est caché dans l'image:\n%1\nTaille de l'ancien fichier: %2 bits\nTaille du "
+    "nouveau fichier: %3 bytes"};
+
+}  // namespace texts
 
 // The report shown after a successful hide. Sizes are whole numbers grouped by thousandsSeparator.
 std::string hideReport(std::string_view writtenFile, std::uint64_t oldSize, std::uint64_t newSize,
-                       int language, std::string_view thousandsSeparator = ",");
+                       Language language, std::string_view thousandsSeparator = ",");
 
 // 1234567 -> "1,234,567" with separator ",".
 std::string groupThousands(std::uint64_t value, std::string_view separator);
-
-// An error the user must see. Carries the message id so each front end picks the language;
-// detail (a file name, a character) is appended after ": " and is not translated.
-// what() gives the English text.
-class EUserError : public std::runtime_error {
-public:
-    explicit EUserError(MessageId id, std::string detail = {});
-    MessageId id() const { return id_; }
-    const std::string& detail() const { return detail_; }
-    std::string text(int language) const;
-
-private:
-    MessageId id_;
-    std::string detail_;
-};
 
 }  // namespace quillmark

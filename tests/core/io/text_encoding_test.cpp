@@ -19,23 +19,23 @@ TEST(TextEncoding, ConvertsEveryWindows1252CharacterBothWays) {
 TEST(TextEncoding, RefusesWhatWindows1252CannotHoldNamingIt) {
     struct Case {
         std::string input;
-        MessageId expected;
+        BilingualText expected;
         std::string detail;
     };
     const Case cases[] = {
-        {"ok\nsecond 中 line", MessageId::UnrepresentableCharacter, "U+4E2D '中' at line 2, column 8"},
-        {"smile 🙂", MessageId::UnrepresentableCharacter, "U+1F642 '🙂' at line 1, column 7"},
-        {"\xCE\xB1", MessageId::UnrepresentableCharacter, "U+03B1 'α' at line 1, column 1"},
-        {"bad \xFF byte", MessageId::InvalidUtf8, "byte 4"},
-        {"cut \xE2\x82", MessageId::InvalidUtf8, "byte 4"},
-        {"overlong \xC0\xAF", MessageId::InvalidUtf8, "byte 9"},
+        {"ok\nsecond 中 line", texts::unrepresentableCharacter, "U+4E2D '中' at line 2, column 8"},
+        {"smile 🙂", texts::unrepresentableCharacter, "U+1F642 '🙂' at line 1, column 7"},
+        {"\xCE\xB1", texts::unrepresentableCharacter, "U+03B1 'α' at line 1, column 1"},
+        {"bad \xFF byte", texts::invalidUtf8, "byte 4"},
+        {"cut \xE2\x82", texts::invalidUtf8, "byte 4"},
+        {"overlong \xC0\xAF", texts::invalidUtf8, "byte 9"},
     };
     for (const Case& c : cases) {
         try {
             utf8ToWindows1252(c.input);
             ADD_FAILURE() << c.input;
-        } catch (const EUserError& error) {
-            EXPECT_EQ(error.id(), c.expected) << c.input;
+        } catch (const UserError& error) {
+            EXPECT_EQ(error.text(), c.expected) << c.input;
             EXPECT_EQ(error.detail(), c.detail);
         }
     }

@@ -136,28 +136,28 @@ TEST_F(JpgCommentTest, LongestCommentGetsLengthFFFFAndOneMoreIsRefused) {
 
     std::filesystem::remove(dest);
     EXPECT_EQ(userErrorOf([&] { writeCommentInto(kStart + kSof + kSos, comment + "x"); }),
-              MessageId::MessageTooLong);
+              texts::messageTooLong);
     EXPECT_FALSE(std::filesystem::exists(dest));
 }
 
 TEST_F(JpgCommentTest, RefusesPicturesItCannotWalkAndWritesNothing) {
     struct Case {
         std::string input;
-        MessageId expected;
+        BilingualText expected;
     };
     const Case cases[] = {
-        {"", MessageId::NotAJpeg},
-        {"\xFF", MessageId::NotAJpeg},
-        {"GIF89a" + kSof + kSos, MessageId::NotAJpeg},
-        {kStart, MessageId::JpegTruncated},
-        {kStart + kApp0 + kSof, MessageId::JpegTruncated},            // ends before its scan
-        {kStart + kApp0 + kSof.substr(0, 7), MessageId::JpegTruncated},  // ends inside a segment
-        {kStart + kApp0 + "\x01\x02", MessageId::JpegTruncated},       // ends in stray bytes
-        {kStart + kApp0 + kSos.substr(0, 3), MessageId::JpegTruncated},
-        {kStart + kApp0 + kDqt + kSos + kScan, MessageId::JpegNoFrameHeader},
+        {"", texts::notAJpeg},
+        {"\xFF", texts::notAJpeg},
+        {"GIF89a" + kSof + kSos, texts::notAJpeg},
+        {kStart, texts::jpegTruncated},
+        {kStart + kApp0 + kSof, texts::jpegTruncated},            // ends before its scan
+        {kStart + kApp0 + kSof.substr(0, 7), texts::jpegTruncated},  // ends inside a segment
+        {kStart + kApp0 + "\x01\x02", texts::jpegTruncated},       // ends in stray bytes
+        {kStart + kApp0 + kSos.substr(0, 3), texts::jpegTruncated},
+        {kStart + kApp0 + kDqt + kSos + kScan, texts::jpegNoFrameHeader},
     };
     for (const Case& c : cases) {
-        if (c.expected != MessageId::JpegNoFrameHeader) {
+        if (c.expected != texts::jpegNoFrameHeader) {
             EXPECT_EQ(userErrorOf([&] { readCommentOf(c.input); }), c.expected);
         }
         EXPECT_EQ(userErrorOf([&] { writeCommentInto(c.input, "payload"); }), c.expected);
@@ -174,8 +174,8 @@ TEST_F(JpgCommentTest, ErrorsNameTheFile) {
     try {
         jpeg.ReadComment();
         FAIL();
-    } catch (const EUserError& error) {
-        EXPECT_EQ(error.id(), MessageId::NotAJpeg);
+    } catch (const UserError& error) {
+        EXPECT_EQ(error.text(), texts::notAJpeg);
         EXPECT_EQ(error.detail(), source.string());
     }
     jpeg.FileName = dir / "missing.jpg";

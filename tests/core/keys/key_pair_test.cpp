@@ -12,6 +12,7 @@
 #include "user_error.h"
 #include "keys/data_folder.h"
 #include "keys/key_text.h"
+#include "texts/key_messages.h"
 
 namespace quillmark {
 namespace {
@@ -40,20 +41,20 @@ std::vector<std::string> decodedLines(const std::filesystem::path& file) {
 TEST(KeyPair, CreationChecksRunInOrder) {
     struct Case {
         std::string name, email, password;
-        std::optional<MessageId> expected;
+        std::optional<BilingualText> expected;
     };
     const Case cases[] = {
         {"A", "@", "123456", std::nullopt},
-        {"", "", "", MessageId::NameMissing},
-        {"Ann", "", "1", MessageId::EmailMissing},
-        {"Ann", "someone.example", "1", MessageId::EmailInvalid},
-        {"Ann", "ann@example.org", "12345", MessageId::PasswordTooShort},
+        {"", "", "", texts::nameMissing},
+        {"Ann", "", "1", texts::emailMissing},
+        {"Ann", "someone.example", "1", texts::emailInvalid},
+        {"Ann", "ann@example.org", "12345", texts::passwordTooShort},
         {std::string(100, 'n'), std::string(99, 'e') + "@", std::string(80, 'p'), std::nullopt},
-        {std::string(101, 'n'), "a@b", "123456", MessageId::NameTooLong},
-        {"Ann", std::string(100, 'e') + "@", "123456", MessageId::EmailTooLong},
-        {"Ann", "a@b", std::string(81, 'p'), MessageId::PasswordTooLong},
-        {"Ann\r\nBob", "a@b", "123456", MessageId::OwnerHasControlCharacter},
-        {"Ann", "a@b\t", "123456", MessageId::OwnerHasControlCharacter},
+        {std::string(101, 'n'), "a@b", "123456", texts::nameTooLong},
+        {"Ann", std::string(100, 'e') + "@", "123456", texts::emailTooLong},
+        {"Ann", "a@b", std::string(81, 'p'), texts::passwordTooLong},
+        {"Ann\r\nBob", "a@b", "123456", texts::ownerHasControlCharacter},
+        {"Ann", "a@b\t", "123456", texts::ownerHasControlCharacter},
         {"Ann\xE9", "a@b", "123456", std::nullopt},
     };
     for (const Case& c : cases) {
@@ -127,7 +128,7 @@ TEST(KeyPair, MissingOrDamagedSecretKeyFileIsAMissingKey) {
     ScratchDirectory folder;
     const KeyFiles files(folder.path());
     const auto expectMissing = [&](const char* what) {
-        EXPECT_EQ(userErrorOf([&] { ConfirmPassword("123456", files); }), MessageId::PrivateKeyMissing)
+        EXPECT_EQ(userErrorOf([&] { ConfirmPassword("123456", files); }), texts::privateKeyMissing)
             << what;
     };
     expectMissing("no Key.skey");
@@ -144,7 +145,7 @@ TEST(KeyPair, MakingThePairIsRetriedWithNewSaltsAndThenGivesUp) {
     const auto failing = [](std::string_view) { return CurveKeyPair{}; };
     const NewKeyPair request = newKeyPair("Ann", "a@b", "123456");
     EXPECT_EQ(userErrorOf([&] { makeKeyPair(request, countedSalt, failing); }),
-              MessageId::KeyCreationFailed);
+              texts::keyCreationFailed);
     EXPECT_EQ(salts, kMakeKeyAttempts);
 
     salts = 0;
@@ -167,7 +168,7 @@ TEST(KeyPair, AnExistingPairIsRefusedKeptOrReplaced) {
     EXPECT_EQ(userErrorOf([&] {
                   CreateKeyPair(newKeyPair("New", "n@e", "123456"), files, ExistingKeyPair::Refuse);
               }),
-              MessageId::KeyPairExists);
+              texts::keyPairExists);
     EXPECT_EQ(readBytes(files.secretKey), oldSecret);
 
     const CreatedKeyPair kept =
@@ -212,8 +213,8 @@ TEST(KeyPair, AFailedWriteLeavesTheOldPairWhole) {
     try {
         createKeyPair(files, "New", "n@e", "123456");
         FAIL() << "the write must fail";
-    } catch (const EUserError& error) {
-        EXPECT_EQ(error.id(), MessageId::KeyPairNotWritten);
+    } catch (const UserError& error) {
+        EXPECT_EQ(error.text(), texts::keyPairNotWritten);
         EXPECT_NE(error.detail().find("Key.pkey"), std::string::npos) << error.detail();
     }
     EXPECT_EQ(readBytes(files.secretKey), oldSecret);
@@ -221,7 +222,7 @@ TEST(KeyPair, AFailedWriteLeavesTheOldPairWhole) {
 
     // Without an old pair, nothing is left behind.
     std::filesystem::remove(files.secretKey);
-    EXPECT_THROW(createKeyPair(files, "New", "n@e", "123456"), EUserError);
+    EXPECT_THROW(createKeyPair(files, "New", "n@e", "123456"), UserError);
     EXPECT_EQ(namesIn(files.personalKeys), (std::set<std::string>{"Key.pkey"}));
 }
 

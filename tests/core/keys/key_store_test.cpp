@@ -6,6 +6,7 @@
 #include "key_fixtures.h"
 #include "user_error.h"
 #include "keys/key_text.h"
+#include "texts/key_messages.h"
 
 namespace quillmark {
 namespace {
@@ -71,7 +72,7 @@ TEST_F(KeyStoreTest, ImportAddsTheEntryOnceAndKeepsEveryEntry) {
     EXPECT_EQ(*LoadKeyFile(store), publicKeyText(person(0).entry) + "\r\n");
 
     const std::string before = readBytes(store);
-    EXPECT_EQ(userErrorOf([&] { ImportPublicKey(person(0).file, store); }), MessageId::KeyAlreadyEntered);
+    EXPECT_EQ(userErrorOf([&] { ImportPublicKey(person(0).file, store); }), texts::keyAlreadyEntered);
     EXPECT_EQ(readBytes(store), before);
 
     // No fixed number of rows: a store of many entries keeps them all.
@@ -88,7 +89,7 @@ TEST_F(KeyStoreTest, DuplicateCheckTakesABlankAndAnEmptyFieldAlike) {
     SaveKeyFile(store, "Bob\r\n \r\n" + person(1).entry.key + "\r\n");
     const std::filesystem::path noEmail = folder / "bob.pkey";
     SaveKeyFile(noEmail, "Bob\r\n\r\n" + person(1).entry.key);
-    EXPECT_EQ(userErrorOf([&] { ImportPublicKey(noEmail, store); }), MessageId::KeyAlreadyEntered);
+    EXPECT_EQ(userErrorOf([&] { ImportPublicKey(noEmail, store); }), texts::keyAlreadyEntered);
 
     // A nameless key is stored under a blank name, so that it is kept.
     std::filesystem::remove(store);
@@ -102,17 +103,17 @@ TEST_F(KeyStoreTest, ABadPublicKeyFileGetsItsOwnErrorAndStoresNothing) {
     const std::string before = readBytes(store);
     const std::filesystem::path bad = folder / "bad.pkey";
     writeBytes(bad, "not a key file");
-    EXPECT_EQ(userErrorOf([&] { ImportPublicKey(bad, store); }), MessageId::PublicKeyFileUnreadable);
+    EXPECT_EQ(userErrorOf([&] { ImportPublicKey(bad, store); }), texts::publicKeyFileUnreadable);
     SaveKeyFile(bad, "Eve\r\ne@e\r\n0001");
-    EXPECT_EQ(userErrorOf([&] { ImportPublicKey(bad, store); }), MessageId::PublicKeyInvalid);
+    EXPECT_EQ(userErrorOf([&] { ImportPublicKey(bad, store); }), texts::publicKeyInvalid);
     EXPECT_EQ(readBytes(store), before);
 }
 
 TEST_F(KeyStoreTest, ADamagedStoreIsReportedAndNeverOverwritten) {
     writeBytes(store, "262A0BADC0FFEE");
-    EXPECT_EQ(userErrorOf([&] { LoadKeyStore(store); }), MessageId::KeyStoreCorrupt);
-    EXPECT_EQ(userErrorOf([&] { ImportPublicKey(person(0).file, store); }), MessageId::KeyStoreCorrupt);
-    EXPECT_EQ(userErrorOf([&] { DeletePublicKey(person(0).entry, store); }), MessageId::KeyStoreCorrupt);
+    EXPECT_EQ(userErrorOf([&] { LoadKeyStore(store); }), texts::keyStoreCorrupt);
+    EXPECT_EQ(userErrorOf([&] { ImportPublicKey(person(0).file, store); }), texts::keyStoreCorrupt);
+    EXPECT_EQ(userErrorOf([&] { DeletePublicKey(person(0).entry, store); }), texts::keyStoreCorrupt);
     EXPECT_EQ(readBytes(store), "262A0BADC0FFEE");
 
     // An empty file holds nothing to lose: it reads as an empty store.
@@ -127,11 +128,11 @@ TEST_F(KeyStoreTest, DeleteRemovesTheEntryKeepingTheOrderAndTheFileGoesWhenEmpty
     DeletePublicKey(person(1).entry, store);
     EXPECT_EQ(LoadKeyStore(store), (std::vector<PublicKeyEntry>{person(0).entry, person(2).entry}));
 
-    EXPECT_EQ(userErrorOf([&] { DeletePublicKey(person(1).entry, store); }), MessageId::KeyNotInStore);
+    EXPECT_EQ(userErrorOf([&] { DeletePublicKey(person(1).entry, store); }), texts::keyNotInStore);
     DeletePublicKey(person(0).entry, store);
     DeletePublicKey(person(2).entry, store);
     EXPECT_FALSE(std::filesystem::exists(store));
-    EXPECT_EQ(userErrorOf([&] { DeletePublicKey(person(2).entry, store); }), MessageId::KeyNotInStore);
+    EXPECT_EQ(userErrorOf([&] { DeletePublicKey(person(2).entry, store); }), texts::keyNotInStore);
 }
 
 TEST_F(KeyStoreTest, ChangesReadTheStoreAgainSoNoOtherChangeIsLost) {

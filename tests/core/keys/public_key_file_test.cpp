@@ -7,6 +7,7 @@
 #include "user_error.h"
 #include "keys/data_folder.h"
 #include "keys/key_text.h"
+#include "texts/key_messages.h"
 
 namespace quillmark {
 namespace {
@@ -47,22 +48,22 @@ TEST_F(PublicKeyFileTest, ReadingRefusesEachKindOfBadFileWithItsOwnError) {
     struct Case {
         const char* name;
         std::string bytes;  // written as they are
-        MessageId expected;
+        BilingualText expected;
     };
     const Case cases[] = {
-        {"not a key file", "this is not hexadecimal", MessageId::PublicKeyFileUnreadable},
-        {"empty", "", MessageId::PublicKeyFileUnreadable},
-        {"two lines", EncodeKeyText("Bob\r\nbob@example.org"), MessageId::PublicKeyFileIncomplete},
-        {"a Key.skey", readBytes(files.secretKey), MessageId::PublicKeyFileIncomplete},
-        {"a key that is no curve point", EncodeKeyText("Bob\r\nb@e\r\n0001"), MessageId::PublicKeyInvalid},
-        {"no key", EncodeKeyText("Bob\r\nb@e\r\n"), MessageId::PublicKeyFileIncomplete},
+        {"not a key file", "this is not hexadecimal", texts::publicKeyFileUnreadable},
+        {"empty", "", texts::publicKeyFileUnreadable},
+        {"two lines", EncodeKeyText("Bob\r\nbob@example.org"), texts::publicKeyFileIncomplete},
+        {"a Key.skey", readBytes(files.secretKey), texts::publicKeyFileIncomplete},
+        {"a key that is no curve point", EncodeKeyText("Bob\r\nb@e\r\n0001"), texts::publicKeyInvalid},
+        {"no key", EncodeKeyText("Bob\r\nb@e\r\n"), texts::publicKeyFileIncomplete},
     };
     for (const Case& c : cases) {
         writeBytes(file, c.bytes);
         EXPECT_EQ(userErrorOf([&] { readPublicKeyFile(file); }), c.expected) << c.name;
     }
     EXPECT_EQ(userErrorOf([&] { readPublicKeyFile(folder / "missing.pkey"); }),
-              MessageId::PublicKeyFileUnreadable);
+              texts::publicKeyFileUnreadable);
 
     SaveKeyFile(file, "Bob\r\nbob@example.org\r\n" + key);
     EXPECT_EQ(readPublicKeyFile(file), (PublicKeyEntry{"Bob", "bob@example.org", key}));
@@ -99,7 +100,7 @@ TEST(ExportName, DropsSeparatorsAndControlCharacters) {
 }
 
 TEST_F(PublicKeyFileTest, ProposedNameComesFromTheOwnerInKeySkey) {
-    EXPECT_EQ(userErrorOf([&] { proposedExportName(files); }), MessageId::NoKeyCreated);
+    EXPECT_EQ(userErrorOf([&] { proposedExportName(files); }), texts::noKeyCreated);
     createKeyPair(files, "Ann/Smith", "a@b", "123456");
     EXPECT_EQ(proposedExportName(files), "AnnSmith.pkey");
     writeBytes(files.secretKey, "damaged");
@@ -114,7 +115,7 @@ TEST_F(PublicKeyFileTest, ExportIsAByteCopyOfKeyPkey) {
     EXPECT_EQ(std::filesystem::last_write_time(written), std::filesystem::last_write_time(files.publicKey));
 
     writeBytes(written, "mine");
-    EXPECT_EQ(userErrorOf([&] { ExportPublicKey(files, written, false); }), MessageId::ExportFileExists);
+    EXPECT_EQ(userErrorOf([&] { ExportPublicKey(files, written, false); }), texts::exportFileExists);
     EXPECT_EQ(readBytes(written), "mine");
     ExportPublicKey(files, written, true);
     EXPECT_EQ(readBytes(written), readBytes(files.publicKey));
@@ -122,12 +123,12 @@ TEST_F(PublicKeyFileTest, ExportIsAByteCopyOfKeyPkey) {
 
 TEST_F(PublicKeyFileTest, ExportNeedsTheWholePair) {
     const std::filesystem::path target = folder / "friend.pkey";
-    EXPECT_EQ(userErrorOf([&] { ExportPublicKey(files, target, true); }), MessageId::NoKeyCreated);
+    EXPECT_EQ(userErrorOf([&] { ExportPublicKey(files, target, true); }), texts::noKeyCreated);
     createKeyPair(files, "Ann", "a@b", "123456");
     writeBytes(files.publicKey, "262A00");
-    EXPECT_EQ(userErrorOf([&] { ExportPublicKey(files, target, true); }), MessageId::ExportSourceMissing);
+    EXPECT_EQ(userErrorOf([&] { ExportPublicKey(files, target, true); }), texts::exportSourceMissing);
     std::filesystem::remove(files.publicKey);
-    EXPECT_EQ(userErrorOf([&] { ExportPublicKey(files, target, true); }), MessageId::ExportSourceMissing);
+    EXPECT_EQ(userErrorOf([&] { ExportPublicKey(files, target, true); }), texts::exportSourceMissing);
     EXPECT_FALSE(std::filesystem::exists(target));
 }
 

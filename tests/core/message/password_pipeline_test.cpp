@@ -57,33 +57,33 @@ TEST(PasswordPipeline, HideChecksRunInOrder) {
     struct Case {
         const char* name;
         HideRequest request;
-        std::optional<MessageId> expected;
+        std::optional<BilingualText> expected;
     };
     auto with = [&](auto change) { HideRequest r = good; change(r); return r; };
     const Case cases[] = {
         {"all good", good, std::nullopt},
-        {"no picture, nothing else either", HideRequest{}, MessageId::NoImageOpened},
+        {"no picture, nothing else either", HideRequest{}, texts::noImageOpened},
         {"prompt as picture", with([](auto& r) { r.picture = "Sélectionnez une image"; }),
-         MessageId::NoImageOpened},
+         texts::noImageOpened},
         {"no text and short password", with([](auto& r) { r.message.clear(); r.password = "12345"; }),
-         MessageId::NoTextToHide},
+         texts::noTextToHide},
         {"5 characters", with([](auto& r) { r.password = "12345"; r.alreadyHidden = true; }),
-         MessageId::PasswordTooShort},
+         texts::passwordTooShort},
         {"6 characters", with([](auto& r) { r.password = "123456"; }), std::nullopt},
         {"30000 characters as stored",
          with([](auto& r) { r.message = std::string(29998, 'x') + "\r\n"; }), std::nullopt},
         {"30001 characters as stored, short password",
          with([](auto& r) { r.message = "\r\n" + std::string(29999, 'x'); r.password = "12345"; }),
-         MessageId::MessageOverLimit},
+         texts::messageOverLimit},
         {"80 characters", with([](auto& r) { r.password.assign(80, 'x'); }), std::nullopt},
-        {"81 characters", with([](auto& r) { r.password.assign(81, 'x'); }), MessageId::PasswordTooLong},
+        {"81 characters", with([](auto& r) { r.password.assign(81, 'x'); }), texts::passwordTooLong},
         {"public key without recipient",
          with([](auto& r) { r.mode = EncryptionMode::Asymmetric; r.password.clear(); }),
-         MessageId::MustChoosePublicKey},
+         texts::mustChoosePublicKey},
         {"public key with recipient",
          with([](auto& r) { r.mode = EncryptionMode::Asymmetric; r.recipientChosen = true; }),
          std::nullopt},
-        {"already hidden", with([](auto& r) { r.alreadyHidden = true; }), MessageId::AlreadyHidden},
+        {"already hidden", with([](auto& r) { r.alreadyHidden = true; }), texts::alreadyHidden},
     };
     for (const Case& c : cases) EXPECT_EQ(checkHide(c.request), c.expected) << c.name;
 }
@@ -191,7 +191,7 @@ TEST_F(PasswordPipelinePictureTest, ShowOutcomes) {
     EXPECT_EQ(showPicture({.picture = "", .password = "secret"}, archive).status,
               ShowStatus::NoPictureOpened);
     writeBytes(dir / "text.jpg", "hello");
-    EXPECT_THROW(showPicture({.picture = dir / "text.jpg", .password = "secret"}, archive), EUserError);
+    EXPECT_THROW(showPicture({.picture = dir / "text.jpg", .password = "secret"}, archive), UserError);
 }
 
 TEST(PasswordPipeline, LengthDigitsDecideEvenWhenTheArchiveLoads) {
@@ -305,11 +305,11 @@ TEST_F(PasswordPipelinePictureTest, RefusesWeakPasswordsAndTooLongMessagesWritin
     struct Case {
         std::string message;
         std::string password;
-        MessageId expected;
+        BilingualText expected;
     };
     const Case cases[] = {
-        {"m", std::string(kWeakPassword), MessageId::WeakPassword},
-        {std::string(30001, 'a'), "secret", MessageId::MessageOverLimit},
+        {"m", std::string(kWeakPassword), texts::weakPassword},
+        {std::string(30001, 'a'), "secret", texts::messageOverLimit},
     };
     for (const Case& c : cases) {
         for (const std::string destination : {"", "dest"}) {
@@ -318,8 +318,8 @@ TEST_F(PasswordPipelinePictureTest, RefusesWeakPasswordsAndTooLongMessagesWritin
                                         destination.empty() ? "" : (dir / destination).string()),
                             archive);
                 ADD_FAILURE() << "hidden";
-            } catch (const EUserError& error) {
-                EXPECT_EQ(error.id(), c.expected);
+            } catch (const UserError& error) {
+                EXPECT_EQ(error.text(), c.expected);
             }
             EXPECT_EQ(readBytes(picture), original);
             EXPECT_FALSE(std::filesystem::exists(dir / "dest.jpg"));
@@ -335,8 +335,8 @@ TEST_F(PasswordPipelinePictureTest, RefusesWeakPasswordsAndTooLongMessagesWritin
     try {
         buildPasswordPayload(noise, "secret", archive);
         ADD_FAILURE() << "built";
-    } catch (const EUserError& error) {
-        EXPECT_EQ(error.id(), MessageId::MessageTooLong);
+    } catch (const UserError& error) {
+        EXPECT_EQ(error.text(), texts::messageTooLong);
     }
 }
 

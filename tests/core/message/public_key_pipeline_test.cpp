@@ -15,6 +15,7 @@
 #include "user_error.h"
 #include "keys/key_store.h"
 #include "message/message_archive.h"
+#include "texts/key_messages.h"
 
 namespace quillmark {
 namespace {
@@ -138,7 +139,7 @@ TEST_F(PublicKeyPipelineTest, ARecipientKeyThatGivesNoSessionKeyIsRefused) {
     const std::string before = readBytes(picture);
     for (const std::string key : {"", "0001", "0000", "NOT A KEY", "ZZZZ"}) {
         EXPECT_EQ(userErrorOf([&] { hideForRecipient(request(), key, archive); }),
-                  MessageId::RecipientKeyInvalid)
+                  texts::recipientKeyInvalid)
             << key;
     }
     EXPECT_EQ(readBytes(picture), before);
@@ -146,7 +147,7 @@ TEST_F(PublicKeyPipelineTest, ARecipientKeyThatGivesNoSessionKeyIsRefused) {
     HideRequest none = request();
     none.recipientChosen = false;
     EXPECT_EQ(userErrorOf([&] { hideForRecipient(none, bobKey_.key, archive); }),
-              MessageId::MustChoosePublicKey);
+              texts::mustChoosePublicKey);
 }
 
 TEST_F(PublicKeyPipelineTest, ShortExchangedValuesAreReadWhetherFilledOrNot) {
@@ -192,7 +193,7 @@ TEST_F(PublicKeyPipelineTest, ArchiveLimitLeavesRoomForTheFirstLine) {
 
     EXPECT_NO_THROW(buildPasswordPayload(message, "a password", archive));
     EXPECT_EQ(userErrorOf([&] { buildPublicKeyPayload(message, bobKey_.key, archive); }),
-              MessageId::MessageTooLong);
+              texts::messageTooLong);
     const std::string fits = buildPublicKeyPayload(text.substr(0, low), bobKey_.key, archive);
     EXPECT_LE(fits.size(), 65533u);
 }
@@ -204,7 +205,7 @@ TEST_F(PublicKeyPipelineTest, ShowNeedsTheSecretKeyFileOnlyForAMessage) {
     EXPECT_EQ(showPublicKeyComment("", "password", none, archive).status, ShowStatus::NoMessage);
 
     hideForRecipient(request(), bobKey_.key, archive);
-    EXPECT_EQ(userErrorOf([&] { show(none, "bob's password"); }), MessageId::PrivateKeyMissing);
+    EXPECT_EQ(userErrorOf([&] { show(none, "bob's password"); }), texts::privateKeyMissing);
     EXPECT_EQ(showPictureForKeyPair(ShowRequest{"", "x"}, bobFiles(), archive).status,
               ShowStatus::NoPictureOpened);
 }
