@@ -5,6 +5,8 @@
 #include <QSettings>
 #include <QString>
 
+#include "texts/language.h"
+
 namespace quillmark {
 
 // One stored value: its name under the organisation key and the default written when reading
@@ -30,6 +32,13 @@ inline constexpr SettingKey<int> password{"Password", 0};
 inline constexpr SettingKey<int> typeOfCipher{"Type of Cipher", 1};
 // 2: French; anything else: English.
 inline constexpr SettingKey<int> tongue{"Tongue", 1};
+// The language of a stored tongue; a missing value reads as English.
+constexpr Language languageOfTongue(std::optional<int> stored)
+{
+    return stored == 2 ? Language::French : Language::English;
+}
+// The tongue stored for a language: 1 English, 2 French.
+constexpr int storedTongue(Language language) { return language == Language::French ? 2 : 1; }
 // Read and written by the key window. 1: "Hide the password" of the key-creation panel starts
 // ticked.
 inline constexpr SettingKey<int> password2{"Password2", 0};

@@ -87,7 +87,7 @@ AboutBox::AboutBox(UrlOpener openUrl, QWidget* parent)
     closeMark->installEventFilter(this);
 
     // The English texts come from the language table.
-    applyLanguage(*this, kEnglish);
+    applyLanguage(*this, Language::English);
 }
 
 void AboutBox::showEvent(QShowEvent* event)

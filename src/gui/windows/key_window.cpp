@@ -45,7 +45,7 @@ KeyWindow::KeyWindow(KeyFiles files, std::shared_ptr<DialogService> dialogs,
       capsLock_(capsLock ? std::move(capsLock) : [] { return false; }),
       maskStyle_(std::make_unique<PasswordMaskStyle>(newApplicationStyle())),
       groupStyle_(std::make_unique<CaptionOnFrameStyle>(newApplicationStyle())),
-      language_(kEnglish)
+      language_(Language::English)
 {
     setObjectName(QString::fromLatin1(window_names::keys.data(), window_names::keys.size()));
     setWindowTitle(QStringLiteral("Keys"));
@@ -55,7 +55,7 @@ KeyWindow::KeyWindow(KeyFiles files, std::shared_ptr<DialogService> dialogs,
     buildCreationPanel();
     buildPromptPanel();
     // The English texts, as every window takes them from the language table.
-    applyLanguage(*this, kEnglish);
+    applyLanguage(*this, Language::English);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -91,9 +91,9 @@ KeyWindow::~KeyWindow()
     }
 }
 
-QString KeyWindow::text(const Bilingual& texts) const
+QString KeyWindow::text(const BilingualText& texts) const
 {
-    return texts.in(language_);
+    return qtText(texts, language_);
 }
 
 QString KeyWindow::dialogFilter(const char* dialog) const
@@ -101,7 +101,7 @@ QString KeyWindow::dialogFilter(const char* dialog) const
     return languageEntry(window_names::keys, dialog, TextRole::Filter).in(language_);
 }
 
-void KeyWindow::setLanguage(int language)
+void KeyWindow::setLanguage(Language language)
 {
     applyLanguage(*this, language);
 }
@@ -140,7 +140,7 @@ void KeyWindow::centreOnScreen()
     quillmark::centreOnScreen(*this, parentWidget() != nullptr ? parentWidget()->screen() : screen());
 }
 
-void KeyWindow::openAsToolWindow(Panel shown, const Bilingual& caption)
+void KeyWindow::openAsToolWindow(Panel shown, const BilingualText& caption)
 {
     if (isModal() && isVisible()) {
         return;  // the prompt is being answered
@@ -252,10 +252,10 @@ void KeyWindow::confirmPassword()
     std::string password;
     try {
         password = storedText(promptEdit->text());
-    } catch (const EUserError&) {
+    } catch (const UserError&) {
         // No key pair was made with such a password; the prompt stays for another try. The
         // message names no character of the password.
-        dialogs_->error(messageText(MessageId::PasswordUnrepresentableCharacter, language_));
+        dialogs_->error(text(texts::passwordUnrepresentableCharacter));
         return;
     }
     try {

@@ -11,6 +11,7 @@
 #include "keys/data_folder.h"
 #include "keys/public_key_file.h"
 #include "keys/secret_text.h"
+#include "texts/language.h"
 
 class QCheckBox;
 class QFrame;
@@ -27,7 +28,7 @@ class FileDialogs;
 class CaptionOnFrameStyle;
 class PasswordMaskStyle;
 class FileCopier;
-struct Bilingual;
+struct BilingualText;
 
 // The key window: one window with three panels shown one at a time, sized to the one shown.
 //   list      (listPanel) the public key store: Name, E-mail, Key; Add and Delete. A tool window
@@ -78,9 +79,9 @@ public:
     Panel panel() const { return panel_; }
     const KeyFiles& keyFiles() const { return files_; }
 
-    // The language flag: 1 English, otherwise French. Sets the window's texts (as the main
-    // window's language switch does for the windows attached to it).
-    void setLanguage(int language);
+    // Sets the window's texts in the language (as the main window's language switch does for
+    // the windows attached to it).
+    void setLanguage(Language language);
 
     // The entries the list shows, in row order; the row after them is empty.
     const std::vector<PublicKeyEntry>& listedEntries() const { return listed_; }
@@ -127,7 +128,7 @@ private:
     void buildCreationPanel();
     void buildPromptPanel();
     void showPanel(Panel panel);
-    void openAsToolWindow(Panel panel, const Bilingual& caption);
+    void openAsToolWindow(Panel panel, const BilingualText& caption);
     void centreOnScreen();
     void loadList(bool reportDamage);
     void setListHeader();
@@ -135,7 +136,7 @@ private:
     void loadCreationSettings();
     void loadPromptSettings();
     std::optional<QString> ownerOfExistingPair() const;
-    QString text(const Bilingual& texts) const;
+    QString text(const BilingualText& texts) const;
     // The filter of the window's open or save dialog in the current language.
     QString dialogFilter(const char* dialog) const;
     void showError(const std::exception& error, const QString& context);
@@ -147,7 +148,7 @@ private:
     std::unique_ptr<PasswordMaskStyle> maskStyle_;
     std::unique_ptr<CaptionOnFrameStyle> groupStyle_;
     Panel panel_ = Panel::List;
-    int language_;
+    Language language_;
     std::vector<PublicKeyEntry> listed_;
     std::optional<SecretText> passPhrase_;
 };

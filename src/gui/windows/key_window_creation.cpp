@@ -28,7 +28,7 @@ std::string storedOrStandIn(const QString& typed, std::optional<QString>& unstor
 {
     try {
         return storedText(typed);
-    } catch (const EUserError& error) {
+    } catch (const UserError& error) {
         if (!unstorable) {
             unstorable = QString::fromStdString(error.detail());
         }
@@ -37,7 +37,7 @@ std::string storedOrStandIn(const QString& typed, std::optional<QString>& unstor
     for (const char32_t character : typed.toUcs4()) {
         try {
             standIn += storedText(QString::fromUcs4(&character, 1));
-        } catch (const EUserError&) {
+        } catch (const UserError&) {
             standIn += '?';
         }
     }
@@ -106,8 +106,9 @@ void KeyWindow::onCreateClicked()
     std::string storedEmail = storedOrStandIn(email, unstorable);
     std::optional<QString> passwordUnstorable;
     SecretText password(storedOrStandIn(passwordEdit->text(), passwordUnstorable));
-    if (const std::optional<MessageId> failed = checkNewKey(storedName, storedEmail, password.view())) {
-        dialogs_->error(messageText(*failed, language_));
+    if (const std::optional<BilingualText> failed =
+            checkNewKey(storedName, storedEmail, password.view())) {
+        dialogs_->error(text(*failed));
         return;
     }
     if (unstorable) {
@@ -115,7 +116,7 @@ void KeyWindow::onCreateClicked()
         return;
     }
     if (passwordUnstorable) {
-        dialogs_->error(messageText(MessageId::PasswordUnrepresentableCharacter, language_));
+        dialogs_->error(text(texts::passwordUnrepresentableCharacter));
         return;
     }
 
@@ -136,7 +137,7 @@ void KeyWindow::onCreateClicked()
                            creationStamp(std::time(nullptr))};
         CreateKeyPair(request, files_, existing);
     } catch (const std::exception& error) {
-        showError(error, text(texts::keyPairNotWritten));
+        showError(error, text(texts::cannotWriteKeyPair));
         return;
     }
     SettingsStore store;
@@ -145,7 +146,7 @@ void KeyWindow::onCreateClicked()
     store.write(settings::password2, hidePasswordCheck->isChecked() ? 1 : 0);
     // The password has done its work; it does not stay in the hidden window.
     passwordEdit->clear();
-    dialogs_->information(messageText(MessageId::KeysCreated, language_));
+    dialogs_->information(text(texts::keysCreated));
     accept();
 }
 
@@ -155,7 +156,7 @@ void KeyWindow::exportPublicKey()
     try {
         proposed = shownText(proposedExportName(files_));
     } catch (const std::exception& error) {
-        showError(error, messageText(MessageId::NoKeyCreated, language_));
+        showError(error, text(texts::noKeyCreated));
         return;
     }
     const std::optional<QString> chosen = fileDialogs_->saveFile(
@@ -172,7 +173,7 @@ void KeyWindow::exportPublicKey()
     try {
         readPublicKeyFile(files_.publicKey);
     } catch (const std::exception&) {
-        dialogs_->error(messageText(MessageId::ExportSourceMissing, language_));
+        dialogs_->error(text(texts::exportSourceMissing));
         return;
     }
     fileCopier->sourceFile = fromPath(files_.publicKey);
@@ -183,7 +184,7 @@ void KeyWindow::exportPublicKey()
         showError(error, text(texts::exportNotWritten));
         return;
     }
-    dialogs_->information(messageText(MessageId::KeyExported, language_));
+    dialogs_->information(text(texts::keyExported));
 }
 
 }  // namespace quillmark

@@ -51,9 +51,8 @@ void KeyWindow::loadList(bool reportDamage)
 
 void KeyWindow::setListHeader()
 {
-    keysTable->setHorizontalHeaderLabels({messageText(MessageId::KeyListName, language_),
-                                            messageText(MessageId::KeyListEmail, language_),
-                                            messageText(MessageId::KeyListKey, language_)});
+    keysTable->setHorizontalHeaderLabels(
+        {text(texts::keyListName), text(texts::keyListEmail), text(texts::keyListKey)});
 }
 
 std::optional<PublicKeyEntry> KeyWindow::selectedEntry() const
@@ -93,7 +92,7 @@ bool KeyWindow::importPublicKey(const QString& publicKeyFile)
         loadList(false);
         selectEntry(added);
         emit storeChanged();
-        dialogs_->information(messageText(MessageId::KeyArchived, language_));
+        dialogs_->information(text(texts::keyArchived));
         return true;
     } catch (const std::exception& error) {
         loadList(false);

@@ -16,7 +16,7 @@
 namespace quillmark {
 namespace {
 
-constexpr const char* kLanguageProperty = "languageFlag";
+constexpr const char* kLanguageProperty = "language";
 
 void setCaption(QObject& control, const QString& text)
 {
@@ -53,10 +53,10 @@ void setAccessibleText(QObject& control, TextRole role, const QString& text)
     }
 }
 
-void setPrompt(QObject& control, const Bilingual& prompt, int language)
+void setPrompt(QObject& control, const BilingualText& prompt, Language language)
 {
-    if (auto* field = qobject_cast<QLineEdit*>(&control); field && prompt.matches(field->text())) {
-        field->setText(prompt.in(language));
+    if (auto* field = qobject_cast<QLineEdit*>(&control); field && matches(prompt, field->text())) {
+        field->setText(qtText(prompt, language));
     }
 }
 
@@ -78,7 +78,7 @@ void place(QObject& control, const Placement& placement)
 
 }  // namespace
 
-void applyLanguage(QWidget& window, int language)
+void applyLanguage(QWidget& window, Language language)
 {
     const QString windowName = window.objectName();
     for (const LanguageEntry& entry : languageTable()) {
@@ -112,25 +112,25 @@ void applyLanguage(QWidget& window, int language)
         }
         place(*control, entry.placement(language));
     }
-    window.setProperty(kLanguageProperty, language);
+    window.setProperty(kLanguageProperty, QVariant::fromValue(language));
     QEvent changed(QEvent::LanguageChange);
     QCoreApplication::sendEvent(&window, &changed);
 }
 
-int windowLanguage(const QWidget& window)
+Language windowLanguage(const QWidget& window)
 {
     const QVariant language = window.property(kLanguageProperty);
-    return language.isValid() ? language.toInt() : kEnglish;
+    return language.isValid() ? language.value<Language>() : Language::English;
 }
 
-void LanguageSwitch::attach(QWidget& window, int language)
+void LanguageSwitch::attach(QWidget& window, Language language)
 {
     std::erase_if(windows_, [](const QPointer<QWidget>& known) { return known.isNull(); });
     windows_.emplace_back(&window);
     applyLanguage(window, language);
 }
 
-void LanguageSwitch::apply(int language)
+void LanguageSwitch::apply(Language language)
 {
     for (const QPointer<QWidget>& window : windows_) {
         if (window) {

@@ -38,16 +38,19 @@ struct LanguageEntry {
     std::string_view window;
     std::string_view control;
     TextRole role;
-    Bilingual text;
+    BilingualText text;
     Placement english{};
     Placement french{};
     // Set for a text composed at run time instead of `text`.
-    QString (*composed)(int language) = nullptr;
+    QString (*composed)(Language language) = nullptr;
 
-    QString in(int language) const { return composed ? composed(language) : text.in(language); }
-    const Placement& placement(int language) const
+    QString in(Language language) const
     {
-        return language == kEnglish ? english : french;
+        return composed ? composed(language) : qtText(text, language);
+    }
+    const Placement& placement(Language language) const
+    {
+        return language == Language::English ? english : french;
     }
 };
 

@@ -100,7 +100,7 @@ MainWindow::MainWindow(std::shared_ptr<DialogService> dialogs, WindowHooks hooks
         target->installEventFilter(this);
     }
     // The English texts and sizes come from the language table.
-    languageSwitch_.attach(*this, languageFlag_);
+    languageSwitch_.attach(*this, language_);
     setBusy(false);
 
     adjustSize();
@@ -125,9 +125,9 @@ MainWindow::~MainWindow()
     }
 }
 
-QString MainWindow::text(const Bilingual& texts) const
+QString MainWindow::text(const BilingualText& texts) const
 {
-    return texts.in(languageFlag_);
+    return qtText(texts, language_);
 }
 
 bool MainWindow::terminationRequested() const
@@ -137,7 +137,7 @@ bool MainWindow::terminationRequested() const
 
 bool MainWindow::isPicturePrompt(const QString& value) const
 {
-    return texts::selectAPicture.matches(value);
+    return matches(texts::selectAPicture, value);
 }
 
 bool MainWindow::pictureOpened() const
@@ -153,7 +153,7 @@ void MainWindow::setStatus(const QString& value)
 
 void MainWindow::showPreviewFailure(PreviewFailure failure)
 {
-    setStatus(previewFailureText(failure, languageFlag_));
+    setStatus(previewFailureText(failure, language_));
     previewFailure_ = failure;
 }
 
@@ -185,7 +185,7 @@ void MainWindow::onOpenClicked()
         pictureNameEdit->clear();
     }
     const std::optional<QString> chosen = dialogs_->choosePicture(
-        languageEntry(window_names::main, "openPictureDialog", TextRole::Filter).in(languageFlag_));
+        languageEntry(window_names::main, "openPictureDialog", TextRole::Filter).in(language_));
     if (!chosen) {
         pictureNameEdit->setText(text(texts::selectAPicture));
         clearPreview();
@@ -216,7 +216,7 @@ void MainWindow::openPicture(const QString& path)
 void MainWindow::onPasswordEdited()
 {
     passwordGroup->setTitle(
-        passwordCaption(passwordEdit->text().size(), lockKeyWatcher->capsLock(), languageFlag_));
+        passwordCaption(passwordEdit->text().size(), lockKeyWatcher->capsLock(), language_));
 }
 
 void MainWindow::onMessageEdited()
@@ -248,7 +248,7 @@ void MainWindow::clearAll()
     recipientCombo->setCurrentIndex(-1);
     pictureNameEdit->setText(text(texts::selectAPicture));
     clearPreview();
-    messageGroup->setTitle(fullMessageCaption(languageFlag_));
+    messageGroup->setTitle(fullMessageCaption(language_));
     picturePath_.clear();
     destinationPath_.clear();
     hiddenFlag_ = 0;

@@ -13,6 +13,8 @@
 #include "keys/secret_text.h"
 #include "platform/url_opener.h"
 #include "preview/preview_result.h"
+#include "texts/bilingual_text.h"
+#include "texts/language.h"
 #include "windows/language_switch.h"
 
 class QAction;
@@ -46,7 +48,7 @@ class WindowPipeline;
 // window's). A menu item whose action is missing stays disabled.
 struct WindowHooks {
     // The entries of the public key store ("Keys.dat"), read when the public-key mode is chosen
-    // and again by each HIDE for a recipient; throws EUserError for a damaged store. Absent, the
+    // and again by each HIDE for a recipient; throws UserError for a damaged store. Absent, the
     // recipient list stays empty.
     std::function<std::vector<PublicKeyEntry>()> loadPublicKeyStore;
     // The password prompt of a SHOW in public-key mode: the pass phrase of the user's key pair,
@@ -133,8 +135,9 @@ public:
     const QString& destinationPath() const { return destinationPath_; }
     qint64 pictureSize() const { return pictureSize_; }
     int hiddenFlag() const { return hiddenFlag_; }
-    int languageFlag() const { return languageFlag_; }
-    void setLanguageFlag(int flag) { languageFlag_ = flag; }
+    Language language() const { return language_; }
+    // The language the window composes its texts in; the captions of the language table stay.
+    void setLanguage(Language language) { language_ = language; }
 
     // The picture the Open button would load, as chosen (also by dropping a file).
     void openPicture(const QString& path);
@@ -199,7 +202,7 @@ private:
     std::optional<PublicKeyEntry> storedRecipient();
     void showForKeyPair(const QString& typedMessage);
     void finishShow(const ShowResult& result, const QString& typedMessage);
-    void switchLanguage(int language);
+    void switchLanguage(Language language);
     void openAddress(const QUrl& address);
     void setBusy(bool finishing);
     void setStatus(const QString& text);
@@ -208,11 +211,11 @@ private:
     void clearPreview();
     bool pictureOpened() const;
     bool isPicturePrompt(const QString& text) const;
-    QString text(const struct Bilingual& texts) const;
+    QString text(const BilingualText& texts) const;
     void failOperation(const QString& error, const QString& typedMessage);
     // Runs the work of HIDE or SHOW; an exception that escapes it fails the operation with the
     // user error's own text, or with `failure` followed by the system's words.
-    void runOperation(const Bilingual& failure, const QString& typedMessage,
+    void runOperation(const BilingualText& failure, const QString& typedMessage,
                       const std::function<void()>& work);
 
     std::shared_ptr<DialogService> dialogs_;
@@ -230,7 +233,7 @@ private:
     // Set while the status bar tells why the preview failed, so the text follows the language.
     std::optional<PreviewFailure> previewFailure_;
     int hiddenFlag_ = 0;
-    int languageFlag_ = 1;
+    Language language_ = Language::English;
 };
 
 // True for a local file whose name ends in .jpg or .jpeg, any letter case.

@@ -89,9 +89,9 @@ std::optional<PublicKeyEntry> MainWindow::storedRecipient()
         if (chosen && std::find(entries.begin(), entries.end(), *chosen) != entries.end()) {
             return chosen;
         }
-        dialogs_->error(messageText(MessageId::KeyNotInStore, languageFlag_));
-    } catch (const EUserError& error) {
-        dialogs_->error(QString::fromStdString(error.text(languageFlag_)));
+        dialogs_->error(text(texts::keyNotInStore));
+    } catch (const UserError& error) {
+        dialogs_->error(QString::fromStdString(error.in(language_)));
     }
     reloadRecipients(true);
     return std::nullopt;
@@ -99,13 +99,13 @@ std::optional<PublicKeyEntry> MainWindow::storedRecipient()
 
 void MainWindow::showForKeyPair(const QString& typedMessage)
 {
-    setStatus(messageText(MessageId::Decoding, languageFlag_));
+    setStatus(text(texts::decoding));
     runOperation(texts::cannotReadPicture, typedMessage, [&] {
         const std::string comment = readPictureComment(toPath(picturePath_));
         // The password is asked only when there is something it could open.
         const PayloadKind kind = readCommentPayload(comment).kind;
         if (kind != PayloadKind::PublicKey && kind != PayloadKind::Password) {
-            failOperation(messageText(MessageId::NoMessage, languageFlag_), typedMessage);
+            failOperation(text(texts::noMessage), typedMessage);
             return;
         }
         std::optional<SecretText> passPhrase = hooks_.askPassPhrase ? hooks_.askPassPhrase() : std::nullopt;

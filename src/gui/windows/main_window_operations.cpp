@@ -26,7 +26,7 @@ std::optional<std::string> storedPassword(const QString& password)
 {
     try {
         return storedText(password);
-    } catch (const EUserError&) {
+    } catch (const UserError&) {
         return std::nullopt;
     }
 }
@@ -41,13 +41,13 @@ void MainWindow::failOperation(const QString& error, const QString& typedMessage
     dialogs_->error(error);
 }
 
-void MainWindow::runOperation(const Bilingual& failure, const QString& typedMessage,
+void MainWindow::runOperation(const BilingualText& failure, const QString& typedMessage,
                               const std::function<void()>& work)
 {
     try {
         work();
     } catch (const std::exception& error) {
-        failOperation(errorText(error, text(failure), languageFlag_), typedMessage);
+        failOperation(errorText(error, text(failure), language_), typedMessage);
     }
 }
 
@@ -68,8 +68,8 @@ void MainWindow::onHideClicked()
     std::optional<QString> unstorable;
     try {
         request.message = storedText(typed);
-    } catch (const EUserError& error) {
-        unstorable = QString::fromStdString(error.text(languageFlag_));
+    } catch (const UserError& error) {
+        unstorable = QString::fromStdString(error.in(language_));
         request.message.assign(static_cast<std::size_t>(storedLength(typed)), '?');
     }
     if (symmetric) {
@@ -77,13 +77,13 @@ void MainWindow::onHideClicked()
             request.password = std::move(*password);
         } else {
             if (!unstorable) {
-                unstorable = messageText(MessageId::PasswordUnrepresentableCharacter, languageFlag_);
+                unstorable = text(texts::passwordUnrepresentableCharacter);
             }
             request.password.assign(static_cast<std::size_t>(passwordEdit->text().size()), '?');
         }
     }
-    if (const std::optional<MessageId> failed = checkHide(request)) {
-        dialogs_->error(messageText(*failed, languageFlag_));
+    if (const std::optional<BilingualText> failed = checkHide(request)) {
+        dialogs_->error(text(*failed));
         return;
     }
     if (unstorable) {
@@ -96,7 +96,7 @@ void MainWindow::onHideClicked()
     }
 
     hiddenFlag_ = 1;
-    setStatus(messageText(MessageId::Coding, languageFlag_));
+    setStatus(text(texts::coding));
     runOperation(texts::cannotWritePicture, typed, [&] {
         const HideResult result = recipient ? pipeline_->hideForRecipient(request, recipient->key)
                                             : pipeline_->hide(request);
@@ -105,7 +105,7 @@ void MainWindow::onHideClicked()
             ? QString()
             : QFileInfo(fromPath(result.writtenFile)).absoluteFilePath();
         messageEdit->setPlainText(QString::fromStdString(result.comment));
-        setStatus(messageText(MessageId::CodingDone, languageFlag_));
+        setStatus(text(texts::codingDone));
         setBusy(true);
     });
 }
@@ -114,7 +114,7 @@ void MainWindow::onShowClicked()
 {
     const QString typed = messageEdit->toPlainText();
     if (!pictureOpened()) {
-        dialogs_->error(messageText(MessageId::NoImageOpened, languageFlag_));
+        dialogs_->error(text(texts::noImageOpened));
         return;
     }
     if (!symmetricRadio->isChecked()) {
@@ -126,26 +126,26 @@ void MainWindow::onShowClicked()
     if (std::optional<std::string> password = storedPassword(passwordEdit->text())) {
         request.password = std::move(*password);
     } else {
-        dialogs_->error(messageText(MessageId::PasswordUnrepresentableCharacter, languageFlag_));
+        dialogs_->error(text(texts::passwordUnrepresentableCharacter));
         return;
     }
 
-    setStatus(messageText(MessageId::Decoding, languageFlag_));
+    setStatus(text(texts::decoding));
     runOperation(texts::cannotReadPicture, typed, [&] { finishShow(pipeline_->show(request), typed); });
 }
 
 void MainWindow::finishShow(const ShowResult& result, const QString& typedMessage)
 {
     if (result.status != ShowStatus::Shown) {
-        failOperation(messageText(messageFor(result.status), languageFlag_), typedMessage);
+        failOperation(text(messageFor(result.status)), typedMessage);
         return;
     }
     messageEdit->setPlainText(shownText(result.message));
-    setStatus(messageText(MessageId::DecodingDone, languageFlag_));
+    setStatus(text(texts::decodingDone));
     setBusy(true);
     if (result.notEnciphered) {
         // Shown over the message: anyone could have read or written it.
-        dialogs_->information(messageText(MessageId::NotEnciphered, languageFlag_));
+        dialogs_->information(text(texts::notEnciphered));
     }
 }
 
@@ -160,7 +160,7 @@ void MainWindow::onFinishTimeout()
         }
         const std::string report = hideReport(
             written.toStdString(), static_cast<std::uint64_t>(pictureSize_),
-            static_cast<std::uint64_t>(newSize), languageFlag_,
+            static_cast<std::uint64_t>(newSize), language_,
             QLocale().groupSeparator().toStdString());
         clearAll();
         dialogs_->information(QString::fromStdString(report));

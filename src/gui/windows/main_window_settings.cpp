@@ -23,7 +23,7 @@ constexpr int kSymmetricCipher = 2;
 
 void MainWindow::attachWindow(QWidget& window)
 {
-    languageSwitch_.attach(window, languageFlag_);
+    languageSwitch_.attach(window, language_);
 }
 
 void MainWindow::changeEvent(QEvent* event)
@@ -71,31 +71,33 @@ void MainWindow::applySettings()
         applyPublicKeyMode(true);
     }
 
-    if (store.readOrWriteDefault(settings::tongue) == kFrench) {
+    const Language stored = settings::languageOfTongue(store.readOrWriteDefault(settings::tongue));
+    if (stored == Language::French) {
         onFrenchFlagClicked();
     }
 }
 
-void MainWindow::switchLanguage(int language)
+void MainWindow::switchLanguage(Language language)
 {
-    languageFlag_ = language;
+    language_ = language;
     languageSwitch_.apply(language);
-    SettingsStore().write(settings::tongue, language);
+    SettingsStore().write(settings::tongue, settings::storedTongue(language));
 }
 
 void MainWindow::onFrenchFlagClicked()
 {
-    switchLanguage(kFrench);
+    switchLanguage(Language::French);
 }
 
 void MainWindow::onEnglishFlagClicked()
 {
-    switchLanguage(kEnglish);
+    switchLanguage(Language::English);
 }
 
 void MainWindow::onHelpTriggered()
 {
-    const QString name = languageFlag_ == kEnglish ? QStringLiteral("Help.hta") : QStringLiteral("Aide.hta");
+    const QString name =
+        language_ == Language::English ? QStringLiteral("Help.hta") : QStringLiteral("Aide.hta");
     const std::optional<QString> page = findProgramFile(name, dataFolders_);
     if (!page) {
         dialogs_->error(text(texts::helpPageMissing) + QStringLiteral(": ") + name);

@@ -2,7 +2,6 @@
 
 #include "platform/settings_store.h"
 #include "platform/single_instance.h"
-#include "texts/messages.h"
 #include "windows/key_window.h"
 
 namespace quillmark {
@@ -24,7 +23,7 @@ int importPublicKeysAtStartUp(const QStringList& publicKeyFiles, const KeyFiles&
     // The list is shown to a user at the screen, who sees the key join it.
     const bool userAtScreen = dialogs == nullptr;
     KeyWindow keys(keyFiles, std::move(dialogs), nullptr, nullptr);
-    keys.setLanguage(SettingsStore().read(settings::tongue) == kFrench ? kFrench : kEnglish);
+    keys.setLanguage(settings::languageOfTongue(SettingsStore().read(settings::tongue)));
     if (userAtScreen) {
         keys.showKeyList();
     }

@@ -25,7 +25,7 @@ inline QString fromPath(const std::filesystem::path& path)
     return QFile::decodeName(QByteArray::fromStdString(path.string()));
 }
 
-// A text of the window as stored; throws EUserError for a character Windows-1252 cannot hold.
+// A text of the window as stored; throws UserError for a character Windows-1252 cannot hold.
 inline std::string storedText(const QString& text)
 {
     return storedFromUtf8(text.toStdString());

@@ -1,45 +1,52 @@
 #include "windows/window_texts.h"
 
+#include "texts/user_error.h"
+
 namespace quillmark {
 
-QString fullMessageCaption(int language)
+QString fullMessageCaption(Language language)
 {
-    return texts::textResting.in(language) + QString::fromLatin1(texts::fullCount)
-        + texts::charactersResting.in(language);
+    return qtText(texts::textResting, language) + QString::fromLatin1(texts::fullCount)
+        + qtText(texts::charactersResting, language);
 }
 
-QString previewFailureText(PreviewFailure failure, int language)
+QString previewFailureText(PreviewFailure failure, Language language)
 {
     switch (failure) {
     case PreviewFailure::NotJpeg:
-        return texts::previewNotJpeg.in(language);
+        return qtText(texts::previewNotJpeg, language);
     case PreviewFailure::Truncated:
-        return texts::previewTruncated.in(language);
+        return qtText(texts::previewTruncated, language);
     case PreviewFailure::Damaged:
-        return texts::previewDamaged.in(language);
+        return qtText(texts::previewDamaged, language);
     case PreviewFailure::TooLarge:
-        return texts::previewTooLarge.in(language);
+        return qtText(texts::previewTooLarge, language);
     case PreviewFailure::Unreadable:
-        return texts::previewUnreadable.in(language);
+        return qtText(texts::previewUnreadable, language);
     case PreviewFailure::Cancelled:
         break;
     }
     return {};
 }
 
-QString passwordPromptCaption(bool capsLock, int language)
+QString passwordPromptCaption(bool capsLock, Language language)
 {
-    QString caption = texts::enterPassword.in(language);
+    QString caption = qtText(texts::enterPassword, language);
     if (capsLock) {
         caption += QString::fromLatin1(texts::capsLockMark);
     }
     return caption;
 }
 
-QString errorText(const std::exception& error, const QString& context, int language)
+bool matches(const BilingualText& text, const QString& value)
 {
-    if (const auto* user = dynamic_cast<const EUserError*>(&error)) {
-        return QString::fromStdString(user->text(language));
+    return value == qtText(text, Language::English) || value == qtText(text, Language::French);
+}
+
+QString errorText(const std::exception& error, const QString& context, Language language)
+{
+    if (const auto* user = dynamic_cast<const UserError*>(&error)) {
+        return QString::fromStdString(user->in(language));
     }
     return context + QStringLiteral(": ") + QString::fromLocal8Bit(error.what());
 }

@@ -26,7 +26,7 @@ QVariant setting(const char* name)
     return settings.value(QString::fromLatin1(name));
 }
 
-QString english(MessageId id) { return messageText(id, kEnglish); }
+QString english(const BilingualText& text) { return qtText(text, Language::English); }
 
 class KeyListTest : public KeyWindowTest {
 protected:
@@ -72,14 +72,14 @@ TEST_F(KeyWindowTest, EachOpeningShowsOnePanelCentredUnderItsCaptionInEitherLang
 {
     const struct {
         void (KeyWindow::*open)();
-        int language;
+        Language language;
         QFrame* KeyWindow::*panel;
         QString caption;
     } cases[] = {
-        {&KeyWindow::showKeyList, kEnglish, &KeyWindow::listPanel, QStringLiteral("Public keys")},
-        {&KeyWindow::showKeyCreation, kEnglish, &KeyWindow::creationPanel, QStringLiteral("Create public/private keys")},
-        {&KeyWindow::showKeyList, kFrench, &KeyWindow::listPanel, QStringLiteral("Clefs publiques")},
-        {&KeyWindow::showKeyCreation, kFrench, &KeyWindow::creationPanel, QString::fromUtf8("Créer clefs publique/privée")},
+        {&KeyWindow::showKeyList, Language::English, &KeyWindow::listPanel, QStringLiteral("Public keys")},
+        {&KeyWindow::showKeyCreation, Language::English, &KeyWindow::creationPanel, QStringLiteral("Create public/private keys")},
+        {&KeyWindow::showKeyList, Language::French, &KeyWindow::listPanel, QStringLiteral("Clefs publiques")},
+        {&KeyWindow::showKeyCreation, Language::French, &KeyWindow::creationPanel, QString::fromUtf8("Créer clefs publique/privée")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.caption.toStdString());
@@ -136,19 +136,19 @@ TEST_F(KeyWindowTest, TheLanguageSwitchSetsTheTableOfTextsAndWidths)
         return labels;
     };
     EXPECT_EQ(header(), QStringList({"Name", "E-mail", "Key"}));
-    for (const int language : {kFrench, kEnglish}) {
+    for (const Language language : {Language::French, Language::English}) {
         window->setLanguage(language);
         for (const auto& t : texts) {
-            const bool inEnglish = language == kEnglish;
+            const bool inEnglish = language == Language::English;
             EXPECT_EQ(shown(t.control), inEnglish ? t.english : t.french) << t.control->objectName().toStdString();
             if (t.englishWidth > 0) {
                 EXPECT_EQ(t.control->width(), inEnglish ? t.englishWidth : t.frenchWidth);
             }
         }
         window->onAddClicked();
-        EXPECT_EQ(fileDialogs->openFilter, language == kEnglish ? QStringLiteral("Public Key File|*.pkey")
+        EXPECT_EQ(fileDialogs->openFilter, language == Language::English ? QStringLiteral("Public Key File|*.pkey")
                                                                 : QStringLiteral("Fichier Clef Publique|*.pkey"));
-        EXPECT_EQ(header(), language == kEnglish ? QStringList({"Name", "E-mail", "Key"})
+        EXPECT_EQ(header(), language == Language::English ? QStringList({"Name", "E-mail", "Key"})
                                                  : QStringList({"Nom", "E-mail", "Clef"}));
     }
 }
@@ -262,18 +262,18 @@ TEST_F(KeyWindowTest, CreatingOverAnExistingPairAsksFirstNamingItsOwner)
 TEST_F(KeyWindowTest, PasswordCaptionsCountAndShowCapsLock)
 {
     const struct {
-        int language;
+        Language language;
         bool caps;
         const char* typed;
         const char* caption;
     } cases[] = {
-        {kEnglish, false, "", "Password"},
-        {kEnglish, false, "x", "Password ~ 1/80 character"},
-        {kEnglish, false, "123456789012", "Password ~ 12/80 characters"},
-        {kEnglish, true, "", "Password [MAJ]"},
-        {kEnglish, true, "ab", "Password [MAJ] ~ 2/80 characters"},
-        {kFrench, false, "1234567", "Mot de passe ~ 7/80 characters"},
-        {kFrench, true, "", "Mot de passe [MAJ]"},
+        {Language::English, false, "", "Password"},
+        {Language::English, false, "x", "Password ~ 1/80 character"},
+        {Language::English, false, "123456789012", "Password ~ 12/80 characters"},
+        {Language::English, true, "", "Password [MAJ]"},
+        {Language::English, true, "ab", "Password [MAJ] ~ 2/80 characters"},
+        {Language::French, false, "1234567", "Mot de passe ~ 7/80 characters"},
+        {Language::French, true, "", "Mot de passe [MAJ]"},
     };
     for (const auto& c : cases) {
         window->setLanguage(c.language);
@@ -285,15 +285,15 @@ TEST_F(KeyWindowTest, PasswordCaptionsCountAndShowCapsLock)
 
     // Caps Lock itself sets the plain captions, without the count.
     const struct {
-        int language;
+        Language language;
         bool on;
         const char* group;
         const char* label;
     } changes[] = {
-        {kEnglish, true, "Password [MAJ]", "Enter your password [MAJ]"},
-        {kEnglish, false, "Password", "Enter your password"},
-        {kFrench, true, "Mot de passe [MAJ]", "Entrez votre mot de passe [MAJ]"},
-        {kFrench, false, "Mot de passe", "Entrez votre mot de passe"},
+        {Language::English, true, "Password [MAJ]", "Enter your password [MAJ]"},
+        {Language::English, false, "Password", "Enter your password"},
+        {Language::French, true, "Mot de passe [MAJ]", "Entrez votre mot de passe [MAJ]"},
+        {Language::French, false, "Mot de passe", "Entrez votre mot de passe"},
     };
     for (const auto& c : changes) {
         window->setLanguage(c.language);
@@ -350,7 +350,7 @@ TEST_F(KeyWindowTest, ExportCopiesThePublicKeyUnderAPkeyNameAskingBeforeReplacin
 
     std::filesystem::remove(files.publicKey);
     exportTo("other", true);
-    EXPECT_EQ(errors(), std::vector<QString>{english(MessageId::ExportSourceMissing)});
+    EXPECT_EQ(errors(), std::vector<QString>{english(texts::exportSourceMissing)});
     EXPECT_FALSE(QFileInfo::exists(home.path(QStringLiteral("other.pkey"))));
     EXPECT_FALSE(QFileInfo::exists(home.path(QStringLiteral("other"))));
 }
@@ -421,13 +421,13 @@ TEST_F(KeyListTest, FilesThatHoldNoPublicKeyAreRefusedWithTheirError)
     SaveKeyFile(toPath(badKey), "Ann\r\nann@example.org\r\n0123456789ABCDEF");
     const struct {
         QString file;
-        MessageId error;
+        BilingualText error;
     } cases[] = {
-        {write("text.pkey", "not a key file"), MessageId::PublicKeyFileUnreadable},
-        {write("empty.pkey", ""), MessageId::PublicKeyFileUnreadable},
-        {home.path(QStringLiteral("missing.pkey")), MessageId::PublicKeyFileUnreadable},
-        {twoLines, MessageId::PublicKeyFileIncomplete},
-        {badKey, MessageId::PublicKeyInvalid},
+        {write("text.pkey", "not a key file"), texts::publicKeyFileUnreadable},
+        {write("empty.pkey", ""), texts::publicKeyFileUnreadable},
+        {home.path(QStringLiteral("missing.pkey")), texts::publicKeyFileUnreadable},
+        {twoLines, texts::publicKeyFileIncomplete},
+        {badKey, texts::publicKeyInvalid},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
@@ -465,12 +465,12 @@ TEST_F(KeyListTest, ADamagedStoreIsReportedAndNeverWrittenOver)
     damaged.close();
     window->showKeyList();
     ASSERT_EQ(errors().size(), 1u);
-    EXPECT_TRUE(errors()[0].startsWith(english(MessageId::KeyStoreCorrupt)));
+    EXPECT_TRUE(errors()[0].startsWith(english(texts::keyStoreCorrupt)));
     EXPECT_EQ(window->keysTable->rowCount(), 1);
 
     add(correspondent("Ann"));
     ASSERT_EQ(errors().size(), 2u);
-    EXPECT_TRUE(errors()[1].startsWith(english(MessageId::KeyStoreCorrupt)));
+    EXPECT_TRUE(errors()[1].startsWith(english(texts::keyStoreCorrupt)));
     EXPECT_EQ(test::readAll(fromPath(files.store)), QByteArray("262A00FF"));
 }
 

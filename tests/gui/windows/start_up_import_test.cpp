@@ -71,7 +71,7 @@ TEST_F(StartUpImportTest, WithNoInstanceRunningEachFileIsImportedAndTheProgramEn
 
 TEST_F(StartUpImportTest, AFileThatCannotBeImportedIsReportedInTheUsersLanguage)
 {
-    SettingsStore().write(settings::tongue, kFrench);
+    SettingsStore().write(settings::tongue, 2);  // French
     const QString ann = keyFile("ann.pkey");
     QFile damaged(home.path(QStringLiteral("damaged.pkey")));
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));

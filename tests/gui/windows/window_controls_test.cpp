@@ -142,14 +142,14 @@ TEST_F(WindowTest, PasswordCaptionCountsAndMarksCapsLock)
         window->onPasswordEdited();  // also when the text did not change
         EXPECT_EQ(window->passwordGroup->title(), QString::fromLatin1(c.caption)) << c.length;
     }
-    window->setLanguageFlag(kFrench);
+    window->setLanguage(Language::French);
     *capsLock = true;
     window->passwordEdit->setText(QStringLiteral("x"));
     EXPECT_EQ(window->passwordGroup->title(), QStringLiteral("Mot de passe [MAJ] ~ 1/80 character"));
 
     // The lock watcher's event swaps the caption and tells the key window.
     QSignalSpy told(window.get(), &MainWindow::capsLockChanged);
-    window->setLanguageFlag(kEnglish);
+    window->setLanguage(Language::English);
     *capsLock = false;
     window->onCapsLockChanged();
     EXPECT_EQ(window->passwordGroup->title(), QStringLiteral("Password"));
@@ -176,7 +176,7 @@ TEST_F(WindowTest, MessageCaptionCountsCharactersAsStored)
         window->messageEdit->setPlainText(c.text);
         EXPECT_EQ(window->messageGroup->title(), c.caption) << c.text.size();
     }
-    window->setLanguageFlag(kFrench);
+    window->setLanguage(Language::French);
     window->messageEdit->setPlainText(QStringLiteral("ab"));
     EXPECT_EQ(window->messageGroup->title(),
               QStringLiteral("Texte ~ ") + locale.toString(29998) + QString::fromUtf8(" caractères restants"));
@@ -245,7 +245,7 @@ TEST_F(WindowTest, ErasePictureDeletesOnlyWhenAnsweredYes)
     EXPECT_TRUE(window->previewLabel->pixmap().isNull());
     EXPECT_FALSE(window->erasePictureAction->isEnabled());
 
-    window->setLanguageFlag(kFrench);
+    window->setLanguage(Language::French);
     window->onErasePictureTriggered();  // nothing opened: asks, then does nothing
     EXPECT_EQ(dialogs->lastText(), QString::fromUtf8("Êtes-vous sûr de vouloir effacer cette image ?"));
 }

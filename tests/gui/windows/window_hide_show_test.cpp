@@ -68,7 +68,7 @@ TEST_F(HideShowTest, HideWithAPasswordThenShowItBack)
     EXPECT_EQ(dialogs->shown[0].text,
               QString::fromStdString(hideReport(written.toStdString(), static_cast<std::uint64_t>(original.size()),
                                                 static_cast<std::uint64_t>(QFileInfo(written).size()),
-                                                kEnglish, separator.toStdString())));
+                                                Language::English, separator.toStdString())));
     EXPECT_TRUE(dialogs->shown[0].text.startsWith(
         QStringLiteral("The message is hide in the picture:\n") + written + QStringLiteral("\nOld file size: ")));
     expectBusy(false);
@@ -112,28 +112,28 @@ TEST_F(HideShowTest, AMessageStoredWithoutEncryptionIsShownWithAWarning)
     const struct {
         const char* name;
         std::string key;
-        int language;
+        Language language;
         bool warned;
     } cases[] = {
-        {"enciphered", "secret", kEnglish, false},
-        {"not enciphered", "", kEnglish, true},
-        {"not enciphered, in French", "", kFrench, true},
+        {"enciphered", "secret", Language::English, false},
+        {"not enciphered", "", Language::English, true},
+        {"not enciphered, in French", "", Language::French, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         dialogs->shown.clear();
         window->clearAllAction->trigger();
         storeMessage(picture, c.key);
-        window->setLanguageFlag(c.language);
+        window->setLanguage(c.language);
         fill(QStringLiteral("secret"), QString());
         QTest::mouseClick(window->showButton, Qt::LeftButton);
         ASSERT_TRUE(errors().empty()) << errors().front().toStdString();
         EXPECT_EQ(window->messageEdit->toPlainText(), QStringLiteral("hello"));
-        EXPECT_EQ(status(), messageText(MessageId::DecodingDone, c.language));
+        EXPECT_EQ(status(), qtText(texts::decodingDone, c.language));
         if (c.warned) {
             ASSERT_EQ(dialogs->shown.size(), 1u);
             EXPECT_EQ(dialogs->shown[0].kind, test::ShownDialog::Kind::Information);
-            EXPECT_EQ(dialogs->shown[0].text, messageText(MessageId::NotEnciphered, c.language));
+            EXPECT_EQ(dialogs->shown[0].text, qtText(texts::notEnciphered, c.language));
         } else {
             EXPECT_TRUE(dialogs->shown.empty());
         }
@@ -170,7 +170,7 @@ TEST_F(HideShowTest, ChecksRunInTheirOrderWithTheirTexts)
     type(window->passwordEdit, QStringLiteral("five5"));
     QTest::mouseClick(window->hideButton, Qt::LeftButton);
     QTest::mouseClick(window->showButton, Qt::LeftButton);  // no comment comes before the password
-    window->setLanguageFlag(kFrench);
+    window->setLanguage(Language::French);
     QTest::mouseClick(window->hideButton, Qt::LeftButton);
 
     EXPECT_EQ(errors(), (std::vector<QString>{
@@ -278,7 +278,7 @@ TEST_F(HideShowTest, APasswordCharacterThatCannotBeStoredIsReportedAsThePassword
     fill(password, QStringLiteral("hello"));
     const QByteArray before = test::readAll(picture);
     QTest::mouseClick(window->hideButton, Qt::LeftButton);
-    window->setLanguageFlag(kFrench);
+    window->setLanguage(Language::French);
     QTest::mouseClick(window->showButton, Qt::LeftButton);
 
     EXPECT_EQ(errors(), (std::vector<QString>{
@@ -297,7 +297,7 @@ TEST_F(HideShowTest, APasswordCharacterThatCannotBeStoredIsReportedAsThePassword
 
 TEST_F(HideShowTest, FrenchReportUsesItsOwnWords)
 {
-    window->setLanguageFlag(kFrench);
+    window->setLanguage(Language::French);
     fill(QStringLiteral("motdepasse"), QStringLiteral("bonjour"), QStringLiteral("copie.JPG"));
     QTest::mouseClick(window->hideButton, Qt::LeftButton);
     EXPECT_EQ(status(), QString::fromUtf8("Codage et camouflage effectués"));

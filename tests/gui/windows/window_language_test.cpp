@@ -88,7 +88,7 @@ protected:
         return values;
     }
 
-    void expectLanguage(int language)
+    void expectLanguage(Language language)
     {
         for (const LanguageEntry& entry : languageTable()) {
             SCOPED_TRACE(std::string(entry.window) + "." + std::string(entry.control));
@@ -117,20 +117,20 @@ protected:
 
 TEST_F(LanguageSwitchTest, FrenchAndBackRestoresEveryTextAndSizeOfEveryWindow)
 {
-    expectLanguage(kEnglish);
+    expectLanguage(Language::English);
     const auto english = snapshot();
 
     QTest::mouseClick(window->frenchFlagButton, Qt::LeftButton);
-    EXPECT_EQ(window->languageFlag(), kFrench);
+    EXPECT_EQ(window->language(), Language::French);
     EXPECT_EQ(setting("Tongue").toInt(), 2);
-    expectLanguage(kFrench);
+    expectLanguage(Language::French);
     // A window that joins later takes the current language at once.
     KeyWindow late(keyFiles, dialogs, fileDialogs, nullptr);
     window->attachWindow(late);
     EXPECT_EQ(late.createButton->text(), QStringLiteral("CREER CLEF"));
 
     QTest::mouseClick(window->englishFlagButton, Qt::LeftButton);
-    EXPECT_EQ(window->languageFlag(), kEnglish);
+    EXPECT_EQ(window->language(), Language::English);
     EXPECT_EQ(setting("Tongue").toInt(), 1);
     EXPECT_EQ(snapshot(), english);
     // Texts the switch leaves alone.

@@ -101,7 +101,7 @@ TEST_F(WindowTest, AltAndTheMarkedLetterPressesTheButton)
     // The button shows itself pressed for a moment before it clicks.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !errors().empty(); }, 5000));
     ASSERT_EQ(errors().size(), 1u);
-    EXPECT_EQ(errors()[0], messageText(MessageId::NoImageOpened, kEnglish));
+    EXPECT_EQ(errors()[0], qtText(texts::noImageOpened, Language::English));
 }
 
 TEST_F(WindowTest, TheWindowHasItsOwnIcon)

@@ -68,11 +68,11 @@ TEST_F(PreviewStatusTest, AFileThatCannotBePreviewedSaysWhyInTheCurrentLanguage)
         window->englishFlagButton->click();
         open(path);
         ASSERT_TRUE(waitForPreview());
-        EXPECT_EQ(status(), previewFailureText(c.failure, kEnglish));
+        EXPECT_EQ(status(), previewFailureText(c.failure, Language::English));
         EXPECT_TRUE(window->previewLabel->pixmap().isNull());
 
         window->frenchFlagButton->click();
-        EXPECT_EQ(status(), previewFailureText(c.failure, kFrench));
+        EXPECT_EQ(status(), previewFailureText(c.failure, Language::French));
 
         // A picture that previews clears the text.
         open(picture);

@@ -18,7 +18,7 @@ using test::ShownDialog;
 
 const QString kMessage = QString::fromUtf8("Rendez-vous au café\nà midi ¤");
 
-QString english(MessageId id) { return messageText(id, kEnglish); }
+QString english(const BilingualText& text) { return qtText(text, Language::English); }
 
 // The main window and the key window of one user, over the user's own data folder.
 struct Desk {
@@ -171,7 +171,7 @@ TEST_F(PublicKeyTest, WithoutAPrivateKeyItsErrorIsTheOnlyMessageAndAPictureWitho
     open(hidden);
     test::answerPrompt(*keys, QStringLiteral("secret1"));
     QTest::mouseClick(window->showButton, Qt::LeftButton);
-    EXPECT_EQ(errors(), std::vector<QString>{english(MessageId::PrivateKeyMissing)});
+    EXPECT_EQ(errors(), std::vector<QString>{english(texts::privateKeyMissing)});
     EXPECT_EQ(dialogs->shown.size(), 1u);
     EXPECT_TRUE(window->showButton->isEnabled());
 
@@ -236,16 +236,16 @@ TEST_F(PublicKeyTest, AHideForARecipientNoLongerStoredFailsClearlyAndWritesNothi
     const struct {
         const char* name;
         std::function<void()> change;
-        MessageId error;
+        BilingualText error;
     } cases[] = {
         {"recipient gone", [&] { DeletePublicKey(*window->chosenRecipient(), keys->keyFiles().store); },
-         MessageId::KeyNotInStore},
+         texts::keyNotInStore},
         {"store damaged", [&] {
              QFile store(fromPath(keys->keyFiles().store));
              ASSERT_TRUE(store.open(QIODevice::WriteOnly));
              store.write("262A00");
          },
-         MessageId::KeyStoreCorrupt},
+         texts::keyStoreCorrupt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

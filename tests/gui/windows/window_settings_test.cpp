@@ -30,7 +30,7 @@ TEST_F(WindowTest, FirstRunWritesTheDefaultsAndStartsInAConsistentPublicKeyMode)
     EXPECT_NE(window->passwordEdit->palette().color(QPalette::Base), QColor(Qt::white));
     EXPECT_FALSE(window->maskPasswordAction->isChecked());
     EXPECT_EQ(window->passwordEdit->echoMode(), QLineEdit::Normal);
-    EXPECT_EQ(window->languageFlag(), kEnglish);
+    EXPECT_EQ(window->language(), Language::English);
 }
 
 // Stored values as another run (or a hand edit) left them, and what the next start makes of
@@ -41,16 +41,16 @@ TEST_F(WindowTest, StoredChoicesAreAppliedAtStart)
         const char* name;
         QVariant password, cipher, tongue;
         bool masked, symmetric;
-        int language;
+        Language language;
         const char* storedPassword;
         const char* storedCipher;
     };
     const Case cases[] = {
-        {"all set", 1, 2, 2, true, true, kFrench, "1", "2"},
-        {"as defaults", 0, 1, 1, false, false, kEnglish, "0", "1"},
-        {"other numbers", 3, 7, 5, false, false, kEnglish, "3", "7"},
-        {"cipher not a number", 1, QStringLiteral("two"), 2, true, false, kFrench, "1", "1"},
-        {"two missing", QVariant(), QVariant(), 2, false, false, kFrench, "0", "1"},
+        {"all set", 1, 2, 2, true, true, Language::French, "1", "2"},
+        {"as defaults", 0, 1, 1, false, false, Language::English, "0", "1"},
+        {"other numbers", 3, 7, 5, false, false, Language::English, "3", "7"},
+        {"cipher not a number", 1, QStringLiteral("two"), 2, true, false, Language::French, "1", "1"},
+        {"two missing", QVariant(), QVariant(), 2, false, false, Language::French, "0", "1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -67,8 +67,8 @@ TEST_F(WindowTest, StoredChoicesAreAppliedAtStart)
         EXPECT_EQ(window->symmetricRadio->isChecked(), c.symmetric);
         EXPECT_EQ(window->passwordGroup->isEnabled(), c.symmetric);
         EXPECT_EQ(window->recipientGroup->isEnabled(), !c.symmetric);
-        EXPECT_EQ(window->languageFlag(), c.language);
-        EXPECT_EQ(window->hideButton->text(), c.language == kFrench ? QStringLiteral("&CACHER") : QStringLiteral("&HIDE"));
+        EXPECT_EQ(window->language(), c.language);
+        EXPECT_EQ(window->hideButton->text(), c.language == Language::French ? QStringLiteral("&CACHER") : QStringLiteral("&HIDE"));
         EXPECT_EQ(setting("Password").toString(), QLatin1String(c.storedPassword));
         EXPECT_EQ(setting("Type of Cipher").toString(), QLatin1String(c.storedCipher));
     }
