@@ -1,4 +1,4 @@
-// LoadFromStream on arbitrary bytes, no key: it either loads or raises ECorruptFile; anything
+// LoadFromStream on arbitrary bytes, no key: it either loads or raises CorruptFileError; anything
 // else escapes and is reported. A loaded archive must save and load back to the same body.
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MemoryStream source(std::span(data, size));
     try {
         archive.LoadFromStream(source);
-    } catch (const ECorruptFile&) {
+    } catch (const CorruptFileError&) {
         return 0;
     }
 

@@ -2,7 +2,7 @@
 //   even: a serialised archive, loaded as it is (mostly deciphered noise);
 //   odd:  a compression flag byte and a plain (or compressed) body, which the harness
 //         enciphers under the key first, so expansion and parsing see the fuzzer's bytes.
-// Loading either succeeds or raises ECorruptFile; a loaded archive must round-trip.
+// Loading either succeeds or raises CorruptFileError; a loaded archive must round-trip.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     archive.Key = kKey;
     try {
         archive.LoadFromStream(source);
-    } catch (const ECorruptFile&) {
+    } catch (const CorruptFileError&) {
         return 0;
     }
 

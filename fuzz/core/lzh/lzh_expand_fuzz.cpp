@@ -1,4 +1,4 @@
-// LHAExpand on arbitrary bytes: it either expands or throws ECorruptFile. What expands is
+// LHAExpand on arbitrary bytes: it either expands or throws CorruptFileError. What expands is
 // compressed again and must come back unchanged, which also puts the encoder's trie to work.
 
 #include <cstddef>
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     quillmark::MemoryStream source(packed), expanded;
     try {
         quillmark::LHAExpand(source, expanded, quillmark::kLargestStoredLength);
-    } catch (const quillmark::ECorruptFile&) {
+    } catch (const quillmark::CorruptFileError&) {
         return 0;
     }
     if (expanded.size() > (16 << 10)) return 0;

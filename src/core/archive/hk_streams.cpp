@@ -275,7 +275,7 @@ bool THKStreams::CheckGood(Stream& stream) {
 
 void THKStreams::FoundCorrupt() {
     if (OnCorrupt) OnCorrupt(*this);
-    throw ECorruptFile("File is corrupt.");
+    throw CorruptFileError("File is corrupt.");
 }
 
 }  // namespace quillmark

@@ -12,7 +12,7 @@
 namespace quillmark {
 
 // What a load may expand a compressed body to, by what the reader can use; a larger stored
-// length is refused (ECorruptFile) before anything is allocated for it. A message holds at most
+// length is refused (CorruptFileError) before anything is allocated for it. A message holds at most
 // 30 000 characters, so its archive needs far less than kMessageExpandedLimit; a key file or a
 // store of thousands of public keys stays far below kKeyFileExpandedLimit.
 inline constexpr std::int64_t kMessageExpandedLimit = 256 << 10;
@@ -24,7 +24,7 @@ inline constexpr std::int64_t kKeyFileExpandedLimit = 16 << 20;
 //   body       plain body, compressed (LHACompress) and then enciphered (EncryptStream)
 // The plain body: the check bytes 01..08, a 32-bit entry count, then per entry a 16-bit name
 // length, the name's bytes, a 32-bit data length and the data (integers little-endian).
-// A damaged archive or a wrong key raises ECorruptFile ("File is corrupt.").
+// A damaged archive or a wrong key raises CorruptFileError ("File is corrupt.").
 //
 // Names are kept in ascending order without regard to case (compareStreamNames); one entry
 // per name.
@@ -41,7 +41,7 @@ public:
     std::string Key;
     // Asked for the key when an enciphered archive is loaded.
     TOnAskForKey OnAskForKey;
-    // Called just before ECorruptFile is raised.
+    // Called just before CorruptFileError is raised.
     TNotifyEvent OnCorrupt;
 
     THKStreams() = default;
@@ -65,10 +65,10 @@ public:
     // Writes the plain body only.
     void SaveToStreamNor(Stream& dest) const;
     // Reads a serialised archive from the start of source. On success the held set is replaced
-    // and Key, Compressed and Encrypted take the archive's; on failure (ECorruptFile) Key and
+    // and Key, Compressed and Encrypted take the archive's; on failure (CorruptFileError) Key and
     // the flags are unchanged, see LoadFromStreamNor for the held set. A compressed body that
     // would expand beyond expandedLimit bytes is corrupt. Running out of memory throws
-    // std::bad_alloc, never ECorruptFile.
+    // std::bad_alloc, never CorruptFileError.
     void LoadFromStream(Stream& source, std::int64_t expandedLimit = kKeyFileExpandedLimit);
     // Reads a plain body from the start of source. Until the check bytes have matched the held
     // set is untouched; after that it is replaced as a whole, and emptied when the rest of the
@@ -85,7 +85,7 @@ public:
     std::string ReadStr(Stream& source);
     // Seeks to 0 and compares the first 8 bytes with the check bytes; true, or FoundCorrupt.
     bool CheckGood(Stream& stream);
-    // OnCorrupt, then ECorruptFile("File is corrupt.").
+    // OnCorrupt, then CorruptFileError("File is corrupt.").
     [[noreturn]] void FoundCorrupt();
 
 private:

@@ -20,7 +20,7 @@ MemoryStream saveSingleStream(THKStreams& archive, std::string_view name, std::s
 
 // Loads serialised under key (Key := key first), expanding at most expandedLimit bytes, and
 // returns the data of the stream name, empty when there is none. Throws as LoadFromStream does
-// (ECorruptFile) when the archive fails.
+// (CorruptFileError) when the archive fails.
 std::string loadSingleStream(THKStreams& archive, std::span<const std::uint8_t> serialised,
                              std::string_view name, std::string_view key,
                              std::int64_t expandedLimit);

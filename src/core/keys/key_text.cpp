@@ -32,7 +32,7 @@ std::optional<std::string> DecodeKeyText(std::string_view keyText) {
     try {
         THKStreams archive;
         plain = loadSingleStream(archive, *bytes, kStreamName, kKeyFileKey, kKeyFileExpandedLimit);
-    } catch (const ECorruptFile&) {
+    } catch (const CorruptFileError&) {
         return std::nullopt;
     }
     plain.resize(std::min(plain.size(), plain.find('\0')));

@@ -29,7 +29,7 @@ bool holdsPlainMessage(std::span<const std::uint8_t> archiveBytes, PayloadKind k
     std::string stored;
     try {
         stored = loadSingleStream(archive, archiveBytes, kMessageStreamName, {}, kMessageExpandedLimit);
-    } catch (const ECorruptFile&) {
+    } catch (const CorruptFileError&) {
         return false;
     }
     if (kind == PayloadKind::Password) return storedPasswordLength(stored).has_value();

@@ -28,7 +28,7 @@ ShowResult openMessage(const CommentPayload& payload, std::string_view key, THKS
                 loadSingleStream(archive, payload.archive, kMessageStreamName, key,
                                  kMessageExpandedLimit),
                 !payload.encrypted()};
-    } catch (const ECorruptFile&) {
+    } catch (const CorruptFileError&) {
         return {ShowStatus::BadPassword, {}};
     }
 }

@@ -43,12 +43,12 @@ struct LoadFixture : testing::Test {
             {
                 try {
                     archive.LoadFromStream(source, expandedLimit);
-                } catch (const ECorruptFile& e) {
+                } catch (const CorruptFileError& e) {
                     EXPECT_STREQ(e.what(), "File is corrupt.");
                     throw;
                 }
             },
-            ECorruptFile);
+            CorruptFileError);
         EXPECT_EQ(corruptCalls, 1);
         EXPECT_EQ(archive.Key, "current key");
         EXPECT_TRUE(archive.Compressed);
@@ -137,7 +137,7 @@ TEST_F(LoadFixture, DecipheringFailuresAreCorrupt) {
         archive.Key = badKey;
         corruptCalls = 0;
         MemoryStream source(" *"s + kGood + "\0\0\0\0"s);
-        EXPECT_THROW(archive.LoadFromStream(source), ECorruptFile);
+        EXPECT_THROW(archive.LoadFromStream(source), CorruptFileError);
         EXPECT_EQ(archive.Key, badKey);
         EXPECT_EQ(corruptCalls, 1);
     }
@@ -216,8 +216,8 @@ TEST_F(LoadFixture, CheckGoodAndFoundCorrupt) {
     EXPECT_EQ(corruptCalls, 0);
 
     MemoryStream bad("\1\2\3\4\5\6\7\7"s);
-    EXPECT_THROW(archive.CheckGood(bad), ECorruptFile);
-    EXPECT_THROW(archive.FoundCorrupt(), ECorruptFile);
+    EXPECT_THROW(archive.CheckGood(bad), CorruptFileError);
+    EXPECT_THROW(archive.FoundCorrupt(), CorruptFileError);
     EXPECT_EQ(corruptCalls, 2);
 }
 

@@ -266,7 +266,7 @@ TEST(HKStreamsTest, WeakKeyArchiveIsStoredPlainAndLoadsBack) {
     // Any other key deciphers the plain body into noise.
     THKStreams wrong;
     wrong.Key = "weak50583";
-    EXPECT_THROW(load(wrong, bytes), ECorruptFile);
+    EXPECT_THROW(load(wrong, bytes), CorruptFileError);
 }
 
 TEST(HKStreamsTest, OnAskForKeySuppliesTheKeyAndBecomesKey) {

@@ -1,4 +1,4 @@
-// Damaged or hostile compressed data (a wrong password yields such bytes) ends in ECorruptFile
+// Damaged or hostile compressed data (a wrong password yields such bytes) ends in CorruptFileError
 // without reading out of bounds, looping or growing without bound.
 
 #include <gtest/gtest.h>
@@ -55,7 +55,7 @@ void expectCorrupt(const Bytes& packed, std::int64_t expandedLimit = kLargestSto
     try {
         LHAExpand(source, dest, expandedLimit);
         ADD_FAILURE() << "no error";
-    } catch (const ECorruptFile& error) {
+    } catch (const CorruptFileError& error) {
         EXPECT_STREQ(error.what(), "Compressed file is corrupt");
     }
 }
@@ -159,7 +159,7 @@ TEST(LzhCorruptTest, RandomBytesNeverEscapeAsAnythingElse) {
             LHAExpand(source, dest, kLargestStoredLength);
             ++expanded;
             EXPECT_EQ(dest.size(), packed[0] | (packed[1] << 8));
-        } catch (const ECorruptFile&) {
+        } catch (const CorruptFileError&) {
         }
     }
     EXPECT_GT(expanded, 0);
