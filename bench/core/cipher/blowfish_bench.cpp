@@ -25,7 +25,7 @@ constexpr std::string_view kKey = "correct horse battery";
 
 std::vector<std::uint8_t> enciphered(int kind) {
     MemoryStream stream(input(kind));
-    EncryptStream(stream, kKey);
+    encryptStream(stream, kKey);
     return {stream.data().begin(), stream.data().end()};
 }
 
@@ -39,7 +39,7 @@ void BM_EncryptStream(benchmark::State& state) {
     const auto& plain = input(kind);
     for (auto _ : state) {
         MemoryStream stream(plain);
-        EncryptStream(stream, kKey);
+        encryptStream(stream, kKey);
         benchmark::DoNotOptimize(stream.data().data());
     }
     labelled(state, kind, plain.size());
@@ -50,7 +50,7 @@ void BM_DecryptStream(benchmark::State& state) {
     const auto cipher = enciphered(kind);
     for (auto _ : state) {
         MemoryStream stream(cipher);
-        DecryptStream(stream, kKey);
+        decryptStream(stream, kKey);
         benchmark::DoNotOptimize(stream.data().data());
     }
     labelled(state, kind, cipher.size());

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         source.write(input);
     } else {
         MemoryStream body(input.subspan(1));
-        EncryptStream(body, kKey);
+        encryptStream(body, kKey);
         const std::array<std::uint8_t, 2> flags = {input[0], 0x2A};
         source.write(flags);
         source.write(body.data());

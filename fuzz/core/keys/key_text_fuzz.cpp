@@ -21,7 +21,7 @@ namespace {
 
 std::string enciphered(std::string_view flags, std::string_view body) {
     quillmark::MemoryStream stream(body);
-    quillmark::EncryptStream(stream, quillmark::kKeyFileKey);
+    quillmark::encryptStream(stream, quillmark::kKeyFileKey);
     return quillmark::encodeHex(std::string(flags) + std::string(stream.view()));
 }
 

@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 1: comment = quillmark::publicKeyPayload(session().exchanged, quillmark::encodeHex(rest)); break;
     default: {
         quillmark::MemoryStream body(rest);
-        quillmark::EncryptStream(body, session().key);
+        quillmark::encryptStream(body, session().key);
         comment = quillmark::publicKeyPayload(session().exchanged,
                                               quillmark::encodeHex("&*" + std::string(body.view())));
     }

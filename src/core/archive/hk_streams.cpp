@@ -134,7 +134,7 @@ void THKStreams::SaveToStream(Stream& dest) const {
     else
         body = std::move(plain);
     const bool encipher = Encrypted && !Key.empty();
-    if (encipher) EncryptStream(body, Key);
+    if (encipher) encryptStream(body, Key);
 
     const std::array<std::uint8_t, 2> flags = {kCompressedByte[Compressed], kEncryptedByte[encipher]};
     dest.write(flags);
@@ -170,7 +170,7 @@ void THKStreams::LoadFromStream(Stream& source, std::int64_t expandedLimit) {
 
     if (encrypted) {
         if (OnAskForKey) workingKey = OnAskForKey(*this);
-        corruptOnFailure([&] { DecryptStream(body, workingKey); });
+        corruptOnFailure([&] { decryptStream(body, workingKey); });
     }
 
     MemoryStream plain;
