@@ -130,7 +130,7 @@ void THKStreams::SaveToStream(Stream& dest) const {
 
     MemoryStream body;
     if (Compressed)
-        LHACompress(plain, body);
+        lzhCompress(plain, body);
     else
         body = std::move(plain);
     const bool encipher = Encrypted && !Key.empty();
@@ -176,7 +176,7 @@ void THKStreams::LoadFromStream(Stream& source, std::int64_t expandedLimit) {
     MemoryStream plain;
     if (compressed) {
         body.seek(0);
-        corruptOnFailure([&] { LHAExpand(body, plain, expandedLimit); });
+        corruptOnFailure([&] { lzhExpand(body, plain, expandedLimit); });
     } else {
         if (body.size() > expandedLimit) FoundCorrupt();
         plain = std::move(body);

@@ -21,7 +21,7 @@ inline constexpr std::int64_t kKeyFileExpandedLimit = 16 << 20;
 // A set of named in-memory streams, serialised as one byte stream:
 //   flag byte  '&' (0x26) when the body is LZH-compressed, else ' '
 //   flag byte  '*' (0x2A) when the body is Blowfish-enciphered, else ' '
-//   body       plain body, compressed (LHACompress) and then enciphered (encryptStream)
+//   body       plain body, compressed (lzhCompress) and then enciphered (encryptStream)
 // The plain body: the check bytes 01..08, a 32-bit entry count, then per entry a 16-bit name
 // length, the name's bytes, a 32-bit data length and the data (integers little-endian).
 // A damaged archive or a wrong key raises CorruptFileError ("File is corrupt.").

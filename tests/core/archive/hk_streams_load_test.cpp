@@ -168,7 +168,7 @@ TEST_F(LoadFixture, DamagedCompressedBodyIsCorrupt) {
     // An expanded body without the check bytes.
     MemoryStream notAnArchive("hello, hello, hello");
     MemoryStream packed;
-    LHACompress(notAnArchive, packed);
+    lzhCompress(notAnArchive, packed);
     SetUp();
     corruptCalls = 0;
     expectCorrupt("& "s + std::string(packed.view()));
