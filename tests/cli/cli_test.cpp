@@ -6,7 +6,7 @@
 #include "archive/hk_streams.h"
 #include "io/hex_text.h"
 #include "io/memory_stream.h"
-#include "jpeg/jpg_comment.h"
+#include "jpeg/jpeg_comment.h"
 #include "message/password_pipeline.h"
 
 namespace quillmark {
@@ -185,10 +185,10 @@ TEST_F(CliTest, UnencipheredMessageShownWithAWarning) {
     archive.AddStream("MEMO1", &stored);
     MemoryStream serialised;
     archive.SaveToStream(serialised);
-    TJPGComment jpeg;
-    jpeg.FileName = picture;
-    jpeg.Comment = encodeHex(serialised.data());
-    jpeg.WriteComment();
+    JpegComment jpeg;
+    jpeg.fileName = picture;
+    jpeg.comment = encodeHex(serialised.data());
+    jpeg.writeComment();
 
     const CommandResult shown = runCommand("PW=secret1 " + kCli + " show " + quoted(picture) + " --password-env PW 2>&1");
     EXPECT_EQ(shown.exitCode, 0);

@@ -7,7 +7,7 @@
 #include "io/corrupt_file_error.h"
 #include "io/hex_text.h"
 #include "io/memory_stream.h"
-#include "jpeg/jpg_comment.h"
+#include "jpeg/jpeg_comment.h"
 
 namespace quillmark {
 
@@ -40,10 +40,10 @@ HideResult writeHiddenComment(const HideRequest& request, std::string comment) {
     result.oldSize = std::filesystem::file_size(request.picture);
     result.comment = std::move(comment);
 
-    TJPGComment jpeg;
-    jpeg.FileName = request.picture;
-    jpeg.Comment = result.comment;
-    jpeg.WriteCommentTo(result.writtenFile);
+    JpegComment jpeg;
+    jpeg.fileName = request.picture;
+    jpeg.comment = result.comment;
+    jpeg.writeCommentTo(result.writtenFile);
     result.newSize = std::filesystem::file_size(result.writtenFile);
     return result;
 }

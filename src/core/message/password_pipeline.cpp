@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "cipher/blowfish_stream.h"
-#include "jpeg/jpg_comment.h"
+#include "jpeg/jpeg_comment.h"
 #include "message/message_archive.h"
 
 namespace quillmark {

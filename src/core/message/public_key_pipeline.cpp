@@ -6,7 +6,7 @@
 #include "archive/hk_streams.h"
 #include "cipher/blowfish_stream.h"
 #include "crypto/elliptic_curve.h"
-#include "jpeg/jpg_comment.h"
+#include "jpeg/jpeg_comment.h"
 #include "keys/key_pair.h"
 #include "message/comment_payload.h"
 #include "message/message_archive.h"

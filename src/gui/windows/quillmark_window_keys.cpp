@@ -7,7 +7,7 @@
 #include <QMetaType>
 #include <QRadioButton>
 
-#include "jpeg/jpg_comment.h"
+#include "jpeg/jpeg_comment.h"
 #include "keys/key_store.h"
 #include "message/comment_payload.h"
 #include "platform/single_instance.h"

@@ -9,7 +9,7 @@
 #include "crypto/primitives.h"
 #include "io/hex_text.h"
 #include "io/memory_stream.h"
-#include "jpeg/jpg_comment.h"
+#include "jpeg/jpeg_comment.h"
 #include "jpeg_fixtures.h"
 #include "key_fixtures.h"
 #include "user_error.h"

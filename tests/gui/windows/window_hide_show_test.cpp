@@ -4,7 +4,7 @@
 #include "archive/hk_streams.h"
 #include "io/hex_text.h"
 #include "io/memory_stream.h"
-#include "jpeg/jpg_comment.h"
+#include "jpeg/jpeg_comment.h"
 #include "texts/messages.h"
 #include "window_fixture.h"
 #include "windows/window_texts.h"
@@ -101,10 +101,10 @@ void storeMessage(const QString& picture, const std::string& key)
     archive.AddStream("MEMO1", &memo);
     MemoryStream out;
     archive.SaveToStream(out);
-    TJPGComment comment;
-    comment.FileName = QFile::encodeName(picture).toStdString();
-    comment.Comment = encodeHex(out.data());
-    comment.WriteComment();
+    JpegComment comment;
+    comment.fileName = QFile::encodeName(picture).toStdString();
+    comment.comment = encodeHex(out.data());
+    comment.writeComment();
 }
 
 TEST_F(HideShowTest, AMessageStoredWithoutEncryptionIsShownWithAWarning)
