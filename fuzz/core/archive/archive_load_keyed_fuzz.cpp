@@ -1,4 +1,4 @@
-// LoadFromStream with a key. The first input byte picks what the rest is:
+// StreamArchive::load with a key. The first input byte picks what the rest is:
 //   even: a serialised archive, loaded as it is (mostly deciphered noise);
 //   odd:  a compression flag byte and a plain (or compressed) body, which the harness
 //         enciphers under the key first, so expansion and parsing see the fuzzer's bytes.
@@ -11,7 +11,7 @@
 #include "cipher/blowfish_stream.h"
 #include "archive_round_trip.h"
 #include "io/corrupt_file_error.h"
-#include "archive/hk_streams.h"
+#include "archive/stream_archive.h"
 #include "io/memory_stream.h"
 
 using namespace quillmark;
@@ -34,14 +34,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         source.write(body.data());
     }
 
-    THKStreams archive;
-    archive.Key = kKey;
+    StreamArchive archive;
+    ArchiveFormat format;
     try {
-        archive.LoadFromStream(source);
+        format = archive.load(source, kKey);
     } catch (const CorruptFileError&) {
         return 0;
     }
 
-    checkArchiveRoundTrip(archive, kKey);
+    checkArchiveRoundTrip(archive, format, kKey);
     return 0;
 }

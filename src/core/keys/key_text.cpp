@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <system_error>
 
-#include "archive/hk_streams.h"
 #include "archive/single_stream.h"
 #include "io/atomic_file.h"
 #include "io/hex_text.h"
@@ -21,8 +20,7 @@ constexpr std::string_view kStreamName = "MEMO1";
 }  // namespace
 
 std::string EncodeKeyText(std::string_view plain) {
-    THKStreams archive;
-    return encodeHex(saveSingleStream(archive, kStreamName, plain, kKeyFileKey).data());
+    return encodeHex(saveSingleStream(kStreamName, plain, kKeyFileKey).data());
 }
 
 std::optional<std::string> DecodeKeyText(std::string_view keyText) {
@@ -30,8 +28,7 @@ std::optional<std::string> DecodeKeyText(std::string_view keyText) {
     if (!bytes || bytes->empty()) return std::nullopt;
     std::string plain;
     try {
-        THKStreams archive;
-        plain = loadSingleStream(archive, *bytes, kStreamName, kKeyFileKey, kKeyFileExpandedLimit);
+        plain = loadSingleStream(*bytes, kStreamName, kKeyFileKey, kKeyFileExpandedLimit);
     } catch (const CorruptFileError&) {
         return std::nullopt;
     }

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "archive/hk_streams.h"
+#include "archive/stream_archive.h"
 
 namespace quillmark {
 

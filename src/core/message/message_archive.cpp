@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "archive/hk_streams.h"
+#include "archive/stream_archive.h"
 #include "archive/single_stream.h"
 #include "io/corrupt_file_error.h"
 #include "io/hex_text.h"
@@ -11,21 +11,18 @@
 
 namespace quillmark {
 
-std::string sealMessage(std::string_view stored, std::string_view key, std::size_t archiveLimit,
-                        THKStreams& archive) {
-    // Whatever an earlier load left (flags, key, foreign streams), the archive written holds
-    // only the message, compressed and enciphered.
-    const MemoryStream serialised = saveSingleStream(archive, kMessageStreamName, stored, key);
+std::string sealMessage(std::string_view stored, std::string_view key, std::size_t archiveLimit) {
+    const MemoryStream serialised = saveSingleStream(kMessageStreamName, stored, key);
     if (static_cast<std::size_t>(serialised.size()) > archiveLimit) {
         throw EUserError(MessageId::MessageTooLong);
     }
     return encodeHex(serialised.data());
 }
 
-ShowResult openMessage(const CommentPayload& payload, std::string_view key, THKStreams& archive) {
+ShowResult openMessage(const CommentPayload& payload, std::string_view key) {
     try {
         return {ShowStatus::Shown,
-                loadSingleStream(archive, payload.archive, kMessageStreamName, key,
+                loadSingleStream(payload.archive, kMessageStreamName, key,
                                  kMessageExpandedLimit),
                 !payload.encrypted()};
     } catch (const CorruptFileError&) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "archive/hk_streams.h"
+#include "archive/stream_archive.h"
 #include "io/hex_text.h"
 #include "io/memory_stream.h"
 #include "jpeg_fixtures.h"
@@ -16,13 +16,11 @@ constexpr std::string_view kOwnerText = "Alice\r\nalice@example.org\r\n0123ABCD"
 
 // An archive holding "MEMO1" = plain, saved under key, as hexadecimal text.
 std::string archiveText(std::string_view plain, std::string_view key, bool encrypted = true) {
-    THKStreams archive;
-    archive.Encrypted = encrypted;
-    archive.Key = std::string(key);
+    StreamArchive archive;
     MemoryStream memo(plain);
-    archive.AddStream("MEMO1", &memo);
+    archive.addStream("MEMO1", &memo);
     MemoryStream out;
-    archive.SaveToStream(out);
+    archive.save(out, {.key = encrypted ? key : std::string_view()});
     return encodeHex(out.data());
 }
 
