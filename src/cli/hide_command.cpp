@@ -114,7 +114,7 @@ int runHide(const HideOptions& options, const Session& session) {
     // --to: the recipient is found before the message is asked.
     std::optional<PublicKeyEntry> recipient;
     if (forRecipient) {
-        recipient = selectEntry(LoadKeyStore(keyFilesOfThisRun().store), options.recipient, language);
+        recipient = selectEntry(loadKeyStore(keyFilesOfThisRun().store), options.recipient, language);
     }
 
     HideRequest request;

@@ -22,7 +22,7 @@ int runKeyExport(const KeyExportOptions& options, const Session& session) {
     if (options.files[0].empty()) throw usageError(language, CliText::EmptyFileName, {"key export"});
     std::filesystem::path written;
     try {
-        written = ExportPublicKey(keyFilesOfThisRun(), options.files[0], options.force);
+        written = exportPublicKey(keyFilesOfThisRun(), options.files[0], options.force);
     } catch (const EUserError& error) {
         if (error.id() != MessageId::ExportFileExists) throw;
         throw CliError(kRefused, cliText(CliText::FileFailed, language,

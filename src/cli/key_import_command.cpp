@@ -23,7 +23,7 @@ int runKeyImport(const KeyImportOptions& options, const Session& session) {
     // Every file is tried and reported; the status is that of the first failure.
     for (const std::string& file : options.files) {
         try {
-            const PublicKeyEntry entry = ImportPublicKey(file, keyFiles.store);
+            const PublicKeyEntry entry = importPublicKey(file, keyFiles.store);
             if (!session.quiet) {
                 printOrFail(cliText(CliText::FileFailed, language, {file, std::string(message(MessageId::KeyArchived, language))}) +
                                 " (" + ownerOf(entry) + ")\n",

@@ -19,11 +19,11 @@ constexpr std::string_view kStreamName = "MEMO1";
 
 }  // namespace
 
-std::string EncodeKeyText(std::string_view plain) {
+std::string encodeKeyText(std::string_view plain) {
     return encodeHex(saveSingleStream(kStreamName, plain, kKeyFileKey).data());
 }
 
-std::optional<std::string> DecodeKeyText(std::string_view keyText) {
+std::optional<std::string> decodeKeyText(std::string_view keyText) {
     const auto bytes = decodeWholeHex(keyText);
     if (!bytes || bytes->empty()) return std::nullopt;
     std::string plain;
@@ -36,13 +36,13 @@ std::optional<std::string> DecodeKeyText(std::string_view keyText) {
     return plain;
 }
 
-void SaveKeyFile(const std::filesystem::path& path, std::string_view plain) {
+void saveKeyFile(const std::filesystem::path& path, std::string_view plain) {
     AtomicFileWriter file(path);
-    file.write(EncodeKeyText(plain));
+    file.write(encodeKeyText(plain));
     file.commit();
 }
 
-std::optional<std::string> ReadKeyFileText(const std::filesystem::path& path) {
+std::optional<std::string> readKeyFileText(const std::filesystem::path& path) {
     const UniqueFd fd = openForReading(path);
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) {
@@ -66,9 +66,9 @@ std::optional<std::string> ReadKeyFileText(const std::filesystem::path& path) {
     return text;
 }
 
-std::optional<std::string> LoadKeyFile(const std::filesystem::path& path) {
-    const auto text = ReadKeyFileText(path);
-    return text ? DecodeKeyText(*text) : std::nullopt;
+std::optional<std::string> loadKeyFile(const std::filesystem::path& path) {
+    const auto text = readKeyFileText(path);
+    return text ? decodeKeyText(*text) : std::nullopt;
 }
 
 std::vector<std::string> splitKeyLines(std::string_view plain) {

@@ -112,7 +112,7 @@ ShowResult showPublicKeyComment(std::string_view comment, std::string_view passw
                                 const KeyFiles& files) {
     const CommentPayload payload = readCommentPayload(comment);
     if (const auto status = notForKeyPair(payload)) return *status;
-    return openPublicKeyPayload(payload, ConfirmPassword(password, files));
+    return openPublicKeyPayload(payload, confirmPassword(password, files));
 }
 
 ShowResult showPictureForKeyPair(const ShowRequest& request, const KeyFiles& files) {

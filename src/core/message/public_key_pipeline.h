@@ -20,7 +20,7 @@ struct KeyFiles;
 //   CR LF
 //   archive           the hexadecimal text of the archive holding the message alone as "MEMO1"
 // The recipient rebuilds the session key from the exchanged value and the pass phrase of his
-// key pair (ConfirmPassword).
+// key pair (confirmPassword).
 
 // The comment's 65 533 bytes less the first line's 66, two digits per archive byte.
 inline constexpr std::size_t kMaximumPublicKeyArchiveSize = 32733;
@@ -49,7 +49,7 @@ ShowResult decodePublicKeyPayload(std::string_view comment, SecretText passPhras
 
 // Show from the comment on, with the password of the user's key pair: NoMessage for a comment
 // that carries no message and BadPassword for one hidden under a password (no key needed), else
-// ConfirmPassword (throws EUserError(PrivateKeyMissing)) and decodePublicKeyPayload.
+// confirmPassword (throws EUserError(PrivateKeyMissing)) and decodePublicKeyPayload.
 ShowResult showPublicKeyComment(std::string_view comment, std::string_view password,
                                 const KeyFiles& files);
 

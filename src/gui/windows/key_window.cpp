@@ -256,7 +256,7 @@ void TQuillmark2::ConfirmPassword()
         return;
     }
     try {
-        passPhrase_ = quillmark::ConfirmPassword(password, files_);
+        passPhrase_ = quillmark::confirmPassword(password, files_);
         wipeSecret(password);
         accept();
     } catch (const std::exception& error) {

@@ -83,7 +83,7 @@ void TQuillmark2::Edit3Change()
 std::optional<QString> TQuillmark2::ownerOfExistingPair() const
 {
     try {
-        if (const std::optional<KeyRecipe> recipe = LoadRecipe(files_.secretKey)) {
+        if (const std::optional<KeyRecipe> recipe = loadRecipe(files_.secretKey)) {
             return shownText(recipe->name) + QStringLiteral(" <") + shownText(recipe->email)
                 + QLatin1Char('>');
         }
@@ -133,7 +133,7 @@ void TQuillmark2::Button3Click()
         const WaitCursor waiting;
         NewKeyPair request{std::move(storedName), std::move(storedEmail), std::move(password),
                            creationStamp(std::time(nullptr))};
-        CreateKeyPair(request, files_, existing);
+        createKeyPair(request, files_, existing);
     } catch (const std::exception& error) {
         showError(error, text(texts::keyPairNotWritten));
         return;

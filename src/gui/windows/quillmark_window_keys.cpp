@@ -24,7 +24,7 @@ namespace quillmark {
 
 void TQuillmark::attachKeyWindow(TQuillmark2& keys)
 {
-    hooks_.loadPublicKeyStore = [&keys] { return LoadKeyStore(keys.keyFiles().store); };
+    hooks_.loadPublicKeyStore = [&keys] { return loadKeyStore(keys.keyFiles().store); };
     hooks_.askPassPhrase = [&keys] { return keys.askPassPhrase(); };
     hooks_.createKey = [&keys] { keys.CreateKey1Click(); };
     hooks_.exportKey = [&keys] { keys.ExportKey1Click(); };

@@ -52,10 +52,10 @@ TEST_F(PublicKeyFileTest, ReadingRefusesEachKindOfBadFileWithItsOwnError) {
     const Case cases[] = {
         {"not a key file", "this is not hexadecimal", MessageId::PublicKeyFileUnreadable},
         {"empty", "", MessageId::PublicKeyFileUnreadable},
-        {"two lines", EncodeKeyText("Bob\r\nbob@example.org"), MessageId::PublicKeyFileIncomplete},
+        {"two lines", encodeKeyText("Bob\r\nbob@example.org"), MessageId::PublicKeyFileIncomplete},
         {"a Key.skey", readBytes(files.secretKey), MessageId::PublicKeyFileIncomplete},
-        {"a key that is no curve point", EncodeKeyText("Bob\r\nb@e\r\n0001"), MessageId::PublicKeyInvalid},
-        {"no key", EncodeKeyText("Bob\r\nb@e\r\n"), MessageId::PublicKeyFileIncomplete},
+        {"a key that is no curve point", encodeKeyText("Bob\r\nb@e\r\n0001"), MessageId::PublicKeyInvalid},
+        {"no key", encodeKeyText("Bob\r\nb@e\r\n"), MessageId::PublicKeyFileIncomplete},
     };
     for (const Case& c : cases) {
         writeBytes(file, c.bytes);
@@ -64,7 +64,7 @@ TEST_F(PublicKeyFileTest, ReadingRefusesEachKindOfBadFileWithItsOwnError) {
     EXPECT_EQ(userErrorOf([&] { readPublicKeyFile(folder / "missing.pkey"); }),
               MessageId::PublicKeyFileUnreadable);
 
-    SaveKeyFile(file, "Bob\r\nbob@example.org\r\n" + key);
+    saveKeyFile(file, "Bob\r\nbob@example.org\r\n" + key);
     EXPECT_EQ(readPublicKeyFile(file), (PublicKeyEntry{"Bob", "bob@example.org", key}));
 }
 
@@ -108,26 +108,26 @@ TEST_F(PublicKeyFileTest, ProposedNameComesFromTheOwnerInKeySkey) {
 
 TEST_F(PublicKeyFileTest, ExportIsAByteCopyOfKeyPkey) {
     createKeyPair(files, "Ann", "a@b", "123456");
-    const std::filesystem::path written = ExportPublicKey(files, folder / "friend", false);
+    const std::filesystem::path written = exportPublicKey(files, folder / "friend", false);
     EXPECT_EQ(written, folder / "friend.pkey");
     EXPECT_EQ(readBytes(written), readBytes(files.publicKey));
     EXPECT_EQ(std::filesystem::last_write_time(written), std::filesystem::last_write_time(files.publicKey));
 
     writeBytes(written, "mine");
-    EXPECT_EQ(userErrorOf([&] { ExportPublicKey(files, written, false); }), MessageId::ExportFileExists);
+    EXPECT_EQ(userErrorOf([&] { exportPublicKey(files, written, false); }), MessageId::ExportFileExists);
     EXPECT_EQ(readBytes(written), "mine");
-    ExportPublicKey(files, written, true);
+    exportPublicKey(files, written, true);
     EXPECT_EQ(readBytes(written), readBytes(files.publicKey));
 }
 
 TEST_F(PublicKeyFileTest, ExportNeedsTheWholePair) {
     const std::filesystem::path target = folder / "friend.pkey";
-    EXPECT_EQ(userErrorOf([&] { ExportPublicKey(files, target, true); }), MessageId::NoKeyCreated);
+    EXPECT_EQ(userErrorOf([&] { exportPublicKey(files, target, true); }), MessageId::NoKeyCreated);
     createKeyPair(files, "Ann", "a@b", "123456");
     writeBytes(files.publicKey, "262A00");
-    EXPECT_EQ(userErrorOf([&] { ExportPublicKey(files, target, true); }), MessageId::ExportSourceMissing);
+    EXPECT_EQ(userErrorOf([&] { exportPublicKey(files, target, true); }), MessageId::ExportSourceMissing);
     std::filesystem::remove(files.publicKey);
-    EXPECT_EQ(userErrorOf([&] { ExportPublicKey(files, target, true); }), MessageId::ExportSourceMissing);
+    EXPECT_EQ(userErrorOf([&] { exportPublicKey(files, target, true); }), MessageId::ExportSourceMissing);
     EXPECT_FALSE(std::filesystem::exists(target));
 }
 

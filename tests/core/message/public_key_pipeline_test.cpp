@@ -82,7 +82,7 @@ TEST_F(PublicKeyPipelineTest, SessionKeyFromTheComponentOpensTheArchiveHoldingTh
     const std::string comment = readPictureComment(picture);
 
     TEllipticCurve curve;
-    curve.PassPhrase = std::string(ConfirmPassword("bob's password", bobFiles()).view());
+    curve.PassPhrase = std::string(confirmPassword("bob's password", bobFiles()).view());
     curve.MakeKey();
     curve.ExchangedValue = comment.substr(0, 64);
     curve.Decrypt();
@@ -101,8 +101,8 @@ TEST_F(PublicKeyPipelineTest, SessionKeyFromTheComponentOpensTheArchiveHoldingTh
 TEST_F(PublicKeyPipelineTest, RecipientIsTheChosenEntryNotAPositionInTheStore) {
     // A nameless triple stands before the two correspondents.
     const std::filesystem::path store = folder / "Keys.dat";
-    SaveKeyFile(store, "\r\nghost@example.org\r\n" + annKey_.key + "\r\n" + storeText({annKey_, bobKey_}));
-    const std::vector<PublicKeyEntry> entries = LoadKeyStore(store);
+    saveKeyFile(store, "\r\nghost@example.org\r\n" + annKey_.key + "\r\n" + storeText({annKey_, bobKey_}));
+    const std::vector<PublicKeyEntry> entries = loadKeyStore(store);
     ASSERT_EQ(entries.size(), 2u);
 
     hideForRecipient(request(), entries[1].key);
@@ -117,7 +117,7 @@ TEST_F(PublicKeyPipelineTest, TwoHidesOfOneMessageDiffer) {
     EXPECT_NE(first.substr(66), second.substr(66));
     for (const std::string& payload : {first, second}) {
         const ShowResult shown =
-            decodePublicKeyPayload(payload, ConfirmPassword("bob's password", bobFiles()));
+            decodePublicKeyPayload(payload, confirmPassword("bob's password", bobFiles()));
         EXPECT_EQ(shown.message, kMessage);
     }
 }
@@ -166,7 +166,7 @@ TEST_F(PublicKeyPipelineTest, ShortExchangedValuesAreReadWhetherFilledOrNot) {
     const std::string unfilled = exchanged + "\r\n" + archiveText;  // as an older writer left it
     for (const std::string& payload : {filled, unfilled}) {
         const ShowResult shown =
-            decodePublicKeyPayload(payload, ConfirmPassword("bob's password", bobFiles()));
+            decodePublicKeyPayload(payload, confirmPassword("bob's password", bobFiles()));
         EXPECT_EQ(shown.status, ShowStatus::Shown);
         EXPECT_EQ(shown.message, kMessage);
     }
