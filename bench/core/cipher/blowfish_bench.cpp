@@ -34,7 +34,7 @@ void labelled(benchmark::State& state, int kind, std::size_t bytes) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 
-void BM_EncryptStream(benchmark::State& state) {
+void BM_encryptStream(benchmark::State& state) {
     const int kind = static_cast<int>(state.range(0));
     const auto& plain = input(kind);
     for (auto _ : state) {
@@ -45,7 +45,7 @@ void BM_EncryptStream(benchmark::State& state) {
     labelled(state, kind, plain.size());
 }
 
-void BM_DecryptStream(benchmark::State& state) {
+void BM_decryptStream(benchmark::State& state) {
     const int kind = static_cast<int>(state.range(0));
     const auto cipher = enciphered(kind);
     for (auto _ : state) {
@@ -91,9 +91,9 @@ void BM_OpenSslBlowfishEcbDecrypt(benchmark::State& state) {
     labelled(state, kind, cipher.size());
 }
 
-BENCHMARK(BM_EncryptStream)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_encryptStream)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenSslBlowfishEcbEncrypt)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecryptStream)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_decryptStream)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenSslBlowfishEcbDecrypt)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

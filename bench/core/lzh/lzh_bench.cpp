@@ -42,7 +42,7 @@ void finish(benchmark::State& state, int kind, std::size_t packedSize) {
     state.counters["ratio"] = static_cast<double>(packedSize) / kInputSize;
 }
 
-void BM_LzhCompress(benchmark::State& state) {
+void BM_lzhCompress(benchmark::State& state) {
     const int kind = static_cast<int>(state.range(0));
     const Bytes& data = input(kind);
     std::size_t packedSize = 0;
@@ -68,7 +68,7 @@ void BM_ZlibDeflate6(benchmark::State& state) {
     finish(state, kind, size);
 }
 
-void BM_LzhExpand(benchmark::State& state) {
+void BM_lzhExpand(benchmark::State& state) {
     const int kind = static_cast<int>(state.range(0));
     const Bytes packed = lzhCompressed(input(kind));
     for (auto _ : state) {
@@ -91,9 +91,9 @@ void BM_ZlibInflate(benchmark::State& state) {
     finish(state, kind, packed.size());
 }
 
-BENCHMARK(BM_LzhCompress)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_lzhCompress)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZlibDeflate6)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LzhExpand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_lzhExpand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZlibInflate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -205,7 +205,7 @@ void Blowfish::cbcDecrypt(std::span<std::uint8_t> buffer, std::uint32_t& left,
 }
 
 bool blowfishInit(std::span<const std::uint8_t> key, const BlowfishBoxTable* boxes,
-                   std::uint8_t rounds) {
+                  std::uint8_t rounds) {
     return processBlowfish().init(key, boxes, rounds);
 }
 
@@ -220,12 +220,12 @@ void blowfishEcbDecrypt(std::span<std::uint8_t> buffer) noexcept {
 }
 
 void blowfishCbcEncrypt(std::span<std::uint8_t> buffer, std::uint32_t& left,
-                         std::uint32_t& right) noexcept {
+                        std::uint32_t& right) noexcept {
     processBlowfish().cbcEncrypt(buffer, left, right);
 }
 
 void blowfishCbcDecrypt(std::span<std::uint8_t> buffer, std::uint32_t& left,
-                         std::uint32_t& right) noexcept {
+                        std::uint32_t& right) noexcept {
     processBlowfish().cbcDecrypt(buffer, left, right);
 }
 
