@@ -24,7 +24,7 @@ std::string held(const StreamArchive& archive, std::string_view name) {
 }
 
 // An archive holding "old" under "KEEP", loading under kKey.
-struct LoadFixture : testing::Test {
+struct StreamArchiveLoadTest : testing::Test {
     static constexpr std::string_view kKey = "current key";
     StreamArchive archive;
 
@@ -60,7 +60,7 @@ struct LoadFixture : testing::Test {
     }
 };
 
-TEST_F(LoadFixture, DamageBeforeTheCheckBytesMatchKeepsTheHeldSet) {
+TEST_F(StreamArchiveLoadTest, DamageBeforeTheCheckBytesMatchKeepsTheHeldSet) {
     const std::string cases[] = {
         ""s,
         " "s,
@@ -76,7 +76,7 @@ TEST_F(LoadFixture, DamageBeforeTheCheckBytesMatchKeepsTheHeldSet) {
     }
 }
 
-TEST_F(LoadFixture, DamageAfterTheCheckBytesLeavesNoHalfLoadedSet) {
+TEST_F(StreamArchiveLoadTest, DamageAfterTheCheckBytesLeavesNoHalfLoadedSet) {
     const std::string entry = "\1\0A\1\0\0\0x"s;  // a sound first entry
     const std::string cases[] = {
         "  " + kGood,                                          // no entry count
@@ -98,7 +98,7 @@ TEST_F(LoadFixture, DamageAfterTheCheckBytesLeavesNoHalfLoadedSet) {
     }
 }
 
-TEST_F(LoadFixture, WrongKeyIsCorruptAndKeepsTheSet) {
+TEST_F(StreamArchiveLoadTest, WrongKeyIsCorruptAndKeepsTheSet) {
     const std::string body = kGood + "\1\0\0\0\5\0MEMO1\3\0\0\0abc"s;
     const std::string bytes = enciphered(body, "right key");
     expectCorrupt(bytes);
@@ -110,7 +110,7 @@ TEST_F(LoadFixture, WrongKeyIsCorruptAndKeepsTheSet) {
     EXPECT_EQ(archive.streamNames().size(), 1u);
 }
 
-TEST_F(LoadFixture, DecipheringFailuresAreCorrupt) {
+TEST_F(StreamArchiveLoadTest, DecipheringFailuresAreCorrupt) {
     // A block whose deciphered trailer count (200) exceeds the data.
     std::vector<std::uint8_t> block{1, 2, 3, 4, 5, 6, 7, 200};
     Blowfish cipher;
@@ -127,7 +127,7 @@ TEST_F(LoadFixture, DecipheringFailuresAreCorrupt) {
     }
 }
 
-TEST_F(LoadFixture, DamagedCompressedBodyIsCorrupt) {
+TEST_F(StreamArchiveLoadTest, DamagedCompressedBodyIsCorrupt) {
     StreamArchive writer;
     MemoryStream message("a message that compresses, a message that compresses");
     writer.addStream("MEMO1", &message);
@@ -157,7 +157,7 @@ TEST_F(LoadFixture, DamagedCompressedBodyIsCorrupt) {
     EXPECT_EQ(held(archive, "KEEP"), "old");
 }
 
-TEST_F(LoadFixture, BodiesBeyondTheExpandedLimitAreCorrupt) {
+TEST_F(StreamArchiveLoadTest, BodiesBeyondTheExpandedLimitAreCorrupt) {
     constexpr std::int64_t kLimit = 4096;
     // Serialised archives whose plain body is 14 + 5 + 4 + n bytes ("MEMO1" holding n bytes).
     const auto saved = [](std::size_t n, bool compressed, bool encrypted) {
@@ -184,7 +184,7 @@ TEST_F(LoadFixture, BodiesBeyondTheExpandedLimitAreCorrupt) {
     expectCorrupt("& "s + std::string(3 * kLimit, 'x'), kLimit);
 }
 
-TEST_F(LoadFixture, APlainBodyIsReadFromItsStartWhateverThePosition) {
+TEST_F(StreamArchiveLoadTest, APlainBodyIsReadFromItsStartWhateverThePosition) {
     MemoryStream good(kGood + "\1\0\0\0\1\0A\1\0\0\0x"s);
     good.seek(5);
     archive.loadPlainBody(good);

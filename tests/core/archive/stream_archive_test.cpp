@@ -104,7 +104,7 @@ TEST(StreamArchiveTest, CompareStreamNamesFoldsTheWindows1252Letters) {
     EXPECT_LT(compareStreamNames("Z", "\xC0"), 0);
 }
 
-TEST(StreamArchiveTest, AddGetRemoveEdgeCases) {
+TEST(StreamArchiveTest, AddCopyRemoveEdgeCases) {
     StreamArchive archive;
     MemoryStream source("data");
     source.seek(2);  // copied whole, from its start
