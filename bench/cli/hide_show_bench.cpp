@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "archive/hk_streams.h"
 #include "message/password_pipeline.h"
 
 extern char** environ;
@@ -57,13 +56,12 @@ const fs::path& withMessage(const fs::path& picture) {
         if (from == picture) return to;
     }
     const fs::path out = kDir / ("message-" + picture.filename().string());
-    THKStreams archive;
     HideRequest request;
     request.picture = picture;
     request.message = "A message of ordinary length, to be shown back.";
     request.password = "secret1";
     request.destinationName = out.string();
-    hidePicture(request, archive);
+    hidePicture(request);
     made.emplace_back(picture, out);
     return made.back().second;
 }
@@ -204,7 +202,6 @@ void BM_ShowPublicKeyCli(benchmark::State& state) {
 
 void BM_HideInProcess(benchmark::State& state) {
     const fs::path& picture = largePicture();
-    THKStreams archive;
     HideRequest request;
     request.picture = picture;
     request.message = "A message of ordinary length.";
@@ -212,7 +209,7 @@ void BM_HideInProcess(benchmark::State& state) {
     request.destinationName = (kDir / "hidden.jpg").string();
     for (auto _ : state) {
         removeBetweenIterations(state, request.destinationName);
-        benchmark::DoNotOptimize(hidePicture(request, archive));
+        benchmark::DoNotOptimize(hidePicture(request));
     }
     setLabel(state, picture);
 }
@@ -231,11 +228,10 @@ void BM_InfoCli(benchmark::State& state) {
 
 void BM_ShowInProcess(benchmark::State& state) {
     const fs::path& picture = withMessage(pictureFor(state));
-    THKStreams archive;
     ShowRequest request;
     request.picture = picture;
     request.password = "secret1";
-    for (auto _ : state) benchmark::DoNotOptimize(showPicture(request, archive));
+    for (auto _ : state) benchmark::DoNotOptimize(showPicture(request));
     setSizeLabel(state, picture);
 }
 

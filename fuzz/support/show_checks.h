@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "archive/hk_streams.h"
+#include "archive/stream_archive.h"
 #include "message/password_pipeline.h"
 
 namespace quillmark::fuzz {
@@ -14,8 +14,7 @@ inline constexpr std::string_view kPassword = "secret1";
 // of the same encryption. Expansion is bounded, so the process's memory stays far below the
 // -rss_limit_mb it runs under whatever the comment.
 inline void checkShowAndInfoAgree(std::string_view comment) {
-    THKStreams archive;
-    const ShowResult shown = showComment(comment, kPassword, archive);
+    const ShowResult shown = showComment(comment, kPassword);
     const PayloadInfo info = inspectComment(comment);
     if (info.commentSize != comment.size()) __builtin_trap();
     if (shown.status != ShowStatus::Shown && (!shown.message.empty() || shown.notEnciphered)) {

@@ -13,7 +13,6 @@
 #include "password_source.h"
 #include "picture_input.h"
 #include "standard_output.h"
-#include "archive/hk_streams.h"
 #include "io/atomic_file.h"
 #include "key_support.h"
 #include "keys/key_store.h"
@@ -115,7 +114,7 @@ int runHide(const HideOptions& options, const Session& session) {
     // --to: the recipient is found before the message is asked.
     std::optional<PublicKeyEntry> recipient;
     if (forRecipient) {
-        recipient = selectEntry(LoadKeyStore(keyFilesOfThisRun().store), options.recipient, language);
+        recipient = selectEntry(loadKeyStore(keyFilesOfThisRun().store), options.recipient, language);
     }
 
     HideRequest request;
@@ -141,10 +140,9 @@ int runHide(const HideOptions& options, const Session& session) {
     const std::filesystem::path written = destination.kind == HideDestination::Kind::File
                                               ? destination.file
                                               : std::filesystem::path(picture.displayName());
-    THKStreams archive;
     HideResult result;
     try {
-        result = recipient ? hideForRecipient(request, recipient->key, archive) : hidePicture(request, archive);
+        result = recipient ? hideForRecipient(request, recipient->key) : hidePicture(request);
     } catch (const std::system_error& error) {
         throw fileError(language, texts::cannotWrite, scratch ? picture.displayName() : written.string(),
                         error.code().value());

@@ -44,7 +44,7 @@ int runKeyCreate(const KeyCreateOptions& options, const Session& session) {
     // The locale's short date and long time, as the window writes them.
     std::setlocale(LC_TIME, "");
     request.stamp = creationStamp(std::time(nullptr));
-    const CreatedKeyPair created = CreateKeyPair(
+    const CreatedKeyPair created = createKeyPair(
         request, files, options.force ? ExistingKeyPair::KeepAsBackup : ExistingKeyPair::Refuse);
     if (!session.quiet) {
         std::string report(texts::keysCreated.in(language));

@@ -34,13 +34,13 @@ int runKeyDelete(const KeyDeleteOptions& options, const Session& session) {
     const Language language = session.language;
     if (options.selections.size() != 1) throw usageError(language, texts::takesOneEntry, {"key delete"});
     const KeyFiles files = keyFilesOfThisRun();
-    const std::vector<PublicKeyEntry> entries = LoadKeyStore(files.store);
+    const std::vector<PublicKeyEntry> entries = loadKeyStore(files.store);
     const PublicKeyEntry entry = selectEntry(entries, options.selections[0], language);
     if (!options.yes && !confirmed(entry, language)) {
         printError(std::string(texts::nothingDeleted.in(language)));
         return kRefused;
     }
-    DeletePublicKey(entry, files.store);
+    deletePublicKey(entry, files.store);
     if (!session.quiet) {
         printOrFail(texts::keyDeleted.in(language, {utf8FromStored(entry.name), utf8FromStored(entry.email)}) + "\n",
                     language);

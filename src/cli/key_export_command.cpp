@@ -23,7 +23,7 @@ int runKeyExport(const KeyExportOptions& options, const Session& session) {
     if (options.files[0].empty()) throw usageError(language, texts::emptyFileName, {"key export"});
     std::filesystem::path written;
     try {
-        written = ExportPublicKey(keyFilesOfThisRun(), options.files[0], options.force);
+        written = exportPublicKey(keyFilesOfThisRun(), options.files[0], options.force);
     } catch (const UserError& error) {
         if (error.text() != texts::exportFileExists) throw;
         throw CliError(kRefused, texts::fileFailed.in(language,

@@ -24,7 +24,7 @@ int runKeyImport(const KeyImportOptions& options, const Session& session) {
     // Every file is tried and reported; the status is that of the first failure.
     for (const std::string& file : options.files) {
         try {
-            const PublicKeyEntry entry = ImportPublicKey(file, keyFiles.store);
+            const PublicKeyEntry entry = importPublicKey(file, keyFiles.store);
             if (!session.quiet) {
                 printOrFail(texts::fileFailed.in(language, {file, texts::keyArchived.in(language)}) +
                                 " (" + ownerOf(entry) + ")\n",

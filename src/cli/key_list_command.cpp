@@ -36,7 +36,7 @@ std::string alignedTable(const std::vector<std::vector<std::string>>& rows) {
 
 int runKeyList(const KeyListOptions& options, const Session& session) {
     const Language language = session.language;
-    const std::vector<PublicKeyEntry> entries = LoadKeyStore(keyFilesOfThisRun().store);
+    const std::vector<PublicKeyEntry> entries = loadKeyStore(keyFilesOfThisRun().store);
     std::string text;
     if (options.porcelain) {
         for (std::size_t i = 0; i < entries.size(); ++i) {

@@ -10,7 +10,7 @@
 #include "cli_error.h"
 #include "descriptor_io.h"
 #include "exit_codes.h"
-#include "jpeg/jpg_comment.h"
+#include "jpeg/jpeg_comment.h"
 #include "texts/messages.h"
 
 namespace quillmark::cli {
@@ -61,17 +61,17 @@ std::string PictureInput::readComment() const { return read(false); }
 std::string PictureInput::readCommentToReplace() const { return read(true); }
 
 std::string PictureInput::read(bool toReplace) const {
-    TJPGComment jpeg;
-    jpeg.FileName = path_;
+    JpegComment jpeg;
+    jpeg.fileName = path_;
     try {
-        jpeg.ReadComment();
+        jpeg.readComment();
     } catch (const UserError& error) {
         throw UserError(error.text(), displayName_);
     } catch (const std::system_error& error) {
         throw fileError(language_, texts::cannotRead, displayName_, error.code().value());
     }
-    if (toReplace && !jpeg.CanHoldComment) throw UserError(texts::jpegNoFrameHeader, displayName_);
-    return jpeg.Comment;
+    if (toReplace && !jpeg.canHoldComment) throw UserError(texts::jpegNoFrameHeader, displayName_);
+    return jpeg.comment;
 }
 
 }  // namespace quillmark::cli

@@ -7,7 +7,6 @@
 #include "password_source.h"
 #include "picture_input.h"
 #include "standard_output.h"
-#include "archive/hk_streams.h"
 #include "io/text_encoding.h"
 #include "key_support.h"
 #include "message/password_pipeline.h"
@@ -42,9 +41,8 @@ int runShow(const ShowOptions& options, const Session& session) {
     const std::string password = passwordToStore(
         options.password.read(language, publicKey ? texts::keyPasswordPrompt : texts::passwordPrompt), language);
 
-    THKStreams archive;
-    const ShowResult result = publicKey ? showPublicKeyComment(comment, password, keyFilesOfThisRun(), archive)
-                                        : showComment(comment, password, archive);
+    const ShowResult result = publicKey ? showPublicKeyComment(comment, password, keyFilesOfThisRun())
+                                        : showComment(comment, password);
     if (result.status != ShowStatus::Shown) {
         throw UserError(messageFor(result.status));
     }

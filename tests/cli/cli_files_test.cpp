@@ -6,7 +6,7 @@
 
 #include "cli_outcome.h"
 #include "jpeg_fixtures.h"
-#include "jpeg/jpg_comment.h"
+#include "jpeg/jpeg_comment.h"
 
 namespace quillmark {
 namespace {

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "jpeg_fixtures.h"
-#include "archive/hk_streams.h"
+#include "archive/stream_archive.h"
 #include "io/hex_text.h"
 #include "io/memory_stream.h"
-#include "jpeg/jpg_comment.h"
+#include "jpeg/jpeg_comment.h"
 #include "message/password_pipeline.h"
 
 namespace quillmark {
@@ -107,11 +107,10 @@ TEST_F(CliTest, HidesAndShowsUtf8TextInEveryKindOfPicture) {
 TEST_F(CliTest, StoresWindows1252WithCrLf) {
     writeBytes(messageFile, "é\nx\n");
     ASSERT_EQ(cli("hide " + quoted(picture) + " --password-env PW < " + quoted(messageFile)).exitCode, 0);
-    THKStreams archive;
     ShowRequest request;
     request.picture = picture;
     request.password = "secret1";
-    EXPECT_EQ(showPicture(request, archive).message, "\xE9\r\nx");
+    EXPECT_EQ(showPicture(request).message, "\xE9\r\nx");
 
     const std::string show = "show " + quoted(picture) + " --password-file " + quoted(dir / "pw");
     EXPECT_EQ(cli(show, "NOENV=1").exitCode, 5);  // the password file is missing
@@ -178,17 +177,16 @@ TEST_F(CliTest, RefusedTextWritesNothing) {
 
 // A message another program stored without encryption is shown, never silently.
 TEST_F(CliTest, UnencipheredMessageShownWithAWarning) {
-    THKStreams archive;
-    archive.Encrypted = false;
+    StreamArchive archive;
     MemoryStream stored;
     stored.write(std::string_view("in clear07"));
-    archive.AddStream("MEMO1", &stored);
+    archive.addStream("MEMO1", &stored);
     MemoryStream serialised;
-    archive.SaveToStream(serialised);
-    TJPGComment jpeg;
-    jpeg.FileName = picture;
-    jpeg.Comment = encodeHex(serialised.data());
-    jpeg.WriteComment();
+    archive.save(serialised);
+    JpegComment jpeg;
+    jpeg.fileName = picture;
+    jpeg.comment = encodeHex(serialised.data());
+    jpeg.writeComment();
 
     const CommandResult shown = runCommand("PW=secret1 " + kCli + " show " + quoted(picture) + " --password-env PW 2>&1");
     EXPECT_EQ(shown.exitCode, 0);

@@ -20,7 +20,7 @@ inline NewKeyPair newKeyPair(std::string name, std::string email, std::string pa
 // Creates the key pair of a data folder, replacing any, and returns its public key.
 inline PublicKeyEntry createKeyPair(const KeyFiles& files, std::string name, std::string email,
                                     std::string password) {
-    return CreateKeyPair(newKeyPair(std::move(name), std::move(email), std::move(password)), files,
+    return createKeyPair(newKeyPair(std::move(name), std::move(email), std::move(password)), files,
                          ExistingKeyPair::Replace)
         .publicKey;
 }

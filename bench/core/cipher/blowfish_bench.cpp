@@ -25,7 +25,7 @@ constexpr std::string_view kKey = "correct horse battery";
 
 std::vector<std::uint8_t> enciphered(int kind) {
     MemoryStream stream(input(kind));
-    EncryptStream(stream, kKey);
+    encryptStream(stream, kKey);
     return {stream.data().begin(), stream.data().end()};
 }
 
@@ -34,23 +34,23 @@ void labelled(benchmark::State& state, int kind, std::size_t bytes) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 
-void BM_EncryptStream(benchmark::State& state) {
+void BM_encryptStream(benchmark::State& state) {
     const int kind = static_cast<int>(state.range(0));
     const auto& plain = input(kind);
     for (auto _ : state) {
         MemoryStream stream(plain);
-        EncryptStream(stream, kKey);
+        encryptStream(stream, kKey);
         benchmark::DoNotOptimize(stream.data().data());
     }
     labelled(state, kind, plain.size());
 }
 
-void BM_DecryptStream(benchmark::State& state) {
+void BM_decryptStream(benchmark::State& state) {
     const int kind = static_cast<int>(state.range(0));
     const auto cipher = enciphered(kind);
     for (auto _ : state) {
         MemoryStream stream(cipher);
-        DecryptStream(stream, kKey);
+        decryptStream(stream, kKey);
         benchmark::DoNotOptimize(stream.data().data());
     }
     labelled(state, kind, cipher.size());
@@ -91,9 +91,9 @@ void BM_OpenSslBlowfishEcbDecrypt(benchmark::State& state) {
     labelled(state, kind, cipher.size());
 }
 
-BENCHMARK(BM_EncryptStream)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_encryptStream)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenSslBlowfishEcbEncrypt)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecryptStream)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_decryptStream)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenSslBlowfishEcbDecrypt)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -22,9 +22,9 @@ using bench::Bytes;
 using bench::input;
 using bench::kInputSize;
 
-Bytes lhaCompressed(const Bytes& data) {
+Bytes lzhCompressed(const Bytes& data) {
     MemoryStream source(data), dest;
-    LHACompress(source, dest);
+    lzhCompress(source, dest);
     return {dest.data().begin(), dest.data().end()};
 }
 
@@ -42,13 +42,13 @@ void finish(benchmark::State& state, int kind, std::size_t packedSize) {
     state.counters["ratio"] = static_cast<double>(packedSize) / kInputSize;
 }
 
-void BM_LhaCompress(benchmark::State& state) {
+void BM_lzhCompress(benchmark::State& state) {
     const int kind = static_cast<int>(state.range(0));
     const Bytes& data = input(kind);
     std::size_t packedSize = 0;
     for (auto _ : state) {
         MemoryStream source(data), dest;
-        LHACompress(source, dest);
+        lzhCompress(source, dest);
         packedSize = static_cast<std::size_t>(dest.size());
         benchmark::DoNotOptimize(dest.data().data());
     }
@@ -68,12 +68,12 @@ void BM_ZlibDeflate6(benchmark::State& state) {
     finish(state, kind, size);
 }
 
-void BM_LhaExpand(benchmark::State& state) {
+void BM_lzhExpand(benchmark::State& state) {
     const int kind = static_cast<int>(state.range(0));
-    const Bytes packed = lhaCompressed(input(kind));
+    const Bytes packed = lzhCompressed(input(kind));
     for (auto _ : state) {
         MemoryStream source(packed), dest;
-        LHAExpand(source, dest, kLargestStoredLength);
+        lzhExpand(source, dest, kLargestStoredLength);
         benchmark::DoNotOptimize(dest.data().data());
     }
     finish(state, kind, packed.size());
@@ -91,9 +91,9 @@ void BM_ZlibInflate(benchmark::State& state) {
     finish(state, kind, packed.size());
 }
 
-BENCHMARK(BM_LhaCompress)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_lzhCompress)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZlibDeflate6)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LhaExpand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_lzhExpand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZlibInflate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

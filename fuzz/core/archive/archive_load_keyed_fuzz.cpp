@@ -1,8 +1,8 @@
-// LoadFromStream with a key. The first input byte picks what the rest is:
+// StreamArchive::load with a key. The first input byte picks what the rest is:
 //   even: a serialised archive, loaded as it is (mostly deciphered noise);
 //   odd:  a compression flag byte and a plain (or compressed) body, which the harness
 //         enciphers under the key first, so expansion and parsing see the fuzzer's bytes.
-// Loading either succeeds or raises ECorruptFile; a loaded archive must round-trip.
+// Loading either succeeds or raises CorruptFileError; a loaded archive must round-trip.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +11,7 @@
 #include "cipher/blowfish_stream.h"
 #include "archive_round_trip.h"
 #include "io/corrupt_file_error.h"
-#include "archive/hk_streams.h"
+#include "archive/stream_archive.h"
 #include "io/memory_stream.h"
 
 using namespace quillmark;
@@ -28,20 +28,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         source.write(input);
     } else {
         MemoryStream body(input.subspan(1));
-        EncryptStream(body, kKey);
+        encryptStream(body, kKey);
         const std::array<std::uint8_t, 2> flags = {input[0], 0x2A};
         source.write(flags);
         source.write(body.data());
     }
 
-    THKStreams archive;
-    archive.Key = kKey;
+    StreamArchive archive;
+    ArchiveFormat format;
     try {
-        archive.LoadFromStream(source);
-    } catch (const ECorruptFile&) {
+        format = archive.load(source, kKey);
+    } catch (const CorruptFileError&) {
         return 0;
     }
 
-    checkArchiveRoundTrip(archive, kKey);
+    checkArchiveRoundTrip(archive, format, kKey);
     return 0;
 }

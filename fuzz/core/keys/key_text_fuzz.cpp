@@ -21,7 +21,7 @@ namespace {
 
 std::string enciphered(std::string_view flags, std::string_view body) {
     quillmark::MemoryStream stream(body);
-    quillmark::EncryptStream(stream, quillmark::kKeyFileKey);
+    quillmark::encryptStream(stream, quillmark::kKeyFileKey);
     return quillmark::encodeHex(std::string(flags) + std::string(stream.view()));
 }
 
@@ -37,11 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 2: text = enciphered("&*", rest); break;
     default: text = enciphered(" *", rest); break;
     }
-    const auto plain = quillmark::DecodeKeyText(text);
+    const auto plain = quillmark::decodeKeyText(text);
     if (!plain) return 0;
     if (static_cast<std::int64_t>(plain->size()) > quillmark::kKeyFileExpandedLimit) __builtin_trap();
     if (plain->find('\0') != std::string::npos) __builtin_trap();
-    if (quillmark::DecodeKeyText(quillmark::EncodeKeyText(*plain)) != *plain) __builtin_trap();
+    if (quillmark::decodeKeyText(quillmark::encodeKeyText(*plain)) != *plain) __builtin_trap();
     for (const auto& entry : quillmark::parseStoreText(*plain)) {
         if (entry.name.empty() || entry.email.empty() || entry.key.empty()) __builtin_trap();
     }

@@ -1,4 +1,4 @@
-// LHAExpand on arbitrary bytes: it either expands or throws ECorruptFile. What expands is
+// lzhExpand on arbitrary bytes: it either expands or throws CorruptFileError. What expands is
 // compressed again and must come back unchanged, which also puts the encoder's trie to work.
 
 #include <cstddef>
@@ -22,17 +22,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     quillmark::MemoryStream source(packed), expanded;
     try {
-        quillmark::LHAExpand(source, expanded, quillmark::kLargestStoredLength);
-    } catch (const quillmark::ECorruptFile&) {
+        quillmark::lzhExpand(source, expanded, quillmark::kLargestStoredLength);
+    } catch (const quillmark::CorruptFileError&) {
         return 0;
     }
     if (expanded.size() > (16 << 10)) return 0;
 
     expanded.seek(0);
     quillmark::MemoryStream recompressed, again;
-    quillmark::LHACompress(expanded, recompressed);
+    quillmark::lzhCompress(expanded, recompressed);
     recompressed.seek(0);
-    quillmark::LHAExpand(recompressed, again, quillmark::kLargestStoredLength);
+    quillmark::lzhExpand(recompressed, again, quillmark::kLargestStoredLength);
     if (again.size() != expanded.size() ||
         !std::equal(again.data().begin(), again.data().end(), expanded.data().begin())) {
         std::abort();

@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 
-#include "archive/hk_streams.h"
 #include "cipher/blowfish_stream.h"
 #include "crypto/elliptic_curve.h"
 #include "io/hex_text.h"
@@ -46,16 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 1: comment = quillmark::publicKeyPayload(session().exchanged, quillmark::encodeHex(rest)); break;
     default: {
         quillmark::MemoryStream body(rest);
-        quillmark::EncryptStream(body, session().key);
+        quillmark::encryptStream(body, session().key);
         comment = quillmark::publicKeyPayload(session().exchanged,
                                               quillmark::encodeHex("&*" + std::string(body.view())));
     }
     }
-    quillmark::THKStreams archive;
     const auto result = quillmark::decodePublicKeyPayload(
-        comment, quillmark::SecretText(std::string(kPassPhrase)), archive);
+        comment, quillmark::SecretText(std::string(kPassPhrase)));
     if (result.status != quillmark::ShowStatus::Shown && !result.message.empty()) __builtin_trap();
     if (result.message.find('\0') != std::string::npos) __builtin_trap();
-    if (!archive.Key.empty()) __builtin_trap();
     return 0;
 }

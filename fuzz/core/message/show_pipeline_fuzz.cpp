@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         comment = encodeHex(rest);
     } else {
         MemoryStream body(rest.subspan(1));
-        EncryptStream(body, fuzz::kPassword);
+        encryptStream(body, fuzz::kPassword);
         const std::array<std::uint8_t, 2> flags = {rest[0], 0x2A};
         comment = encodeHex(flags) + encodeHex(body.data());
     }

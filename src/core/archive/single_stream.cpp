@@ -1,30 +1,25 @@
 #include "archive/single_stream.h"
 
-#include "archive/hk_streams.h"
+#include "archive/stream_archive.h"
 
 namespace quillmark {
 
-MemoryStream saveSingleStream(THKStreams& archive, std::string_view name, std::string_view data,
-                              std::string_view key) {
-    archive.ClearStreams();
-    archive.Compressed = true;
-    archive.Encrypted = true;
-    archive.Key = std::string(key);
+MemoryStream saveSingleStream(std::string_view name, std::string_view data, std::string_view key) {
+    StreamArchive archive;
     MemoryStream stream(data);
-    archive.AddStream(name, &stream);
+    archive.addStream(name, &stream);
     MemoryStream serialised;
-    archive.SaveToStream(serialised);
+    archive.save(serialised, {.compress = true, .key = key});
     return serialised;
 }
 
-std::string loadSingleStream(THKStreams& archive, std::span<const std::uint8_t> serialised,
-                             std::string_view name, std::string_view key,
-                             std::int64_t expandedLimit) {
+std::string loadSingleStream(std::span<const std::uint8_t> serialised, std::string_view name,
+                             std::string_view key, std::int64_t expandedLimit) {
     MemoryStream source(serialised);
-    archive.Key = std::string(key);
-    archive.LoadFromStream(source, expandedLimit);
+    StreamArchive archive;
+    archive.load(source, key, expandedLimit);
     MemoryStream stream;
-    archive.GetStream(name, &stream);
+    archive.copyStreamTo(name, &stream);
     return std::string(stream.view());
 }
 

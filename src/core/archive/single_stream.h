@@ -9,20 +9,17 @@
 
 namespace quillmark {
 
-class THKStreams;
-
 // Archives that carry one stream, as messages and key files do.
 
-// Resets archive (held streams dropped, Compressed and Encrypted set, Key := key), adds data
-// under name and returns the serialised archive.
-MemoryStream saveSingleStream(THKStreams& archive, std::string_view name, std::string_view data,
-                              std::string_view key);
+// The serialised archive holding data alone under name, compressed and enciphered under key
+// (unenciphered when key is empty). Throws as StreamArchive::save does.
+MemoryStream saveSingleStream(std::string_view name, std::string_view data, std::string_view key);
 
-// Loads serialised under key (Key := key first), expanding at most expandedLimit bytes, and
-// returns the data of the stream name, empty when there is none. Throws as LoadFromStream does
-// (ECorruptFile) when the archive fails.
-std::string loadSingleStream(THKStreams& archive, std::span<const std::uint8_t> serialised,
-                             std::string_view name, std::string_view key,
-                             std::int64_t expandedLimit);
+// The data of the stream name in the serialised archive, deciphered under key and expanded to
+// at most expandedLimit bytes; empty when the archive has no such stream. Throws
+// CorruptFileError when the archive does not load (StreamArchive::load), std::bad_alloc when
+// memory runs out.
+std::string loadSingleStream(std::span<const std::uint8_t> serialised, std::string_view name,
+                             std::string_view key, std::int64_t expandedLimit);
 
 }  // namespace quillmark

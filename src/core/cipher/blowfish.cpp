@@ -204,31 +204,31 @@ void Blowfish::cbcDecrypt(std::span<std::uint8_t> buffer, std::uint32_t& left,
     });
 }
 
-bool Blowfish_Init(std::span<const std::uint8_t> key, const BlowfishBoxTable* boxes,
-                   std::uint8_t rounds) {
+bool blowfishInit(std::span<const std::uint8_t> key, const BlowfishBoxTable* boxes,
+                  std::uint8_t rounds) {
     return processBlowfish().init(key, boxes, rounds);
 }
 
-void Blowfish_Done() noexcept { processBlowfish().reset(); }
+void blowfishDone() noexcept { processBlowfish().reset(); }
 
-void Blowfish_ECBEncrypt(std::span<std::uint8_t> buffer) noexcept {
+void blowfishEcbEncrypt(std::span<std::uint8_t> buffer) noexcept {
     processBlowfish().ecbEncrypt(buffer);
 }
 
-void Blowfish_ECBDecrypt(std::span<std::uint8_t> buffer) noexcept {
+void blowfishEcbDecrypt(std::span<std::uint8_t> buffer) noexcept {
     processBlowfish().ecbDecrypt(buffer);
 }
 
-void Blowfish_CBCEncrypt(std::span<std::uint8_t> buffer, std::uint32_t& left,
-                         std::uint32_t& right) noexcept {
+void blowfishCbcEncrypt(std::span<std::uint8_t> buffer, std::uint32_t& left,
+                        std::uint32_t& right) noexcept {
     processBlowfish().cbcEncrypt(buffer, left, right);
 }
 
-void Blowfish_CBCDecrypt(std::span<std::uint8_t> buffer, std::uint32_t& left,
-                         std::uint32_t& right) noexcept {
+void blowfishCbcDecrypt(std::span<std::uint8_t> buffer, std::uint32_t& left,
+                        std::uint32_t& right) noexcept {
     processBlowfish().cbcDecrypt(buffer, left, right);
 }
 
-const BlowfishBoxTable* Blowfish_GetBoxPointer() noexcept { return &processBlowfish().boxes(); }
+const BlowfishBoxTable* blowfishBoxes() noexcept { return &processBlowfish().boxes(); }
 
 }  // namespace quillmark

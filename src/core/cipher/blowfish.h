@@ -64,16 +64,21 @@ private:
 
 // The process-wide key schedule and its operations. One caller at a time (no locking); the
 // stream operations in blowfish_stream.h use a schedule of their own and leave this one alone.
-bool Blowfish_Init(std::span<const std::uint8_t> key, const BlowfishBoxTable* boxes,
-                   std::uint8_t rounds);
-void Blowfish_Done() noexcept;
-void Blowfish_ECBEncrypt(std::span<std::uint8_t> buffer) noexcept;
-void Blowfish_ECBDecrypt(std::span<std::uint8_t> buffer) noexcept;
-void Blowfish_CBCEncrypt(std::span<std::uint8_t> buffer, std::uint32_t& left,
-                         std::uint32_t& right) noexcept;
-void Blowfish_CBCDecrypt(std::span<std::uint8_t> buffer, std::uint32_t& left,
-                         std::uint32_t& right) noexcept;
+
+// Blowfish::init on the process-wide schedule: installs key's schedule and returns false for a
+// weak key. Throws std::invalid_argument as Blowfish::init does.
+bool blowfishInit(std::span<const std::uint8_t> key, const BlowfishBoxTable* boxes,
+                  std::uint8_t rounds);
+// Back to the default table and 16 rounds.
+void blowfishDone() noexcept;
+// Blowfish's ecbEncrypt, ecbDecrypt, cbcEncrypt and cbcDecrypt under the process-wide schedule.
+void blowfishEcbEncrypt(std::span<std::uint8_t> buffer) noexcept;
+void blowfishEcbDecrypt(std::span<std::uint8_t> buffer) noexcept;
+void blowfishCbcEncrypt(std::span<std::uint8_t> buffer, std::uint32_t& left,
+                        std::uint32_t& right) noexcept;
+void blowfishCbcDecrypt(std::span<std::uint8_t> buffer, std::uint32_t& left,
+                        std::uint32_t& right) noexcept;
 // The live box table (P-array followed by the S-boxes), to read or save the current schedule.
-const BlowfishBoxTable* Blowfish_GetBoxPointer() noexcept;
+const BlowfishBoxTable* blowfishBoxes() noexcept;
 
 }  // namespace quillmark

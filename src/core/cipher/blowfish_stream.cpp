@@ -22,7 +22,7 @@ std::span<const std::uint8_t> keyBytes(std::string_view keyText) {
 // The stream operations key a schedule of their own rather than the process-wide one: the
 // result is the same, and nothing of one call's key outlives it.
 
-void EncryptStream(MemoryStream& stream, std::string_view key) {
+void encryptStream(MemoryStream& stream, std::string_view key) {
     const std::int64_t size = stream.size();
     if (size < 1) return;
     Blowfish cipher;
@@ -37,7 +37,7 @@ void EncryptStream(MemoryStream& stream, std::string_view key) {
     cipher.ecbEncrypt(stream.data());
 }
 
-void DecryptStream(MemoryStream& stream, std::string_view key) {
+void decryptStream(MemoryStream& stream, std::string_view key) {
     const std::int64_t size = stream.size();
     if (size < 1) return;
     Blowfish cipher;

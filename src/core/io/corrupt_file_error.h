@@ -7,9 +7,9 @@ namespace quillmark {
 
 // Raised for a damaged archive or a wrong key ("File is corrupt.") and for an invalid
 // compressed stream ("Compressed file is corrupt").
-class ECorruptFile : public std::runtime_error {
+class CorruptFileError : public std::runtime_error {
 public:
-    explicit ECorruptFile(const std::string& message = "File is corrupt.")
+    explicit CorruptFileError(const std::string& message = "File is corrupt.")
         : std::runtime_error(message) {}
 };
 

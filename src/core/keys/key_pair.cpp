@@ -140,7 +140,7 @@ bool keyPairExists(const KeyFiles& files) {
            std::filesystem::exists(files.publicKey, ignored);
 }
 
-CreatedKeyPair CreateKeyPair(const NewKeyPair& request, const KeyFiles& files,
+CreatedKeyPair createKeyPair(const NewKeyPair& request, const KeyFiles& files,
                              ExistingKeyPair existing) {
     if (const auto failed = checkNewKey(request.name, request.email, request.password.view())) {
         throw UserError(*failed);
@@ -150,22 +150,22 @@ CreatedKeyPair CreateKeyPair(const NewKeyPair& request, const KeyFiles& files,
     }
     MadeKeyPair made = makeKeyPair(request);
     CreatedKeyPair created;
-    created.backups = writeKeyPair(files, EncodeKeyText(recipeText(made.recipe)),
-                                   EncodeKeyText(publicKeyText(made.publicKey)),
+    created.backups = writeKeyPair(files, encodeKeyText(recipeText(made.recipe)),
+                                   encodeKeyText(publicKeyText(made.publicKey)),
                                    existing == ExistingKeyPair::KeepAsBackup);
     created.publicKey = std::move(made.publicKey);
     return created;
 }
 
-std::optional<KeyRecipe> LoadRecipe(const std::filesystem::path& secretKey) {
-    const std::optional<std::string> plain = LoadKeyFile(secretKey);
+std::optional<KeyRecipe> loadRecipe(const std::filesystem::path& secretKey) {
+    const std::optional<std::string> plain = loadKeyFile(secretKey);
     return plain ? parseRecipe(*plain) : std::nullopt;
 }
 
-SecretText ConfirmPassword(std::string_view password, const KeyFiles& files) {
+SecretText confirmPassword(std::string_view password, const KeyFiles& files) {
     std::optional<KeyRecipe> recipe;
     try {
-        recipe = LoadRecipe(files.secretKey);
+        recipe = loadRecipe(files.secretKey);
     } catch (const std::system_error&) {
         throw UserError(texts::privateKeyMissing);
     }

@@ -46,8 +46,8 @@ std::string recipeText(const KeyRecipe& recipe);
 std::optional<KeyRecipe> parseRecipe(std::string_view plain);
 
 // The recipe stored in the secret key file: nothing when the file cannot be decoded or holds no
-// recipe. Throws std::system_error as LoadKeyFile does (a missing or unreadable file).
-std::optional<KeyRecipe> LoadRecipe(const std::filesystem::path& secretKey);
+// recipe. Throws std::system_error as loadKeyFile does (a missing or unreadable file).
+std::optional<KeyRecipe> loadRecipe(const std::filesystem::path& secretKey);
 
 SecretText passPhraseOf(std::string_view password, const KeyRecipe& recipe);
 
@@ -112,11 +112,11 @@ bool keyPairExists(const KeyFiles& files);
 // is created (owner-only) when missing; Key.skey (mode 0600) and Key.pkey are both written
 // beside their targets, then both renamed into place. When writing fails the old pair (or its
 // absence) is left whole and UserError(texts::keyPairNotWritten) names the cause.
-CreatedKeyPair CreateKeyPair(const NewKeyPair& request, const KeyFiles& files,
+CreatedKeyPair createKeyPair(const NewKeyPair& request, const KeyFiles& files,
                              ExistingKeyPair existing);
 
 // The pass phrase for password and the user's Key.skey. Throws UserError(texts::privateKeyMissing)
 // when Key.skey is missing, cannot be read, or does not decode into its five lines.
-SecretText ConfirmPassword(std::string_view password, const KeyFiles& files);
+SecretText confirmPassword(std::string_view password, const KeyFiles& files);
 
 }  // namespace quillmark

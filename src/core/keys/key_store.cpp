@@ -68,46 +68,46 @@ std::string storeText(const std::vector<PublicKeyEntry>& entries) {
     return joinKeyLines(lines);
 }
 
-std::vector<PublicKeyEntry> LoadKeyStore(const std::filesystem::path& store) {
+std::vector<PublicKeyEntry> loadKeyStore(const std::filesystem::path& store) {
     std::optional<std::string> text;
     try {
-        text = ReadKeyFileText(store);
+        text = readKeyFileText(store);
     } catch (const std::system_error& error) {
         if (error.code() == std::errc::no_such_file_or_directory) return {};
         throw UserError(texts::keyStoreCorrupt, store.string() + " (" + error.code().message() + ")");
     }
     if (text && text->empty()) return {};
-    const auto plain = text ? DecodeKeyText(*text) : std::nullopt;
+    const auto plain = text ? decodeKeyText(*text) : std::nullopt;
     if (!plain) throw UserError(texts::keyStoreCorrupt, store.string());
     return parseStoreText(*plain);
 }
 
-PublicKeyEntry ImportPublicKey(const std::filesystem::path& publicKeyFile,
+PublicKeyEntry importPublicKey(const std::filesystem::path& publicKeyFile,
                                const std::filesystem::path& store) {
     PublicKeyEntry entry = stored(readPublicKeyFile(publicKeyFile));
     if (!store.parent_path().empty()) std::filesystem::create_directories(store.parent_path());
     const StoreLock lock(store);
-    std::vector<PublicKeyEntry> entries = LoadKeyStore(store);
+    std::vector<PublicKeyEntry> entries = loadKeyStore(store);
     if (std::find(entries.begin(), entries.end(), entry) != entries.end()) {
         throw UserError(texts::keyAlreadyEntered);
     }
     entries.push_back(entry);
-    SaveKeyFile(store, storeText(entries));
+    saveKeyFile(store, storeText(entries));
     return entry;
 }
 
-void DeletePublicKey(const PublicKeyEntry& entry, const std::filesystem::path& store) {
+void deletePublicKey(const PublicKeyEntry& entry, const std::filesystem::path& store) {
     std::error_code ignored;
     if (!std::filesystem::exists(store, ignored)) throw UserError(texts::keyNotInStore);
     const StoreLock lock(store);
-    std::vector<PublicKeyEntry> entries = LoadKeyStore(store);
+    std::vector<PublicKeyEntry> entries = loadKeyStore(store);
     const auto at = std::find(entries.begin(), entries.end(), stored(entry));
     if (at == entries.end()) throw UserError(texts::keyNotInStore);
     entries.erase(at);
     if (entries.empty()) {
         std::filesystem::remove(store);
     } else {
-        SaveKeyFile(store, storeText(entries));
+        saveKeyFile(store, storeText(entries));
     }
 }
 

@@ -22,18 +22,18 @@ std::string storeText(const std::vector<PublicKeyEntry>& entries);
 
 // The entries of the store file: none when it is missing or empty. Throws UserError
 // (texts::keyStoreCorrupt, with the file's name) when it exists but cannot be read or does not
-// decode; such a file is never written by ImportPublicKey or DeletePublicKey.
-std::vector<PublicKeyEntry> LoadKeyStore(const std::filesystem::path& store);
+// decode; such a file is never written by importPublicKey or deletePublicKey.
+std::vector<PublicKeyEntry> loadKeyStore(const std::filesystem::path& store);
 
 // Adds the key of a .pkey file (readPublicKeyFile's checks and errors) to the store: the store
 // is read just before, the entry appended and the store replaced atomically (its folder made
 // when missing). Throws UserError(texts::keyAlreadyEntered) when an entry with the same three
 // fields is stored (a blank and an empty field are alike). Returns the entry as stored.
-PublicKeyEntry ImportPublicKey(const std::filesystem::path& publicKeyFile,
+PublicKeyEntry importPublicKey(const std::filesystem::path& publicKeyFile,
                                const std::filesystem::path& store);
 
 // Removes the first stored entry equal to entry (store read just before); the store file is
 // removed when no entry is left. Throws UserError(texts::keyNotInStore) when none is equal.
-void DeletePublicKey(const PublicKeyEntry& entry, const std::filesystem::path& store);
+void deletePublicKey(const PublicKeyEntry& entry, const std::filesystem::path& store);
 
 }  // namespace quillmark

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <system_error>
 
-#include "archive/hk_streams.h"
 #include "archive/single_stream.h"
 #include "io/atomic_file.h"
 #include "io/hex_text.h"
@@ -20,32 +19,30 @@ constexpr std::string_view kStreamName = "MEMO1";
 
 }  // namespace
 
-std::string EncodeKeyText(std::string_view plain) {
-    THKStreams archive;
-    return encodeHex(saveSingleStream(archive, kStreamName, plain, kKeyFileKey).data());
+std::string encodeKeyText(std::string_view plain) {
+    return encodeHex(saveSingleStream(kStreamName, plain, kKeyFileKey).data());
 }
 
-std::optional<std::string> DecodeKeyText(std::string_view keyText) {
+std::optional<std::string> decodeKeyText(std::string_view keyText) {
     const auto bytes = decodeWholeHex(keyText);
     if (!bytes || bytes->empty()) return std::nullopt;
     std::string plain;
     try {
-        THKStreams archive;
-        plain = loadSingleStream(archive, *bytes, kStreamName, kKeyFileKey, kKeyFileExpandedLimit);
-    } catch (const ECorruptFile&) {
+        plain = loadSingleStream(*bytes, kStreamName, kKeyFileKey, kKeyFileExpandedLimit);
+    } catch (const CorruptFileError&) {
         return std::nullopt;
     }
     plain.resize(std::min(plain.size(), plain.find('\0')));
     return plain;
 }
 
-void SaveKeyFile(const std::filesystem::path& path, std::string_view plain) {
+void saveKeyFile(const std::filesystem::path& path, std::string_view plain) {
     AtomicFileWriter file(path);
-    file.write(EncodeKeyText(plain));
+    file.write(encodeKeyText(plain));
     file.commit();
 }
 
-std::optional<std::string> ReadKeyFileText(const std::filesystem::path& path) {
+std::optional<std::string> readKeyFileText(const std::filesystem::path& path) {
     const UniqueFd fd = openForReading(path);
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) {
@@ -69,9 +66,9 @@ std::optional<std::string> ReadKeyFileText(const std::filesystem::path& path) {
     return text;
 }
 
-std::optional<std::string> LoadKeyFile(const std::filesystem::path& path) {
-    const auto text = ReadKeyFileText(path);
-    return text ? DecodeKeyText(*text) : std::nullopt;
+std::optional<std::string> loadKeyFile(const std::filesystem::path& path) {
+    const auto text = readKeyFileText(path);
+    return text ? decodeKeyText(*text) : std::nullopt;
 }
 
 std::vector<std::string> splitKeyLines(std::string_view plain) {

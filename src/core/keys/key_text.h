@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "archive/hk_streams.h"
+#include "archive/stream_archive.h"
 
 namespace quillmark {
 
@@ -21,22 +21,23 @@ inline constexpr std::string_view kKeyFileKey = "%kWeR #pQ&Z?";
 // The longest key file read: more text than the expanded limit can come from.
 inline constexpr std::int64_t kMaximumKeyFileSize = 2 * (kKeyFileExpandedLimit + kKeyFileExpandedLimit / 4);
 
-std::string EncodeKeyText(std::string_view plain);
+// The key file text of plain (Windows-1252, CR LF) as described above.
+std::string encodeKeyText(std::string_view plain);
 
 // The plain text of a key file's text, up to its first zero byte; nothing when the text is
 // empty, is not hexadecimal (a lone last digit stands for a byte of its value), does not load
 // as an archive under kKeyFileKey, or would expand beyond kKeyFileExpandedLimit.
-std::optional<std::string> DecodeKeyText(std::string_view keyText);
+std::optional<std::string> decodeKeyText(std::string_view keyText);
 
-// Writes EncodeKeyText(plain) as the file's whole content, replaced atomically.
-void SaveKeyFile(const std::filesystem::path& path, std::string_view plain);
+// Writes encodeKeyText(plain) as the file's whole content, replaced atomically.
+void saveKeyFile(const std::filesystem::path& path, std::string_view plain);
 // The text of a key file as stored; nothing when it is larger than kMaximumKeyFileSize.
 // Throws std::system_error when the file cannot be read (code
 // std::errc::no_such_file_or_directory when it is missing).
-std::optional<std::string> ReadKeyFileText(const std::filesystem::path& path);
+std::optional<std::string> readKeyFileText(const std::filesystem::path& path);
 // The plain text of a key file; nothing when it does not decode (a file larger than
-// kMaximumKeyFileSize included). Throws as ReadKeyFileText.
-std::optional<std::string> LoadKeyFile(const std::filesystem::path& path);
+// kMaximumKeyFileSize included). Throws as readKeyFileText.
+std::optional<std::string> loadKeyFile(const std::filesystem::path& path);
 
 // The lines of a plain text, as a list of lines reads it: broken at CR LF, a lone CR or a lone
 // LF; a line break at the very end starts no further line ("" has no line, "\r\n" one empty one).

@@ -51,7 +51,7 @@ bool isValidPublicKey(std::string_view key) {
 PublicKeyEntry readPublicKeyFile(const std::filesystem::path& path) {
     std::optional<std::string> plain;
     try {
-        plain = LoadKeyFile(path);
+        plain = loadKeyFile(path);
     } catch (const std::system_error& error) {
         throw UserError(texts::publicKeyFileUnreadable,
                          path.string() + " (" + error.code().message() + ")");
@@ -72,7 +72,7 @@ std::string exportFileName(std::string_view ownerName) {
 std::string proposedExportName(const KeyFiles& files) {
     std::optional<KeyRecipe> recipe;
     try {
-        recipe = LoadRecipe(files.secretKey);
+        recipe = loadRecipe(files.secretKey);
     } catch (const std::system_error& error) {
         if (isMissing(error)) throw UserError(texts::noKeyCreated);
     }
@@ -88,15 +88,15 @@ std::filesystem::path withPublicKeyExtension(const std::filesystem::path& chosen
     return result;
 }
 
-std::filesystem::path ExportPublicKey(const KeyFiles& files, const std::filesystem::path& destination,
+std::filesystem::path exportPublicKey(const KeyFiles& files, const std::filesystem::path& destination,
                                       bool replaceExisting) {
     std::error_code ignored;
     if (!std::filesystem::exists(files.secretKey, ignored)) throw UserError(texts::noKeyCreated);
     // The bytes checked are the bytes copied.
     std::optional<std::string> text;
     try {
-        text = ReadKeyFileText(files.publicKey);
-        publicKeyEntryOf(text ? DecodeKeyText(*text) : std::nullopt, files.publicKey);
+        text = readKeyFileText(files.publicKey);
+        publicKeyEntryOf(text ? decodeKeyText(*text) : std::nullopt, files.publicKey);
     } catch (const std::exception&) {
         throw UserError(texts::exportSourceMissing, files.publicKey.string());
     }

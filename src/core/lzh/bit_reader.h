@@ -9,7 +9,7 @@ namespace quillmark::lzh {
 
 // Reads the compressed bit stream most significant bit first. Bits past the compressed data
 // read as zeros in the look-ahead, but consuming any of them means the data is cut short or
-// damaged: the encoder's output always ends within its own bytes, so that throws ECorruptFile
+// damaged: the encoder's output always ends within its own bytes, so that throws CorruptFileError
 // instead of decoding on into zeros.
 //
 // A small value: the decoder's hot loop works on a local copy, which the compiler can keep in

@@ -14,7 +14,7 @@ namespace quillmark {
 
 using namespace lzh;
 
-void LHACompress(Stream& source, Stream& dest) {
+void lzhCompress(Stream& source, Stream& dest) {
     const std::int64_t length = source.size() - source.position();
     if (length > std::numeric_limits<std::int32_t>::max()) {
         throw std::length_error("Source too large to compress");

@@ -4,6 +4,6 @@
 
 namespace quillmark::lzh {
 
-void throwCorruptCompressedData() { throw ECorruptFile("Compressed file is corrupt"); }
+void throwCorruptCompressedData() { throw CorruptFileError("Compressed file is corrupt"); }
 
 }  // namespace quillmark::lzh

@@ -2,7 +2,7 @@
 
 namespace quillmark::lzh {
 
-// Throws ECorruptFile("Compressed file is corrupt").
+// Throws CorruptFileError("Compressed file is corrupt").
 [[noreturn]] void throwCorruptCompressedData();
 
 }  // namespace quillmark::lzh

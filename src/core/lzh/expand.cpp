@@ -77,7 +77,7 @@ private:
 
 }  // namespace
 
-void LHAExpand(Stream& source, Stream& dest, std::int64_t expandedLimit) {
+void lzhExpand(Stream& source, Stream& dest, std::int64_t expandedLimit) {
     const std::int64_t available = source.size() - source.position();
     std::int32_t remaining = lzh::readInt32(source);
     const std::int64_t compressedCount = available - 4;

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <span>
 
-#include "archive/hk_streams.h"
+#include "archive/stream_archive.h"
 #include "archive/single_stream.h"
 #include "io/corrupt_file_error.h"
 #include "io/hex_text.h"
@@ -25,11 +25,10 @@ std::optional<std::vector<std::uint8_t>> archiveBytesOf(std::string_view text) {
 
 // An archive stored without encryption loads without a key: it must, and hold a message.
 bool holdsPlainMessage(std::span<const std::uint8_t> archiveBytes, PayloadKind kind) {
-    THKStreams archive;
     std::string stored;
     try {
-        stored = loadSingleStream(archive, archiveBytes, kMessageStreamName, {}, kMessageExpandedLimit);
-    } catch (const ECorruptFile&) {
+        stored = loadSingleStream(archiveBytes, kMessageStreamName, {}, kMessageExpandedLimit);
+    } catch (const CorruptFileError&) {
         return false;
     }
     if (kind == PayloadKind::Password) return storedPasswordLength(stored).has_value();

@@ -2,33 +2,30 @@
 
 #include <filesystem>
 
-#include "archive/hk_streams.h"
+#include "archive/stream_archive.h"
 #include "archive/single_stream.h"
 #include "io/corrupt_file_error.h"
 #include "io/hex_text.h"
 #include "io/memory_stream.h"
-#include "jpeg/jpg_comment.h"
+#include "jpeg/jpeg_comment.h"
 
 namespace quillmark {
 
-std::string sealMessage(std::string_view stored, std::string_view key, std::size_t archiveLimit,
-                        THKStreams& archive) {
-    // Whatever an earlier load left (flags, key, foreign streams), the archive written holds
-    // only the message, compressed and enciphered.
-    const MemoryStream serialised = saveSingleStream(archive, kMessageStreamName, stored, key);
+std::string sealMessage(std::string_view stored, std::string_view key, std::size_t archiveLimit) {
+    const MemoryStream serialised = saveSingleStream(kMessageStreamName, stored, key);
     if (static_cast<std::size_t>(serialised.size()) > archiveLimit) {
         throw UserError(texts::messageTooLong);
     }
     return encodeHex(serialised.data());
 }
 
-ShowResult openMessage(const CommentPayload& payload, std::string_view key, THKStreams& archive) {
+ShowResult openMessage(const CommentPayload& payload, std::string_view key) {
     try {
         return {ShowStatus::Shown,
-                loadSingleStream(archive, payload.archive, kMessageStreamName, key,
+                loadSingleStream(payload.archive, kMessageStreamName, key,
                                  kMessageExpandedLimit),
                 !payload.encrypted()};
-    } catch (const ECorruptFile&) {
+    } catch (const CorruptFileError&) {
         return {ShowStatus::BadPassword, {}};
     }
 }
@@ -40,10 +37,10 @@ HideResult writeHiddenComment(const HideRequest& request, std::string comment) {
     result.oldSize = std::filesystem::file_size(request.picture);
     result.comment = std::move(comment);
 
-    TJPGComment jpeg;
-    jpeg.FileName = request.picture;
-    jpeg.Comment = result.comment;
-    jpeg.WriteCommentTo(result.writtenFile);
+    JpegComment jpeg;
+    jpeg.fileName = request.picture;
+    jpeg.comment = result.comment;
+    jpeg.writeCommentTo(result.writtenFile);
     result.newSize = std::filesystem::file_size(result.writtenFile);
     return result;
 }

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "cipher/blowfish_stream.h"
-#include "jpeg/jpg_comment.h"
+#include "jpeg/jpeg_comment.h"
 #include "message/message_archive.h"
 
 namespace quillmark {
@@ -49,22 +49,21 @@ std::string passwordLengthDigits(std::size_t passwordLength) {
     return std::to_string(passwordLength);
 }
 
-std::string buildPasswordPayload(std::string_view message, std::string_view password,
-                                 THKStreams& archive) {
+std::string buildPasswordPayload(std::string_view message, std::string_view password) {
     if (hasWeakBlowfishKey(password)) throw UserError(texts::weakPassword);
 
     std::string stored(message);
     stored += passwordLengthDigits(password.size());
-    return sealMessage(stored, password, kMaximumArchiveSize, archive);
+    return sealMessage(stored, password, kMaximumArchiveSize);
 }
 
-HideResult hidePicture(const HideRequest& request, THKStreams& archive) {
+HideResult hidePicture(const HideRequest& request) {
     if (const auto failed = checkHide(request)) throw UserError(*failed);
     if (request.mode != EncryptionMode::Symmetric) {
         throw std::logic_error("hidePicture handles the password mode only");
     }
     return writeHiddenComment(request,
-                              buildPasswordPayload(request.message, request.password, archive));
+                              buildPasswordPayload(request.message, request.password));
 }
 
 const BilingualText& messageFor(ShowStatus status) {
@@ -78,25 +77,24 @@ const BilingualText& messageFor(ShowStatus status) {
     return texts::noMessage;
 }
 
-ShowResult showPicture(const ShowRequest& request, THKStreams& archive) {
+ShowResult showPicture(const ShowRequest& request) {
     if (noPictureOpened(request.picture)) return {ShowStatus::NoPictureOpened, {}};
-    return showComment(readPictureComment(request.picture), request.password, archive);
+    return showComment(readPictureComment(request.picture), request.password);
 }
 
-ShowResult showComment(std::string_view comment, std::string_view password, THKStreams& archive) {
+ShowResult showComment(std::string_view comment, std::string_view password) {
     if (comment.empty()) return {ShowStatus::NoMessage, {}};
     if (password.size() < kMinimumPasswordLength) return {ShowStatus::PasswordTooShort, {}};
-    return decodePasswordPayload(comment, password, archive);
+    return decodePasswordPayload(comment, password);
 }
 
-ShowResult decodePasswordPayload(std::string_view comment, std::string_view password,
-                                 THKStreams& archive) {
+ShowResult decodePasswordPayload(std::string_view comment, std::string_view password) {
     const CommentPayload payload = readCommentPayload(comment);
     // A message hidden for a public key: no password opens it.
     if (payload.kind == PayloadKind::PublicKey) return {ShowStatus::BadPassword, {}};
     if (payload.kind != PayloadKind::Password) return {ShowStatus::NoMessage, {}};
 
-    const ShowResult opened = openMessage(payload, password, archive);
+    const ShowResult opened = openMessage(payload, password);
     if (opened.status != ShowStatus::Shown) return opened;
 
     // An archive that opens but carries no well-formed message is no message of ours.

@@ -12,8 +12,6 @@
 
 namespace quillmark {
 
-class THKStreams;
-
 // Hiding a message in a JPEG comment under a password, and showing it back. Every text here
 // (message, password, comment) is a Windows-1252 byte string with CR LF line breaks, exactly as
 // stored; converting to and from UTF-8 is the front end's business.
@@ -67,18 +65,16 @@ std::filesystem::path destinationPath(std::string_view destinationName);
 // "07" for 7 characters: the two password-length digits appended to the stored message.
 std::string passwordLengthDigits(std::size_t passwordLength);
 
-// Symmetric payload: message + length digits stored as "MEMO1" in an archive enciphered under
-// password, serialised, as upper-case hexadecimal. The archive is reset first (compressed,
-// enciphered, holding only "MEMO1"), whatever an earlier load left in it.
+// Symmetric payload: message + length digits stored as "MEMO1", alone, in an archive compressed
+// and enciphered under password, serialised, as upper-case hexadecimal.
 // Throws UserError(texts::weakPassword) or UserError(texts::messageTooLong); nothing is written.
-std::string buildPasswordPayload(std::string_view message, std::string_view password,
-                                 THKStreams& archive);
+std::string buildPasswordPayload(std::string_view message, std::string_view password);
 
 // Runs checkHide (throwing UserError with the failed check), builds the payload and writes it
 // as the picture's only comment: into the destination when one is named (one pass, replaced
 // atomically), else into the picture itself (replaced atomically). On any failure the files
 // already there are left as they were.
-HideResult hidePicture(const HideRequest& request, THKStreams& archive);
+HideResult hidePicture(const HideRequest& request);
 
 enum class ShowStatus {
     Shown,
@@ -108,19 +104,18 @@ struct ShowRequest {
 // Reads the picture's comment and decodes it with the password (symmetric mode), following the
 // show checks in their order. Throws UserError for a file that is not a JPEG picture and
 // std::system_error for a file that cannot be read.
-ShowResult showPicture(const ShowRequest& request, THKStreams& archive);
+ShowResult showPicture(const ShowRequest& request);
 
 // Show from the comment on: steps after reading it (no message for an empty comment, then the
 // password length, then decodePasswordPayload). For a front end that reads the comment itself,
 // for instance to ask for a password only when there is a message.
-ShowResult showComment(std::string_view comment, std::string_view password, THKStreams& archive);
+ShowResult showComment(std::string_view comment, std::string_view password);
 
 // The decoding half of show on a comment already read: a comment that is no password-mode
 // payload (readCommentPayload) is NoMessage; otherwise archive (expanded at most to
 // kMessageExpandedLimit) -> "MEMO1" -> length digits checked against password. Throws nothing for
 // any comment or password but std::bad_alloc when memory runs out.
-ShowResult decodePasswordPayload(std::string_view comment, std::string_view password,
-                                 THKStreams& archive);
+ShowResult decodePasswordPayload(std::string_view comment, std::string_view password);
 
 // What a comment carries, judged as show judges it (readCommentPayload), without a password.
 struct PayloadInfo {

@@ -3,10 +3,9 @@
 #include <optional>
 #include <stdexcept>
 
-#include "archive/hk_streams.h"
 #include "cipher/blowfish_stream.h"
 #include "crypto/elliptic_curve.h"
-#include "jpeg/jpg_comment.h"
+#include "jpeg/jpeg_comment.h"
 #include "keys/key_pair.h"
 #include "message/comment_payload.h"
 #include "message/message_archive.h"
@@ -27,13 +26,11 @@ std::string sessionKeyFor(std::string_view exchangedValue, SecretText passPhrase
     return recoverSessionKey(exchangedValue, secretKey.view()).value_or(std::string());
 }
 
-// Wipes the session key and the archive's key once the payload is made or given up.
+// Wipes the session key once the payload is made or given up.
 struct SessionKeyWiper {
     std::optional<SessionKeyExchange>& exchange;
-    THKStreams& archive;
     ~SessionKeyWiper() {
         if (exchange) wipeSecret(exchange->sessionKey);
-        wipeSecret(archive.Key);
     }
 };
 
@@ -49,10 +46,9 @@ std::string publicKeyPayload(std::string_view exchangedValue, std::string_view a
     return payload;
 }
 
-std::string buildPublicKeyPayload(std::string_view message, std::string_view recipientKey,
-                                  THKStreams& archive) {
+std::string buildPublicKeyPayload(std::string_view message, std::string_view recipientKey) {
     std::optional<SessionKeyExchange> exchange;
-    const SessionKeyWiper wiper{exchange, archive};
+    const SessionKeyWiper wiper{exchange};
     for (int attempt = 0;; ++attempt) {
         exchange = newSessionKey(recipientKey);
         if (!exchange || exchange->exchangedValue.size() > kExchangedValueLength) {
@@ -64,28 +60,25 @@ std::string buildPublicKeyPayload(std::string_view message, std::string_view rec
     }
 
     return publicKeyPayload(exchange->exchangedValue,
-                            sealMessage(message, exchange->sessionKey, kMaximumPublicKeyArchiveSize,
-                                        archive));
+                            sealMessage(message, exchange->sessionKey, kMaximumPublicKeyArchiveSize));
 }
 
-HideResult hideForRecipient(HideRequest request, std::string_view recipientKey, THKStreams& archive) {
+HideResult hideForRecipient(HideRequest request, std::string_view recipientKey) {
     request.mode = EncryptionMode::Asymmetric;
     if (const auto failed = checkHide(request)) throw UserError(*failed);
-    return writeHiddenComment(request, buildPublicKeyPayload(request.message, recipientKey, archive));
+    return writeHiddenComment(request, buildPublicKeyPayload(request.message, recipientKey));
 }
 
 namespace {
 
 // Shows a payload already judged: only a public-key one is opened.
-ShowResult openPublicKeyPayload(const CommentPayload& payload, SecretText passPhrase,
-                                THKStreams& archive) {
+ShowResult openPublicKeyPayload(const CommentPayload& payload, SecretText passPhrase) {
     std::string session = sessionKeyFor(payload.exchangedValue, std::move(passPhrase));
     // Without a session key nothing opens (an archive stored unenciphered would open under any).
     if (session.empty()) return {ShowStatus::BadPassword, {}};
 
-    ShowResult result = openMessage(payload, session, archive);
+    ShowResult result = openMessage(payload, session);
     wipeSecret(session);
-    wipeSecret(archive.Key);
     if (const auto zero = result.message.find('\0'); zero != std::string::npos) {
         result.message.resize(zero);
     }
@@ -102,24 +95,22 @@ std::optional<ShowResult> notForKeyPair(const CommentPayload& payload) {
 
 }  // namespace
 
-ShowResult decodePublicKeyPayload(std::string_view comment, SecretText passPhrase,
-                                  THKStreams& archive) {
+ShowResult decodePublicKeyPayload(std::string_view comment, SecretText passPhrase) {
     const CommentPayload payload = readCommentPayload(comment);
     if (const auto status = notForKeyPair(payload)) return *status;
-    return openPublicKeyPayload(payload, std::move(passPhrase), archive);
+    return openPublicKeyPayload(payload, std::move(passPhrase));
 }
 
 ShowResult showPublicKeyComment(std::string_view comment, std::string_view password,
-                                const KeyFiles& files, THKStreams& archive) {
+                                const KeyFiles& files) {
     const CommentPayload payload = readCommentPayload(comment);
     if (const auto status = notForKeyPair(payload)) return *status;
-    return openPublicKeyPayload(payload, ConfirmPassword(password, files), archive);
+    return openPublicKeyPayload(payload, confirmPassword(password, files));
 }
 
-ShowResult showPictureForKeyPair(const ShowRequest& request, const KeyFiles& files,
-                                 THKStreams& archive) {
+ShowResult showPictureForKeyPair(const ShowRequest& request, const KeyFiles& files) {
     if (noPictureOpened(request.picture)) return {ShowStatus::NoPictureOpened, {}};
-    return showPublicKeyComment(readPictureComment(request.picture), request.password, files, archive);
+    return showPublicKeyComment(readPictureComment(request.picture), request.password, files);
 }
 
 }  // namespace quillmark

@@ -9,7 +9,6 @@
 
 namespace quillmark {
 
-class THKStreams;
 struct KeyFiles;
 
 // Hiding a message for a correspondent's public key, and showing it with the user's own key
@@ -21,7 +20,7 @@ struct KeyFiles;
 //   CR LF
 //   archive           the hexadecimal text of the archive holding the message alone as "MEMO1"
 // The recipient rebuilds the session key from the exchanged value and the pass phrase of his
-// key pair (ConfirmPassword).
+// key pair (confirmPassword).
 
 // The comment's 65 533 bytes less the first line's 66, two digits per archive byte.
 inline constexpr std::size_t kMaximumPublicKeyArchiveSize = 32733;
@@ -32,15 +31,14 @@ std::string publicKeyPayload(std::string_view exchangedValue, std::string_view a
 
 // The payload for recipientKey. Throws UserError: texts::recipientKeyInvalid when the key gives
 // no session key or exchanged value (empty, malformed, not a point of the curve's subgroup),
-// texts::messageTooLong when the archive exceeds kMaximumPublicKeyArchiveSize. A session key whose
-// Blowfish schedule is weak (it would leave the message unenciphered) is drawn again. A failing
-// system random source throws std::system_error.
-std::string buildPublicKeyPayload(std::string_view message, std::string_view recipientKey,
-                                  THKStreams& archive);
+// texts::messageTooLong when the archive exceeds kMaximumPublicKeyArchiveSize. A session key
+// whose Blowfish schedule is weak (it would leave the message unenciphered) is drawn again. A
+// failing system random source throws std::system_error.
+std::string buildPublicKeyPayload(std::string_view message, std::string_view recipientKey);
 
 // checkHide on the request in public-key mode (recipientChosen as the caller set it), then
 // buildPublicKeyPayload and writeHiddenComment. Nothing is written on a failure.
-HideResult hideForRecipient(HideRequest request, std::string_view recipientKey, THKStreams& archive);
+HideResult hideForRecipient(HideRequest request, std::string_view recipientKey);
 
 // Opens a public-key payload (readCommentPayload) with the pass phrase of the user's key pair:
 // Shown with the whole "MEMO1" stream (up to a zero byte), NoMessage for a comment that carries
@@ -48,18 +46,16 @@ HideResult hideForRecipient(HideRequest request, std::string_view recipientKey, 
 // damaged exchanged value) or for a message hidden under a password. The pass phrase and the
 // secret key are wiped once the session key is derived. Throws nothing but
 // std::bad_alloc.
-ShowResult decodePublicKeyPayload(std::string_view comment, SecretText passPhrase,
-                                  THKStreams& archive);
+ShowResult decodePublicKeyPayload(std::string_view comment, SecretText passPhrase);
 
 // Show from the comment on, with the password of the user's key pair: NoMessage for a comment
 // that carries no message and BadPassword for one hidden under a password (no key needed), else
-// ConfirmPassword (throws UserError(texts::privateKeyMissing)) and decodePublicKeyPayload.
+// confirmPassword (throws UserError(texts::privateKeyMissing)) and decodePublicKeyPayload.
 ShowResult showPublicKeyComment(std::string_view comment, std::string_view password,
-                                const KeyFiles& files, THKStreams& archive);
+                                const KeyFiles& files);
 
 // Reads the picture's comment, then showPublicKeyComment; NoPictureOpened without a picture.
 // Throws as showPicture does for pictures and files.
-ShowResult showPictureForKeyPair(const ShowRequest& request, const KeyFiles& files,
-                                 THKStreams& archive);
+ShowResult showPictureForKeyPair(const ShowRequest& request, const KeyFiles& files);
 
 }  // namespace quillmark

@@ -259,7 +259,7 @@ void KeyWindow::confirmPassword()
         return;
     }
     try {
-        passPhrase_ = quillmark::ConfirmPassword(password, files_);
+        passPhrase_ = quillmark::confirmPassword(password, files_);
         wipeSecret(password);
         accept();
     } catch (const std::exception& error) {

@@ -84,7 +84,7 @@ void KeyWindow::onPasswordEdited()
 std::optional<QString> KeyWindow::ownerOfExistingPair() const
 {
     try {
-        if (const std::optional<KeyRecipe> recipe = LoadRecipe(files_.secretKey)) {
+        if (const std::optional<KeyRecipe> recipe = loadRecipe(files_.secretKey)) {
             return shownText(recipe->name) + QStringLiteral(" <") + shownText(recipe->email)
                 + QLatin1Char('>');
         }
@@ -135,7 +135,7 @@ void KeyWindow::onCreateClicked()
         const WaitCursor waiting;
         NewKeyPair request{std::move(storedName), std::move(storedEmail), std::move(password),
                            creationStamp(std::time(nullptr))};
-        CreateKeyPair(request, files_, existing);
+        createKeyPair(request, files_, existing);
     } catch (const std::exception& error) {
         showError(error, text(texts::cannotWriteKeyPair));
         return;

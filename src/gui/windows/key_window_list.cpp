@@ -29,7 +29,7 @@ void KeyWindow::loadList(bool reportDamage)
     const std::optional<PublicKeyEntry> selected = selectedEntry();
     listed_.clear();
     try {
-        listed_ = LoadKeyStore(files_.store);
+        listed_ = loadKeyStore(files_.store);
     } catch (const std::exception& error) {
         // A damaged store is shown empty and never written over.
         if (reportDamage) {
@@ -88,7 +88,7 @@ void KeyWindow::onAddClicked()
 bool KeyWindow::importPublicKey(const QString& publicKeyFile)
 {
     try {
-        const PublicKeyEntry added = quillmark::ImportPublicKey(toPath(publicKeyFile), files_.store);
+        const PublicKeyEntry added = quillmark::importPublicKey(toPath(publicKeyFile), files_.store);
         loadList(false);
         selectEntry(added);
         emit storeChanged();
@@ -110,7 +110,7 @@ void KeyWindow::onDeleteClicked()
     const auto row = static_cast<std::size_t>(std::find(listed_.begin(), listed_.end(), *entry)
                                               - listed_.begin());
     try {
-        DeletePublicKey(*entry, files_.store);
+        deletePublicKey(*entry, files_.store);
     } catch (const std::exception& error) {
         loadList(false);
         showError(error, text(texts::keyStoreNotWritten));

@@ -7,7 +7,7 @@
 #include <QMetaType>
 #include <QRadioButton>
 
-#include "jpeg/jpg_comment.h"
+#include "jpeg/jpeg_comment.h"
 #include "keys/key_store.h"
 #include "message/comment_payload.h"
 #include "platform/single_instance.h"
@@ -24,7 +24,7 @@ namespace quillmark {
 
 void MainWindow::attachKeyWindow(KeyWindow& keys)
 {
-    hooks_.loadPublicKeyStore = [&keys] { return LoadKeyStore(keys.keyFiles().store); };
+    hooks_.loadPublicKeyStore = [&keys] { return loadKeyStore(keys.keyFiles().store); };
     hooks_.askPassPhrase = [&keys] { return keys.askPassPhrase(); };
     hooks_.createKey = [&keys] { keys.showKeyCreation(); };
     hooks_.exportKey = [&keys] { keys.exportPublicKey(); };

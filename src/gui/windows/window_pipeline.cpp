@@ -1,32 +1,31 @@
 #include "windows/window_pipeline.h"
 
-#include "archive/hk_streams.h"
 #include "message/public_key_pipeline.h"
 
 namespace quillmark {
 
-WindowPipeline::WindowPipeline() : archive_(std::make_unique<THKStreams>()) {}
+WindowPipeline::WindowPipeline() = default;
 
 WindowPipeline::~WindowPipeline() = default;
 
 HideResult WindowPipeline::hide(const HideRequest& request)
 {
-    return hidePicture(request, *archive_);
+    return hidePicture(request);
 }
 
 ShowResult WindowPipeline::show(const ShowRequest& request)
 {
-    return showPicture(request, *archive_);
+    return showPicture(request);
 }
 
 HideResult WindowPipeline::hideForRecipient(const HideRequest& request, std::string_view recipientKey)
 {
-    return quillmark::hideForRecipient(request, recipientKey, *archive_);
+    return quillmark::hideForRecipient(request, recipientKey);
 }
 
 ShowResult WindowPipeline::showForKeyPair(std::string_view comment, SecretText passPhrase)
 {
-    return decodePublicKeyPayload(comment, std::move(passPhrase), *archive_);
+    return decodePublicKeyPayload(comment, std::move(passPhrase));
 }
 
 }  // namespace quillmark

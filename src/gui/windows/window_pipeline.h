@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -9,8 +8,7 @@
 
 namespace quillmark {
 
-// The window's working components for the password and public-key pipelines: it owns the
-// archive that every hide and show of the window goes through.
+// The window's entry to the password and public-key pipelines.
 class WindowPipeline {
 public:
     WindowPipeline();
@@ -26,9 +24,6 @@ public:
     // picture holds something to open).
     HideResult hideForRecipient(const HideRequest& request, std::string_view recipientKey);
     ShowResult showForKeyPair(std::string_view comment, SecretText passPhrase);
-
-private:
-    std::unique_ptr<THKStreams> archive_;
 };
 
 }  // namespace quillmark

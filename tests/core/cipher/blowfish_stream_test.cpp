@@ -56,7 +56,7 @@ TEST(BlowfishStreamTest, TrailerFillsTheLastBlockWithItsCount) {
         SCOPED_TRACE(c.size);
         const std::string data = patterned(c.size);
         MemoryStream stream(data);
-        EncryptStream(stream, "password");
+        encryptStream(stream, "password");
         ASSERT_EQ(stream.size(), static_cast<std::int64_t>(c.enciphered));
 
         const auto plain = rawDecipher(stream, "password");
@@ -75,10 +75,10 @@ TEST(BlowfishStreamTest, RoundTripsEverySizeWhateverThePosition) {
             const std::string data = patterned(size, static_cast<unsigned>(size));
             MemoryStream stream(data);
             stream.seek(static_cast<std::int64_t>(size / 2));
-            EncryptStream(stream, key);
+            encryptStream(stream, key);
             EXPECT_NE(stream.view().substr(0, size), data);
             stream.seek(3);
-            DecryptStream(stream, key);
+            decryptStream(stream, key);
             EXPECT_EQ(stream.view(), data);
         }
     }
@@ -87,9 +87,9 @@ TEST(BlowfishStreamTest, RoundTripsEverySizeWhateverThePosition) {
 TEST(BlowfishStreamTest, EmptyStreamStaysEmptyWhateverTheKey) {
     for (const std::string& key : {std::string(), std::string("key"), std::string(256, 'k')}) {
         MemoryStream stream;
-        EXPECT_NO_THROW(EncryptStream(stream, key));
+        EXPECT_NO_THROW(encryptStream(stream, key));
         EXPECT_EQ(stream.size(), 0);
-        EXPECT_NO_THROW(DecryptStream(stream, key));
+        EXPECT_NO_THROW(decryptStream(stream, key));
         EXPECT_EQ(stream.size(), 0);
     }
 }
@@ -107,24 +107,24 @@ TEST(BlowfishStreamTest, KeyLengthIsTakenModulo256AndCutAt72) {
     for (const auto& c : cases) {
         MemoryStream a(data);
         MemoryStream b(data);
-        EncryptStream(a, c.key);
-        EncryptStream(b, c.sameAs);
+        encryptStream(a, c.key);
+        encryptStream(b, c.sameAs);
         EXPECT_EQ(a.view(), b.view());
-        DecryptStream(a, c.sameAs);
+        decryptStream(a, c.sameAs);
         EXPECT_EQ(a.view(), data);
     }
     MemoryStream a(data);
     MemoryStream b(data);
-    EncryptStream(a, longKey.substr(0, 72));
-    EncryptStream(b, longKey.substr(0, 71));
+    encryptStream(a, longKey.substr(0, 72));
+    encryptStream(b, longKey.substr(0, 71));
     EXPECT_NE(a.view(), b.view());
 }
 
 TEST(BlowfishStreamTest, KeyLengthMultipleOf256Throws) {
     for (const std::string& key : {std::string(), std::string(256, 'a'), std::string(512, 'b')}) {
         MemoryStream stream("data");
-        EXPECT_THROW(EncryptStream(stream, key), std::invalid_argument);
-        EXPECT_THROW(DecryptStream(stream, key), std::invalid_argument);
+        EXPECT_THROW(encryptStream(stream, key), std::invalid_argument);
+        EXPECT_THROW(decryptStream(stream, key), std::invalid_argument);
         EXPECT_EQ(stream.view(), "data");
         EXPECT_THROW(hasWeakBlowfishKey(key), std::invalid_argument);
     }
@@ -137,13 +137,13 @@ TEST(BlowfishStreamTest, TrailerCountLargerThanTheDataThrows) {
     cipher.init(bytes("key"));
     cipher.ecbEncrypt(block);
     MemoryStream stream(block);
-    EXPECT_THROW(DecryptStream(stream, "key"), std::length_error);
+    EXPECT_THROW(decryptStream(stream, "key"), std::length_error);
 
     // A count that leaves nothing is fine.
     std::vector<std::uint8_t> all{1, 1, 1, 1, 1, 1, 1, 7};
     cipher.ecbEncrypt(all);
     MemoryStream empty(all);
-    DecryptStream(empty, "key");
+    decryptStream(empty, "key");
     EXPECT_EQ(empty.size(), 0);
 }
 
@@ -155,7 +155,7 @@ TEST(BlowfishStreamTest, PartialLastBlockIsLeftAndItsLastByteCounts) {
     cipher.ecbEncrypt(data);
     data.insert(data.end(), {9, 9, 9, 2});
     MemoryStream stream(data);
-    DecryptStream(stream, "key");
+    decryptStream(stream, "key");
     EXPECT_EQ(stream.view(), std::string_view("abcdefgh\x09", 9));
 }
 
@@ -165,15 +165,15 @@ TEST(BlowfishStreamTest, WeakKeyLeavesTheStreamPlainBothWays) {
     EXPECT_FALSE(hasWeakBlowfishKey("password"));
 
     MemoryStream stream("message");
-    EncryptStream(stream, kWeakKey);
+    encryptStream(stream, kWeakKey);
     EXPECT_EQ(stream.view(), "message");
-    DecryptStream(stream, kWeakKey);
+    decryptStream(stream, kWeakKey);
     EXPECT_EQ(stream.view(), "message");
 
     // The process-wide schedule reports the same key as weak, and still installs it.
-    EXPECT_FALSE(Blowfish_Init(bytes(kWeakKey), nullptr, 16));
-    EXPECT_NE(Blowfish_GetBoxPointer()->p, kDefaultBlowfishBoxes.p);
-    Blowfish_Done();
+    EXPECT_FALSE(blowfishInit(bytes(kWeakKey), nullptr, 16));
+    EXPECT_NE(blowfishBoxes()->p, kDefaultBlowfishBoxes.p);
+    blowfishDone();
 }
 
 // The same bytes enciphered by OpenSSL's bf-ecb (published byte order), run as a program.
@@ -186,7 +186,7 @@ TEST(BlowfishStreamTest, AgreesWithOpenSslOnceEachHalfIsByteReversed) {
     const std::string data = patterned(1001, 77);
 
     MemoryStream ours(data);
-    EncryptStream(ours, key);
+    encryptStream(ours, key);
     std::string plain(ours.view());
     Blowfish cipher;
     cipher.init(bytes(key));

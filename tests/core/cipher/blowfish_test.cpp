@@ -51,14 +51,14 @@ TEST(BlowfishTest, AgreesWithPublishedVectorsOnceEachHalfIsByteReversed) {
         EXPECT_EQ(block, reverseHalves(bytesOf(v.plain)));
 
         // The process-wide schedule gives the same.
-        ASSERT_TRUE(Blowfish_Init(bytesOf(v.key), nullptr, 16));
+        ASSERT_TRUE(blowfishInit(bytesOf(v.key), nullptr, 16));
         auto global = reverseHalves(bytesOf(v.plain));
-        Blowfish_ECBEncrypt(global);
+        blowfishEcbEncrypt(global);
         EXPECT_EQ(global, reverseHalves(bytesOf(v.cipher)));
-        Blowfish_ECBDecrypt(global);
+        blowfishEcbDecrypt(global);
         EXPECT_EQ(global, reverseHalves(bytesOf(v.plain)));
     }
-    Blowfish_Done();
+    blowfishDone();
 }
 
 TEST(BlowfishTest, DefaultTableStartsWithPiAndDoneRestoresIt) {
@@ -69,11 +69,11 @@ TEST(BlowfishTest, DefaultTableStartsWithPiAndDoneRestoresIt) {
     EXPECT_EQ(kDefaultBlowfishBoxes.s[0][0], 0xD1310BA6u);
 
     const std::array<std::uint8_t, 3> key{1, 2, 3};
-    Blowfish_Init(key, nullptr, 32);
-    EXPECT_NE(Blowfish_GetBoxPointer()->p, kDefaultBlowfishBoxes.p);
-    Blowfish_Done();
-    EXPECT_EQ(Blowfish_GetBoxPointer()->p, kDefaultBlowfishBoxes.p);
-    EXPECT_EQ(Blowfish_GetBoxPointer()->s, kDefaultBlowfishBoxes.s);
+    blowfishInit(key, nullptr, 32);
+    EXPECT_NE(blowfishBoxes()->p, kDefaultBlowfishBoxes.p);
+    blowfishDone();
+    EXPECT_EQ(blowfishBoxes()->p, kDefaultBlowfishBoxes.p);
+    EXPECT_EQ(blowfishBoxes()->s, kDefaultBlowfishBoxes.s);
 }
 
 TEST(BlowfishTest, GeneratedTableMatchesPi) {
@@ -223,17 +223,17 @@ TEST(BlowfishTest, ChainedModeMatchesItsDefinitionAndContinuesAcrossCalls) {
     EXPECT_EQ(left, l);
 
     // The process-wide functions do the same.
-    Blowfish_Init(bytesOf("FEDCBA9876543210"), nullptr, 16);
+    blowfishInit(bytesOf("FEDCBA9876543210"), nullptr, 16);
     buffer = plain;
     left = ivLeft;
     right = ivRight;
-    Blowfish_CBCEncrypt(buffer, left, right);
+    blowfishCbcEncrypt(buffer, left, right);
     EXPECT_EQ(buffer, expected);
     left = ivLeft;
     right = ivRight;
-    Blowfish_CBCDecrypt(buffer, left, right);
+    blowfishCbcDecrypt(buffer, left, right);
     EXPECT_EQ(buffer, plain);
-    Blowfish_Done();
+    blowfishDone();
 }
 
 }  // namespace

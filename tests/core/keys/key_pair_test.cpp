@@ -34,7 +34,7 @@ std::set<std::string> namesIn(const std::filesystem::path& folder) {
 }
 
 std::vector<std::string> decodedLines(const std::filesystem::path& file) {
-    const auto plain = LoadKeyFile(file);
+    const auto plain = loadKeyFile(file);
     return plain ? splitKeyLines(*plain) : std::vector<std::string>{};
 }
 
@@ -76,7 +76,7 @@ TEST(KeyPair, CreatedFilesHoldTheRecipeAndThePublicKey) {
     ScratchDirectory folder;
     const KeyFiles files(folder.path() / "data");
     const CreatedKeyPair created =
-        CreateKeyPair(newKeyPair("A", "@", "123456"), files, ExistingKeyPair::Refuse);
+        createKeyPair(newKeyPair("A", "@", "123456"), files, ExistingKeyPair::Refuse);
     EXPECT_TRUE(created.backups.empty());
 
     for (const auto& file : {files.secretKey, files.publicKey}) {
@@ -84,7 +84,7 @@ TEST(KeyPair, CreatedFilesHoldTheRecipeAndThePublicKey) {
         EXPECT_EQ(text.substr(0, 4), "262A") << file;
         EXPECT_EQ(text.find_first_not_of("0123456789ABCDEF"), std::string::npos) << file;
     }
-    const auto recipe = parseRecipe(*LoadKeyFile(files.secretKey));
+    const auto recipe = parseRecipe(*loadKeyFile(files.secretKey));
     ASSERT_TRUE(recipe.has_value());
     EXPECT_EQ(recipe->name, "A");
     EXPECT_EQ(recipe->email, "@");
@@ -92,9 +92,9 @@ TEST(KeyPair, CreatedFilesHoldTheRecipeAndThePublicKey) {
     EXPECT_EQ(recipe->time, "04:21:45");
     EXPECT_EQ(recipe->salt.size(), 40u);
     EXPECT_EQ(recipe->salt.find_first_not_of("0123456789ABCDEF"), std::string::npos);
-    EXPECT_EQ(*LoadKeyFile(files.secretKey), recipeText(*recipe));
+    EXPECT_EQ(*loadKeyFile(files.secretKey), recipeText(*recipe));
 
-    EXPECT_EQ(*LoadKeyFile(files.publicKey), "A\r\n@\r\n" + created.publicKey.key) << "no line end";
+    EXPECT_EQ(*loadKeyFile(files.publicKey), "A\r\n@\r\n" + created.publicKey.key) << "no line end";
     EXPECT_EQ(decodedLines(files.publicKey).size(), 3u);
     EXPECT_TRUE(isValidPublicKey(created.publicKey.key));
 
@@ -107,13 +107,13 @@ TEST(KeyPair, ConfirmPasswordRebuildsThePassPhraseOfCreation) {
     ScratchDirectory folder;
     const KeyFiles files(folder.path());
     const PublicKeyEntry publicKey = createKeyPair(files, "Ann", "ann@example.org", "correct horse");
-    const KeyRecipe recipe = *parseRecipe(*LoadKeyFile(files.secretKey));
+    const KeyRecipe recipe = *parseRecipe(*loadKeyFile(files.secretKey));
 
-    const SecretText phrase = ConfirmPassword("correct horse", files);
+    const SecretText phrase = confirmPassword("correct horse", files);
     EXPECT_EQ(phrase.view(), "correct horseAnnann@example.org13/12/202604:21:45" + recipe.salt);
     EXPECT_EQ(deriveKeyPair(phrase.view()).publicKey, publicKey.key);
 
-    EXPECT_NE(deriveKeyPair(ConfirmPassword("wrong horse", files).view()).publicKey, publicKey.key);
+    EXPECT_NE(deriveKeyPair(confirmPassword("wrong horse", files).view()).publicKey, publicKey.key);
 }
 
 TEST(KeyPair, SameOwnerAndPasswordGiveDifferentPairs) {
@@ -121,21 +121,21 @@ TEST(KeyPair, SameOwnerAndPasswordGiveDifferentPairs) {
     ScratchDirectory first, second;
     const KeyFiles a(first.path()), b(second.path());
     EXPECT_NE(createKeyPair(a, "Ann", "a@b", "123456").key, createKeyPair(b, "Ann", "a@b", "123456").key);
-    EXPECT_NE(parseRecipe(*LoadKeyFile(a.secretKey))->salt, parseRecipe(*LoadKeyFile(b.secretKey))->salt);
+    EXPECT_NE(parseRecipe(*loadKeyFile(a.secretKey))->salt, parseRecipe(*loadKeyFile(b.secretKey))->salt);
 }
 
 TEST(KeyPair, MissingOrDamagedSecretKeyFileIsAMissingKey) {
     ScratchDirectory folder;
     const KeyFiles files(folder.path());
     const auto expectMissing = [&](const char* what) {
-        EXPECT_EQ(userErrorOf([&] { ConfirmPassword("123456", files); }), texts::privateKeyMissing)
+        EXPECT_EQ(userErrorOf([&] { confirmPassword("123456", files); }), texts::privateKeyMissing)
             << what;
     };
     expectMissing("no Key.skey");
     createKeyPair(files, "Ann", "a@b", "123456");
     writeBytes(files.secretKey, "262A0011");
     expectMissing("Key.skey that does not decode");
-    SaveKeyFile(files.secretKey, "Ann\r\na@b\r\n13/12/2026\r\n");
+    saveKeyFile(files.secretKey, "Ann\r\na@b\r\n13/12/2026\r\n");
     expectMissing("Key.skey of three lines");
 }
 
@@ -166,26 +166,26 @@ TEST(KeyPair, AnExistingPairIsRefusedKeptOrReplaced) {
     const std::string oldPublic = readBytes(files.publicKey);
 
     EXPECT_EQ(userErrorOf([&] {
-                  CreateKeyPair(newKeyPair("New", "n@e", "123456"), files, ExistingKeyPair::Refuse);
+                  createKeyPair(newKeyPair("New", "n@e", "123456"), files, ExistingKeyPair::Refuse);
               }),
               texts::keyPairExists);
     EXPECT_EQ(readBytes(files.secretKey), oldSecret);
 
     const CreatedKeyPair kept =
-        CreateKeyPair(newKeyPair("New", "new@example.org", "123456"), files, ExistingKeyPair::KeepAsBackup);
+        createKeyPair(newKeyPair("New", "new@example.org", "123456"), files, ExistingKeyPair::KeepAsBackup);
     ASSERT_EQ(kept.backups.size(), 2u);
     EXPECT_EQ(readBytes(files.personalKeys / "Key.skey.bak"), oldSecret);
     EXPECT_EQ(readBytes(files.personalKeys / "Key.pkey.bak"), oldPublic);
     EXPECT_EQ(modeOf(files.personalKeys / "Key.skey.bak"), 0600u);
-    EXPECT_EQ(LoadKeyFile(files.publicKey)->substr(0, 5), "New\r\n");
+    EXPECT_EQ(loadKeyFile(files.publicKey)->substr(0, 5), "New\r\n");
 
     // A second backup does not overwrite the first.
     const std::string secondSecret = readBytes(files.secretKey);
-    CreateKeyPair(newKeyPair("Newer", "n@e", "123456"), files, ExistingKeyPair::KeepAsBackup);
+    createKeyPair(newKeyPair("Newer", "n@e", "123456"), files, ExistingKeyPair::KeepAsBackup);
     EXPECT_EQ(readBytes(files.personalKeys / "Key.skey.bak"), oldSecret);
     EXPECT_EQ(readBytes(files.personalKeys / "Key.skey.bak2"), secondSecret);
 
-    CreateKeyPair(newKeyPair("Newest", "n@e", "123456"), files, ExistingKeyPair::Replace);
+    createKeyPair(newKeyPair("Newest", "n@e", "123456"), files, ExistingKeyPair::Replace);
     EXPECT_EQ(namesIn(files.personalKeys),
               (std::set<std::string>{"Key.pkey", "Key.skey", "Key.pkey.bak", "Key.skey.bak",
                                      "Key.pkey.bak2", "Key.skey.bak2"}));

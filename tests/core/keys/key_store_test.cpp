@@ -67,83 +67,83 @@ TEST_F(KeyStoreTest, WritesTriplesWithALineEndAfterEveryLine) {
 }
 
 TEST_F(KeyStoreTest, ImportAddsTheEntryOnceAndKeepsEveryEntry) {
-    EXPECT_EQ(LoadKeyStore(store), std::vector<PublicKeyEntry>{}) << "no store yet";
-    EXPECT_EQ(ImportPublicKey(person(0).file, store), person(0).entry);
-    EXPECT_EQ(*LoadKeyFile(store), publicKeyText(person(0).entry) + "\r\n");
+    EXPECT_EQ(loadKeyStore(store), std::vector<PublicKeyEntry>{}) << "no store yet";
+    EXPECT_EQ(importPublicKey(person(0).file, store), person(0).entry);
+    EXPECT_EQ(*loadKeyFile(store), publicKeyText(person(0).entry) + "\r\n");
 
     const std::string before = readBytes(store);
-    EXPECT_EQ(userErrorOf([&] { ImportPublicKey(person(0).file, store); }), texts::keyAlreadyEntered);
+    EXPECT_EQ(userErrorOf([&] { importPublicKey(person(0).file, store); }), texts::keyAlreadyEntered);
     EXPECT_EQ(readBytes(store), before);
 
     // No fixed number of rows: a store of many entries keeps them all.
     std::vector<PublicKeyEntry> many;
     for (int i = 0; i < 15; ++i) many.push_back({"P" + std::to_string(i), "p@e", person(i % 4).entry.key});
-    SaveKeyFile(store, storeText(many));
-    ImportPublicKey(person(1).file, store);
+    saveKeyFile(store, storeText(many));
+    importPublicKey(person(1).file, store);
     many.push_back(person(1).entry);
-    EXPECT_EQ(LoadKeyStore(store), many);
+    EXPECT_EQ(loadKeyStore(store), many);
 }
 
 TEST_F(KeyStoreTest, DuplicateCheckTakesABlankAndAnEmptyFieldAlike) {
     // A store written from a list that held an empty e-mail as one blank.
-    SaveKeyFile(store, "Bob\r\n \r\n" + person(1).entry.key + "\r\n");
+    saveKeyFile(store, "Bob\r\n \r\n" + person(1).entry.key + "\r\n");
     const std::filesystem::path noEmail = folder / "bob.pkey";
-    SaveKeyFile(noEmail, "Bob\r\n\r\n" + person(1).entry.key);
-    EXPECT_EQ(userErrorOf([&] { ImportPublicKey(noEmail, store); }), texts::keyAlreadyEntered);
+    saveKeyFile(noEmail, "Bob\r\n\r\n" + person(1).entry.key);
+    EXPECT_EQ(userErrorOf([&] { importPublicKey(noEmail, store); }), texts::keyAlreadyEntered);
 
     // A nameless key is stored under a blank name, so that it is kept.
     std::filesystem::remove(store);
-    SaveKeyFile(noEmail, "\r\n\r\n" + person(1).entry.key);
-    EXPECT_EQ(ImportPublicKey(noEmail, store), (PublicKeyEntry{" ", " ", person(1).entry.key}));
-    EXPECT_EQ(LoadKeyStore(store).size(), 1u);
+    saveKeyFile(noEmail, "\r\n\r\n" + person(1).entry.key);
+    EXPECT_EQ(importPublicKey(noEmail, store), (PublicKeyEntry{" ", " ", person(1).entry.key}));
+    EXPECT_EQ(loadKeyStore(store).size(), 1u);
 }
 
 TEST_F(KeyStoreTest, ABadPublicKeyFileGetsItsOwnErrorAndStoresNothing) {
-    ImportPublicKey(person(0).file, store);
+    importPublicKey(person(0).file, store);
     const std::string before = readBytes(store);
     const std::filesystem::path bad = folder / "bad.pkey";
     writeBytes(bad, "not a key file");
-    EXPECT_EQ(userErrorOf([&] { ImportPublicKey(bad, store); }), texts::publicKeyFileUnreadable);
-    SaveKeyFile(bad, "Eve\r\ne@e\r\n0001");
-    EXPECT_EQ(userErrorOf([&] { ImportPublicKey(bad, store); }), texts::publicKeyInvalid);
+    EXPECT_EQ(userErrorOf([&] { importPublicKey(bad, store); }), texts::publicKeyFileUnreadable);
+    saveKeyFile(bad, "Eve\r\ne@e\r\n0001");
+    EXPECT_EQ(userErrorOf([&] { importPublicKey(bad, store); }), texts::publicKeyInvalid);
     EXPECT_EQ(readBytes(store), before);
 }
 
 TEST_F(KeyStoreTest, ADamagedStoreIsReportedAndNeverOverwritten) {
     writeBytes(store, "262A0BADC0FFEE");
-    EXPECT_EQ(userErrorOf([&] { LoadKeyStore(store); }), texts::keyStoreCorrupt);
-    EXPECT_EQ(userErrorOf([&] { ImportPublicKey(person(0).file, store); }), texts::keyStoreCorrupt);
-    EXPECT_EQ(userErrorOf([&] { DeletePublicKey(person(0).entry, store); }), texts::keyStoreCorrupt);
+    EXPECT_EQ(userErrorOf([&] { loadKeyStore(store); }), texts::keyStoreCorrupt);
+    EXPECT_EQ(userErrorOf([&] { importPublicKey(person(0).file, store); }), texts::keyStoreCorrupt);
+    EXPECT_EQ(userErrorOf([&] { deletePublicKey(person(0).entry, store); }), texts::keyStoreCorrupt);
     EXPECT_EQ(readBytes(store), "262A0BADC0FFEE");
 
     // An empty file holds nothing to lose: it reads as an empty store.
     writeBytes(store, "");
-    EXPECT_EQ(LoadKeyStore(store), std::vector<PublicKeyEntry>{});
-    ImportPublicKey(person(0).file, store);
-    EXPECT_EQ(LoadKeyStore(store).size(), 1u);
+    EXPECT_EQ(loadKeyStore(store), std::vector<PublicKeyEntry>{});
+    importPublicKey(person(0).file, store);
+    EXPECT_EQ(loadKeyStore(store).size(), 1u);
 }
 
 TEST_F(KeyStoreTest, DeleteRemovesTheEntryKeepingTheOrderAndTheFileGoesWhenEmpty) {
-    for (std::size_t i = 0; i < 3; ++i) ImportPublicKey(person(i).file, store);
-    DeletePublicKey(person(1).entry, store);
-    EXPECT_EQ(LoadKeyStore(store), (std::vector<PublicKeyEntry>{person(0).entry, person(2).entry}));
+    for (std::size_t i = 0; i < 3; ++i) importPublicKey(person(i).file, store);
+    deletePublicKey(person(1).entry, store);
+    EXPECT_EQ(loadKeyStore(store), (std::vector<PublicKeyEntry>{person(0).entry, person(2).entry}));
 
-    EXPECT_EQ(userErrorOf([&] { DeletePublicKey(person(1).entry, store); }), texts::keyNotInStore);
-    DeletePublicKey(person(0).entry, store);
-    DeletePublicKey(person(2).entry, store);
+    EXPECT_EQ(userErrorOf([&] { deletePublicKey(person(1).entry, store); }), texts::keyNotInStore);
+    deletePublicKey(person(0).entry, store);
+    deletePublicKey(person(2).entry, store);
     EXPECT_FALSE(std::filesystem::exists(store));
-    EXPECT_EQ(userErrorOf([&] { DeletePublicKey(person(2).entry, store); }), texts::keyNotInStore);
+    EXPECT_EQ(userErrorOf([&] { deletePublicKey(person(2).entry, store); }), texts::keyNotInStore);
 }
 
 TEST_F(KeyStoreTest, ChangesReadTheStoreAgainSoNoOtherChangeIsLost) {
-    ImportPublicKey(person(0).file, store);
-    ImportPublicKey(person(1).file, store);
-    const std::vector<PublicKeyEntry> shown = LoadKeyStore(store);  // one front end's list
+    importPublicKey(person(0).file, store);
+    importPublicKey(person(1).file, store);
+    const std::vector<PublicKeyEntry> shown = loadKeyStore(store);  // one front end's list
 
-    ImportPublicKey(person(2).file, store);                          // the other front end
-    DeletePublicKey(shown[0], store);                                // the first deletes from its list
-    ImportPublicKey(person(3).file, store);
-    EXPECT_EQ(LoadKeyStore(store),
+    importPublicKey(person(2).file, store);                          // the other front end
+    deletePublicKey(shown[0], store);                                // the first deletes from its list
+    importPublicKey(person(3).file, store);
+    EXPECT_EQ(loadKeyStore(store),
               (std::vector<PublicKeyEntry>{person(1).entry, person(2).entry, person(3).entry}));
 }
 

@@ -53,10 +53,10 @@ TEST_F(PublicKeyFileTest, ReadingRefusesEachKindOfBadFileWithItsOwnError) {
     const Case cases[] = {
         {"not a key file", "this is not hexadecimal", texts::publicKeyFileUnreadable},
         {"empty", "", texts::publicKeyFileUnreadable},
-        {"two lines", EncodeKeyText("Bob\r\nbob@example.org"), texts::publicKeyFileIncomplete},
+        {"two lines", encodeKeyText("Bob\r\nbob@example.org"), texts::publicKeyFileIncomplete},
         {"a Key.skey", readBytes(files.secretKey), texts::publicKeyFileIncomplete},
-        {"a key that is no curve point", EncodeKeyText("Bob\r\nb@e\r\n0001"), texts::publicKeyInvalid},
-        {"no key", EncodeKeyText("Bob\r\nb@e\r\n"), texts::publicKeyFileIncomplete},
+        {"a key that is no curve point", encodeKeyText("Bob\r\nb@e\r\n0001"), texts::publicKeyInvalid},
+        {"no key", encodeKeyText("Bob\r\nb@e\r\n"), texts::publicKeyFileIncomplete},
     };
     for (const Case& c : cases) {
         writeBytes(file, c.bytes);
@@ -65,7 +65,7 @@ TEST_F(PublicKeyFileTest, ReadingRefusesEachKindOfBadFileWithItsOwnError) {
     EXPECT_EQ(userErrorOf([&] { readPublicKeyFile(folder / "missing.pkey"); }),
               texts::publicKeyFileUnreadable);
 
-    SaveKeyFile(file, "Bob\r\nbob@example.org\r\n" + key);
+    saveKeyFile(file, "Bob\r\nbob@example.org\r\n" + key);
     EXPECT_EQ(readPublicKeyFile(file), (PublicKeyEntry{"Bob", "bob@example.org", key}));
 }
 
@@ -109,26 +109,26 @@ TEST_F(PublicKeyFileTest, ProposedNameComesFromTheOwnerInKeySkey) {
 
 TEST_F(PublicKeyFileTest, ExportIsAByteCopyOfKeyPkey) {
     createKeyPair(files, "Ann", "a@b", "123456");
-    const std::filesystem::path written = ExportPublicKey(files, folder / "friend", false);
+    const std::filesystem::path written = exportPublicKey(files, folder / "friend", false);
     EXPECT_EQ(written, folder / "friend.pkey");
     EXPECT_EQ(readBytes(written), readBytes(files.publicKey));
     EXPECT_EQ(std::filesystem::last_write_time(written), std::filesystem::last_write_time(files.publicKey));
 
     writeBytes(written, "mine");
-    EXPECT_EQ(userErrorOf([&] { ExportPublicKey(files, written, false); }), texts::exportFileExists);
+    EXPECT_EQ(userErrorOf([&] { exportPublicKey(files, written, false); }), texts::exportFileExists);
     EXPECT_EQ(readBytes(written), "mine");
-    ExportPublicKey(files, written, true);
+    exportPublicKey(files, written, true);
     EXPECT_EQ(readBytes(written), readBytes(files.publicKey));
 }
 
 TEST_F(PublicKeyFileTest, ExportNeedsTheWholePair) {
     const std::filesystem::path target = folder / "friend.pkey";
-    EXPECT_EQ(userErrorOf([&] { ExportPublicKey(files, target, true); }), texts::noKeyCreated);
+    EXPECT_EQ(userErrorOf([&] { exportPublicKey(files, target, true); }), texts::noKeyCreated);
     createKeyPair(files, "Ann", "a@b", "123456");
     writeBytes(files.publicKey, "262A00");
-    EXPECT_EQ(userErrorOf([&] { ExportPublicKey(files, target, true); }), texts::exportSourceMissing);
+    EXPECT_EQ(userErrorOf([&] { exportPublicKey(files, target, true); }), texts::exportSourceMissing);
     std::filesystem::remove(files.publicKey);
-    EXPECT_EQ(userErrorOf([&] { ExportPublicKey(files, target, true); }), texts::exportSourceMissing);
+    EXPECT_EQ(userErrorOf([&] { exportPublicKey(files, target, true); }), texts::exportSourceMissing);
     EXPECT_FALSE(std::filesystem::exists(target));
 }
 

@@ -1,4 +1,4 @@
-// Damaged or hostile compressed data (a wrong password yields such bytes) ends in ECorruptFile
+// Damaged or hostile compressed data (a wrong password yields such bytes) ends in CorruptFileError
 // without reading out of bounds, looping or growing without bound.
 
 #include <gtest/gtest.h>
@@ -46,16 +46,16 @@ private:
 
 Bytes compress(const Bytes& data) {
     MemoryStream source(data), dest;
-    LHACompress(source, dest);
+    lzhCompress(source, dest);
     return {dest.data().begin(), dest.data().end()};
 }
 
 void expectCorrupt(const Bytes& packed, std::int64_t expandedLimit = kLargestStoredLength) {
     MemoryStream source(packed), dest;
     try {
-        LHAExpand(source, dest, expandedLimit);
+        lzhExpand(source, dest, expandedLimit);
         ADD_FAILURE() << "no error";
-    } catch (const ECorruptFile& error) {
+    } catch (const CorruptFileError& error) {
         EXPECT_STREQ(error.what(), "Compressed file is corrupt");
     }
 }
@@ -105,7 +105,7 @@ TEST(LzhCorruptTest, ValidHandMadeBlockExpands) {
     const Bytes packed = PackedBuilder(3).bits(16, 3).bits(5, 0).bits(5, 0).bits(9, 0).bits(9, 'A')
                              .bits(4, 0).bits(4, 0).padded();
     MemoryStream source(packed), dest;
-    LHAExpand(source, dest, kLargestStoredLength);
+    lzhExpand(source, dest, kLargestStoredLength);
     EXPECT_EQ(dest.view(), "AAA");
 }
 
@@ -131,7 +131,7 @@ Bytes matchesOnly(std::uint32_t length) {
 
 TEST(LzhCorruptTest, LengthBeyondWhatTheDataCanHoldIsRejectedBeforeDecoding) {
     MemoryStream source(matchesOnly(1000000)), dest;
-    LHAExpand(source, dest, kLargestStoredLength);
+    lzhExpand(source, dest, kLargestStoredLength);
     EXPECT_EQ(dest.size(), 1000000);
     expectCorrupt(matchesOnly(0x7FFFFFFF));
     expectCorrupt(matchesOnly(100000000));
@@ -143,7 +143,7 @@ TEST(LzhCorruptTest, LengthAboveTheCallersLimitIsRejectedBeforeDecoding) {
     expectCorrupt(matchesOnly(16 << 20), kLimit);
     expectCorrupt(matchesOnly(kLimit + 1), kLimit);
     MemoryStream source(matchesOnly(kLimit)), dest;
-    LHAExpand(source, dest, kLimit);
+    lzhExpand(source, dest, kLimit);
     EXPECT_EQ(dest.size(), kLimit);
 }
 
@@ -156,10 +156,10 @@ TEST(LzhCorruptTest, RandomBytesNeverEscapeAsAnythingElse) {
         packed[2] = packed[3] = 0;  // lengths below 64 KiB
         MemoryStream source(packed), dest;
         try {
-            LHAExpand(source, dest, kLargestStoredLength);
+            lzhExpand(source, dest, kLargestStoredLength);
             ++expanded;
             EXPECT_EQ(dest.size(), packed[0] | (packed[1] << 8));
-        } catch (const ECorruptFile&) {
+        } catch (const CorruptFileError&) {
         }
     }
     EXPECT_GT(expanded, 0);

@@ -1,5 +1,5 @@
 // The codec against independent LHA tools run as programs: lhasa extracts our bit stream behind
-// an -lh5- member header, and the bit stream of jlha's -lh5- members expands with LHAExpand.
+// an -lh5- member header, and the bit stream of jlha's -lh5- members expands with lzhExpand.
 
 #include <gtest/gtest.h>
 
@@ -92,7 +92,7 @@ std::uint32_t getLittleEndian(const Bytes& in, std::size_t offset, int size) {
 // An LHA level-0 member for method -lh5-: our output without its 4-byte length.
 void appendLevel0Member(Bytes& archive, const Sample& sample) {
     MemoryStream source(sample.data), packed;
-    LHACompress(source, packed);
+    lzhCompress(source, packed);
     const auto body = packed.data().subspan(4);
 
     Bytes header;
@@ -201,7 +201,7 @@ TEST_F(LzhPeerTest, JlhaArchivesExpand) {
         putLittleEndian(packed, members[i].originalSize, 4);
         packed.insert(packed.end(), members[i].body.begin(), members[i].body.end());
         MemoryStream source(packed), dest;
-        LHAExpand(source, dest, kLargestStoredLength);
+        lzhExpand(source, dest, kLargestStoredLength);
         EXPECT_TRUE(std::ranges::equal(dest.data(), expected[i].data));
     }
 }

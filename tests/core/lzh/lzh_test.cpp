@@ -18,13 +18,13 @@ using Bytes = std::vector<std::uint8_t>;
 
 Bytes compress(std::span<const std::uint8_t> data) {
     MemoryStream source(data), dest;
-    LHACompress(source, dest);
+    lzhCompress(source, dest);
     return {dest.data().begin(), dest.data().end()};
 }
 
 Bytes expand(std::span<const std::uint8_t> data) {
     MemoryStream source(data), dest;
-    LHAExpand(source, dest, kLargestStoredLength);
+    lzhExpand(source, dest, kLargestStoredLength);
     return {dest.data().begin(), dest.data().end()};
 }
 
@@ -58,14 +58,14 @@ TEST(LzhTest, CompressesFromSourcePositionAndWritesAtDestPosition) {
     MemoryStream source(std::string_view("xxabc")), dest(std::string_view("yy"));
     source.seek(2);
     dest.seek(2);
-    LHACompress(source, dest);
+    lzhCompress(source, dest);
     EXPECT_EQ(source.position(), 5);
     EXPECT_EQ(encodeHex(dest.data()), "7979030000000003280844C913580260");
 
     dest.seek(2);
     MemoryStream expanded(std::string_view("zz"));
     expanded.seek(2);
-    LHAExpand(dest, expanded, kLargestStoredLength);
+    lzhExpand(dest, expanded, kLargestStoredLength);
     EXPECT_EQ(expanded.view(), "zzabc");
     EXPECT_EQ(expanded.position(), 5);
 }

@@ -9,7 +9,7 @@
 #include <new>
 #include <string>
 
-#include "archive/hk_streams.h"
+#include "archive/stream_archive.h"
 #include "io/memory_stream.h"
 #include "io/hex_text.h"
 #include "message/password_pipeline.h"
@@ -65,23 +65,21 @@ TEST(OutOfMemory, ExpandingAMessageThrowsBadAllocRatherThanReportingAPassword) {
     // 200 000 characters compress to a few hundred bytes and expand within the message limit.
     for (const bool encrypted : {true, false}) {
         SCOPED_TRACE(encrypted ? "enciphered" : "not enciphered");
-        THKStreams writer;
-        writer.Encrypted = encrypted;
-        writer.Key = "secret";
+        StreamArchive writer;
         MemoryStream stored(std::string(200000, 'a') + "06");
-        writer.AddStream("MEMO1", &stored);
+        writer.addStream("MEMO1", &stored);
         MemoryStream serialised;
-        writer.SaveToStream(serialised);
+        writer.save(serialised, {.key = encrypted ? "secret" : ""});
         const std::string payload = encodeHex(serialised.data());
 
-        THKStreams archive;
+        StreamArchive archive;
         {
             const FailLargeAllocations failing(64 << 10);
-            EXPECT_THROW(decodePasswordPayload(payload, "secret", archive), std::bad_alloc);
+            EXPECT_THROW(decodePasswordPayload(payload, "secret"), std::bad_alloc);
             MemoryStream source(serialised.data());
-            EXPECT_THROW(archive.LoadFromStream(source, kMessageExpandedLimit), std::bad_alloc);
+            EXPECT_THROW(archive.load(source, "secret", kMessageExpandedLimit), std::bad_alloc);
         }
-        EXPECT_EQ(decodePasswordPayload(payload, "secret", archive).status, ShowStatus::Shown);
+        EXPECT_EQ(decodePasswordPayload(payload, "secret").status, ShowStatus::Shown);
     }
 }
 

@@ -6,7 +6,7 @@
 
 #include "cipher/blowfish_stream.h"
 #include "io/hex_text.h"
-#include "archive/hk_streams.h"
+#include "archive/stream_archive.h"
 #include "jpeg_fixtures.h"
 #include "io/memory_stream.h"
 
@@ -33,9 +33,9 @@ std::string lowerCase(std::string text) {
     return text;
 }
 
-std::string serialise(THKStreams& archive) {
+std::string serialise(const StreamArchive& archive, const ArchiveSaveOptions& options) {
     MemoryStream out;
-    archive.SaveToStream(out);
+    archive.save(out, options);
     return encodeHex(out.data());
 }
 
@@ -43,13 +43,10 @@ std::string serialise(THKStreams& archive) {
 // empty.
 std::string payloadHolding(std::string_view stored, std::string_view key, bool compressed = true,
                            std::string_view name = "MEMO1") {
-    THKStreams archive;
-    archive.Compressed = compressed;
-    archive.Encrypted = true;
-    archive.Key = std::string(key);
+    StreamArchive archive;
     MemoryStream memo(stored);
-    archive.AddStream(name, &memo);
-    return serialise(archive);
+    archive.addStream(name, &memo);
+    return serialise(archive, {.compress = compressed, .key = key});
 }
 
 TEST(PasswordPipeline, HideChecksRunInOrder) {
@@ -104,7 +101,6 @@ class PasswordPipelinePictureTest : public ::testing::Test {
 protected:
     ScratchDirectory dir{"pipeline"};
     std::filesystem::path picture = dir / "picture.jpg";
-    THKStreams archive;
 
     void SetUp() override { makeJpeg(picture, JpegKind::Baseline); }
 };
@@ -113,7 +109,7 @@ TEST_F(PasswordPipelinePictureTest, HidesIntoADestinationAndShowsBack) {
     const std::string original = readBytes(picture);
     const std::string message = "Caf\xE9 \x80 5\r\nsecond line";
     const HideResult hidden =
-        hidePicture(hideRequest(picture, message, "secret", (dir / "out").string()), archive);
+        hidePicture(hideRequest(picture, message, "secret", (dir / "out").string()));
 
     EXPECT_EQ(hidden.writtenFile, dir / "out.jpg");
     EXPECT_EQ(hidden.oldSize, original.size());
@@ -124,8 +120,7 @@ TEST_F(PasswordPipelinePictureTest, HidesIntoADestinationAndShowsBack) {
     EXPECT_EQ(hidden.comment.size() % 2, 0u);
     EXPECT_EQ(hidden.comment.find_first_not_of("0123456789ABCDEF"), std::string::npos);
 
-    THKStreams fresh;
-    const ShowResult shown = showPicture({.picture = dir / "out.jpg", .password = "secret"}, fresh);
+    const ShowResult shown = showPicture({.picture = dir / "out.jpg", .password = "secret"});
     EXPECT_EQ(shown.status, ShowStatus::Shown);
     EXPECT_EQ(shown.message, message);
 }
@@ -134,32 +129,32 @@ TEST_F(PasswordPipelinePictureTest, HidesInPlaceReplacingTheOldComment) {
     ASSERT_EQ(runCommand("wrjpgcom -comment old " + quoted(picture) + " > " + quoted(dir / "c.jpg"))
                   .exitCode, 0);
     const HideResult hidden =
-        hidePicture(hideRequest(dir / "c.jpg", "m", "123456"), archive);
+        hidePicture(hideRequest(dir / "c.jpg", "m", "123456"));
     EXPECT_EQ(hidden.writtenFile, dir / "c.jpg");
     EXPECT_EQ(rdjpgcomOutput(dir / "c.jpg"), hidden.comment + "\n");
-    EXPECT_EQ(showPicture({.picture = dir / "c.jpg", .password = "123456"}, archive).message, "m");
+    EXPECT_EQ(showPicture({.picture = dir / "c.jpg", .password = "123456"}).message, "m");
 }
 
 TEST_F(PasswordPipelinePictureTest, ACopyKeepsThePicturesPermissionsAndALinkedPictureStaysLinked) {
     // A private picture's copy is as private as the picture.
     std::filesystem::permissions(picture, std::filesystem::perms(0600));
-    hidePicture(hideRequest(picture, "m", "secret", (dir / "copy").string()), archive);
+    hidePicture(hideRequest(picture, "m", "secret", (dir / "copy").string()));
     EXPECT_EQ(std::filesystem::status(dir / "copy.jpg").permissions(), std::filesystem::perms(0600));
 
     // A picture given through a symbolic link is rewritten where the link leads.
     std::filesystem::create_directory(dir / "elsewhere");
     std::filesystem::rename(picture, dir / "elsewhere" / "real.jpg");
     std::filesystem::create_symlink("elsewhere/real.jpg", picture);
-    const HideResult hidden = hidePicture(hideRequest(picture, "linked", "secret"), archive);
+    const HideResult hidden = hidePicture(hideRequest(picture, "linked", "secret"));
     EXPECT_EQ(hidden.writtenFile, picture);
     EXPECT_TRUE(std::filesystem::is_symlink(picture));
-    EXPECT_EQ(showPicture({.picture = dir / "elsewhere" / "real.jpg", .password = "secret"}, archive)
+    EXPECT_EQ(showPicture({.picture = dir / "elsewhere" / "real.jpg", .password = "secret"})
                   .message, "linked");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "elsewhere"), {}), 1);
 }
 
 TEST_F(PasswordPipelinePictureTest, ShowOutcomes) {
-    const std::string payload = buildPasswordPayload("hello", "seven77", archive);
+    const std::string payload = buildPasswordPayload("hello", "seven77");
     const std::string publicKeyPayload = std::string(64, 'A') + "\r\n" + payload;
     struct Case {
         const char* name;
@@ -180,45 +175,41 @@ TEST_F(PasswordPipelinePictureTest, ShowOutcomes) {
         {"cut short", payload.substr(0, payload.size() - 2), "seven77", ShowStatus::BadPassword},
     };
     for (const Case& c : cases) {
-        const ShowResult result = showComment(c.comment, c.password, archive);
+        const ShowResult result = showComment(c.comment, c.password);
         EXPECT_EQ(result.status, c.expected) << c.name;
         if (c.expected == ShowStatus::Shown) {
             EXPECT_EQ(result.message, "hello") << c.name;
         }
     }
     // A picture without a comment, and one that is not a JPEG picture.
-    EXPECT_EQ(showPicture({.picture = picture, .password = "x"}, archive).status, ShowStatus::NoMessage);
-    EXPECT_EQ(showPicture({.picture = "", .password = "secret"}, archive).status,
+    EXPECT_EQ(showPicture({.picture = picture, .password = "x"}).status, ShowStatus::NoMessage);
+    EXPECT_EQ(showPicture({.picture = "", .password = "secret"}).status,
               ShowStatus::NoPictureOpened);
     writeBytes(dir / "text.jpg", "hello");
-    EXPECT_THROW(showPicture({.picture = dir / "text.jpg", .password = "secret"}, archive), UserError);
+    EXPECT_THROW(showPicture({.picture = dir / "text.jpg", .password = "secret"}), UserError);
 }
 
 TEST(PasswordPipeline, LengthDigitsDecideEvenWhenTheArchiveLoads) {
-    THKStreams archive;
     // Made under the 8 characters typed, but carrying the digits of 7.
-    EXPECT_EQ(decodePasswordPayload(payloadHolding("hi07", "eight888"), "eight888", archive).status,
+    EXPECT_EQ(decodePasswordPayload(payloadHolding("hi07", "eight888"), "eight888").status,
               ShowStatus::BadPassword);
-    EXPECT_EQ(decodePasswordPayload(payloadHolding("hi08", "eight888"), "eight888", archive).message,
+    EXPECT_EQ(decodePasswordPayload(payloadHolding("hi08", "eight888"), "eight888").message,
               "hi");
     // Stops at a zero byte; digits that are not a number, or no "MEMO1", are no message.
     EXPECT_EQ(decodePasswordPayload(payloadHolding(std::string("hi\0there08", 10), "eight888"),
-                                    "eight888", archive).message, "hi");
-    EXPECT_EQ(decodePasswordPayload(payloadHolding("hi+8", "eight888"), "eight888", archive).status,
+                                    "eight888").message, "hi");
+    EXPECT_EQ(decodePasswordPayload(payloadHolding("hi+8", "eight888"), "eight888").status,
               ShowStatus::NoMessage);
-    THKStreams other;
-    other.Key = "eight888";
-    other.Encrypted = true;
+    StreamArchive other;
     MemoryStream data("x08");
-    other.AddStream("OTHER", &data);
-    EXPECT_EQ(decodePasswordPayload(serialise(other), "eight888", archive).status,
+    other.addStream("OTHER", &data);
+    EXPECT_EQ(decodePasswordPayload(serialise(other, {.key = "eight888"}), "eight888").status,
               ShowStatus::NoMessage);
 }
 
 TEST(PasswordPipeline, ShowAndInfoJudgeCommentsAlike) {
     using Kind = PayloadInfo::Kind;
-    THKStreams writer;
-    const std::string payload = buildPasswordPayload("hello", "secret", writer);
+    const std::string payload = buildPasswordPayload("hello", "secret");
     // Compressed, not enciphered: a message of 300 000 characters in a few hundred bytes.
     const std::string bomb = payloadHolding(std::string(300000, 'a') + "06", "");
     ASSERT_LT(bomb.size(), 2000u);
@@ -264,8 +255,7 @@ TEST(PasswordPipeline, ShowAndInfoJudgeCommentsAlike) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(inspectComment(c.comment).kind, c.kind);
-        THKStreams archive;
-        const ShowResult shown = showComment(c.comment, c.password, archive);
+        const ShowResult shown = showComment(c.comment, c.password);
         EXPECT_EQ(shown.status, c.status);
         EXPECT_EQ(shown.notEnciphered, c.notEnciphered);
         if (c.status == ShowStatus::Shown) {
@@ -276,24 +266,20 @@ TEST(PasswordPipeline, ShowAndInfoJudgeCommentsAlike) {
 
 TEST(PasswordPipeline, APreviouslyLoadedArchiveNeverLeaksIntoTheNextHide) {
     // A crafted picture: no compression, no encryption, a foreign stream beside the message.
-    THKStreams crafted;
-    crafted.Compressed = false;
-    crafted.Encrypted = false;
+    StreamArchive crafted;
     MemoryStream memo("bait06"), foreign("foreign data");
-    crafted.AddStream("MEMO1", &memo);
-    crafted.AddStream("EXTRA", &foreign);
-    const std::string craftedPayload = serialise(crafted);
+    crafted.addStream("MEMO1", &memo);
+    crafted.addStream("EXTRA", &foreign);
+    const std::string craftedPayload = serialise(crafted, {.compress = false, .key = {}});
     ASSERT_TRUE(craftedPayload.starts_with("2020"));
 
-    THKStreams archive;
-    ASSERT_EQ(decodePasswordPayload(craftedPayload, "secret", archive).status, ShowStatus::Shown);
-    const std::string payload = buildPasswordPayload("next", "secret", archive);
+    ASSERT_EQ(decodePasswordPayload(craftedPayload, "secret").status, ShowStatus::Shown);
+    const std::string payload = buildPasswordPayload("next", "secret");
     EXPECT_TRUE(payload.starts_with("262A"));
-    THKStreams reader;
-    reader.Key = "secret";
+    StreamArchive reader;
     MemoryStream bytes{std::span<const std::uint8_t>(decodeHex(payload).bytes)};
-    reader.LoadFromStream(bytes);
-    EXPECT_EQ(reader.StreamNames(), std::vector<std::string>{"MEMO1"});
+    reader.load(bytes, "secret");
+    EXPECT_EQ(reader.streamNames(), std::vector<std::string>{"MEMO1"});
 }
 
 TEST_F(PasswordPipelinePictureTest, RefusesWeakPasswordsAndTooLongMessagesWritingNothing) {
@@ -315,8 +301,7 @@ TEST_F(PasswordPipelinePictureTest, RefusesWeakPasswordsAndTooLongMessagesWritin
         for (const std::string destination : {"", "dest"}) {
             try {
                 hidePicture(hideRequest(picture, c.message, c.password,
-                                        destination.empty() ? "" : (dir / destination).string()),
-                            archive);
+                                        destination.empty() ? "" : (dir / destination).string()));
                 ADD_FAILURE() << "hidden";
             } catch (const UserError& error) {
                 EXPECT_EQ(error.text(), c.expected);
@@ -326,14 +311,13 @@ TEST_F(PasswordPipelinePictureTest, RefusesWeakPasswordsAndTooLongMessagesWritin
         }
     }
     // Archives made that way by other programs still open.
-    THKStreams archive2;
-    EXPECT_EQ(decodePasswordPayload(payloadHolding("old09", kWeakPassword), kWeakPassword, archive2)
+    EXPECT_EQ(decodePasswordPayload(payloadHolding("old09", kWeakPassword), kWeakPassword)
                   .message, "old");
     // A message that compresses well fits even when long; noise that does not fit the comment
     // segment is refused by the payload builder itself.
-    EXPECT_NO_THROW(buildPasswordPayload(std::string(30000, 'a'), "secret", archive));
+    EXPECT_NO_THROW(buildPasswordPayload(std::string(30000, 'a'), "secret"));
     try {
-        buildPasswordPayload(noise, "secret", archive);
+        buildPasswordPayload(noise, "secret");
         ADD_FAILURE() << "built";
     } catch (const UserError& error) {
         EXPECT_EQ(error.text(), texts::messageTooLong);
@@ -341,8 +325,7 @@ TEST_F(PasswordPipelinePictureTest, RefusesWeakPasswordsAndTooLongMessagesWritin
 }
 
 TEST(PasswordPipeline, InspectsCommentsWithoutAPassword) {
-    THKStreams archive;
-    const std::string payload = buildPasswordPayload("hello", "secret", archive);
+    const std::string payload = buildPasswordPayload("hello", "secret");
     const PayloadInfo password = inspectComment(payload);
     EXPECT_EQ(password.kind, PayloadInfo::Kind::Password);
     EXPECT_EQ(password.archiveSize * 2, payload.size());

@@ -4,12 +4,12 @@
 
 #include <random>
 
-#include "archive/hk_streams.h"
+#include "archive/stream_archive.h"
 #include "crypto/elliptic_curve.h"
 #include "crypto/primitives.h"
 #include "io/hex_text.h"
 #include "io/memory_stream.h"
-#include "jpeg/jpg_comment.h"
+#include "jpeg/jpeg_comment.h"
 #include "jpeg_fixtures.h"
 #include "key_fixtures.h"
 #include "user_error.h"
@@ -47,7 +47,7 @@ protected:
         return r;
     }
     ShowResult show(const KeyFiles& files, std::string password) {
-        return showPictureForKeyPair(ShowRequest{picture, std::move(password)}, files, archive);
+        return showPictureForKeyPair(ShowRequest{picture, std::move(password)}, files);
     }
 
     static inline ScratchDirectory* shared_ = nullptr;
@@ -55,13 +55,11 @@ protected:
     static inline PublicKeyEntry annKey_;
     ScratchDirectory folder;
     std::filesystem::path picture = folder / "picture.jpg";
-    THKStreams archive;
 };
 
 TEST_F(PublicKeyPipelineTest, HiddenMessageOpensWithTheRecipientsPasswordOnly) {
-    const HideResult hidden = hideForRecipient(request(), bobKey_.key, archive);
+    const HideResult hidden = hideForRecipient(request(), bobKey_.key);
     EXPECT_EQ(hidden.writtenFile, picture);
-    EXPECT_TRUE(archive.Key.empty()) << "the session key is not left in the archive";
 
     const std::string comment = readPictureComment(picture);
     EXPECT_EQ(comment, hidden.comment);
@@ -76,49 +74,48 @@ TEST_F(PublicKeyPipelineTest, HiddenMessageOpensWithTheRecipientsPasswordOnly) {
     const ShowResult right = show(bobFiles(), "bob's password");
     EXPECT_EQ(right.status, ShowStatus::Shown);
     EXPECT_EQ(right.message, kMessage) << "the whole message, no digits taken off its end";
-    EXPECT_TRUE(archive.Key.empty());
     EXPECT_EQ(show(bobFiles(), "bob's passwort").status, ShowStatus::BadPassword);
     EXPECT_EQ(show(annFiles(), "ann's password").status, ShowStatus::BadPassword);
 }
 
 TEST_F(PublicKeyPipelineTest, RecoveredSessionKeyOpensTheArchiveHoldingTheMessageAlone) {
-    hideForRecipient(request(), bobKey_.key, archive);
+    hideForRecipient(request(), bobKey_.key);
     const std::string comment = readPictureComment(picture);
 
-    const CurveKeyPair bob = deriveKeyPair(ConfirmPassword("bob's password", bobFiles()).view());
+    const CurveKeyPair bob = deriveKeyPair(confirmPassword("bob's password", bobFiles()).view());
     const std::optional<std::string> session = recoverSessionKey(comment.substr(0, 64), bob.secretKey);
     ASSERT_TRUE(session.has_value());
 
-    THKStreams opened;
-    opened.Key = *session;
+    StreamArchive opened;
     MemoryStream serialised(std::span<const std::uint8_t>(decodeHex(comment.substr(66)).bytes));
-    opened.LoadFromStream(serialised);
-    EXPECT_EQ(opened.StreamNames(), std::vector<std::string>{"MEMO1"});
+    EXPECT_EQ(opened.load(serialised, *session),
+              (ArchiveFormat{.compressed = true, .enciphered = true}));
+    EXPECT_EQ(opened.streamNames(), std::vector<std::string>{"MEMO1"});
     MemoryStream memo;
-    opened.GetStream("MEMO1", &memo);
+    opened.copyStreamTo("MEMO1", &memo);
     EXPECT_EQ(memo.view(), kMessage);
 }
 
 TEST_F(PublicKeyPipelineTest, RecipientIsTheChosenEntryNotAPositionInTheStore) {
     // A nameless triple stands before the two correspondents.
     const std::filesystem::path store = folder / "Keys.dat";
-    SaveKeyFile(store, "\r\nghost@example.org\r\n" + annKey_.key + "\r\n" + storeText({annKey_, bobKey_}));
-    const std::vector<PublicKeyEntry> entries = LoadKeyStore(store);
+    saveKeyFile(store, "\r\nghost@example.org\r\n" + annKey_.key + "\r\n" + storeText({annKey_, bobKey_}));
+    const std::vector<PublicKeyEntry> entries = loadKeyStore(store);
     ASSERT_EQ(entries.size(), 2u);
 
-    hideForRecipient(request(), entries[1].key, archive);
+    hideForRecipient(request(), entries[1].key);
     EXPECT_EQ(show(bobFiles(), "bob's password").status, ShowStatus::Shown);
     EXPECT_EQ(show(annFiles(), "ann's password").status, ShowStatus::BadPassword);
 }
 
 TEST_F(PublicKeyPipelineTest, TwoHidesOfOneMessageDiffer) {
-    const std::string first = buildPublicKeyPayload(kMessage, bobKey_.key, archive);
-    const std::string second = buildPublicKeyPayload(kMessage, bobKey_.key, archive);
+    const std::string first = buildPublicKeyPayload(kMessage, bobKey_.key);
+    const std::string second = buildPublicKeyPayload(kMessage, bobKey_.key);
     EXPECT_NE(first.substr(0, 64), second.substr(0, 64));
     EXPECT_NE(first.substr(66), second.substr(66));
     for (const std::string& payload : {first, second}) {
         const ShowResult shown =
-            decodePublicKeyPayload(payload, ConfirmPassword("bob's password", bobFiles()), archive);
+            decodePublicKeyPayload(payload, confirmPassword("bob's password", bobFiles()));
         EXPECT_EQ(shown.message, kMessage);
     }
 }
@@ -126,19 +123,19 @@ TEST_F(PublicKeyPipelineTest, TwoHidesOfOneMessageDiffer) {
 TEST_F(PublicKeyPipelineTest, PicturesOfTheOtherModeAreNotOpened) {
     HideRequest symmetric = request();
     symmetric.password = "a password";
-    hidePicture(symmetric, archive);
+    hidePicture(symmetric);
     EXPECT_EQ(show(bobFiles(), "a password").status, ShowStatus::BadPassword);
 
     std::filesystem::copy_file(shared_->path() / "picture.jpg", picture,
                                std::filesystem::copy_options::overwrite_existing);
-    hideForRecipient(request(), bobKey_.key, archive);
-    EXPECT_EQ(showComment(readPictureComment(picture), "bob's password", archive).status, ShowStatus::BadPassword);
+    hideForRecipient(request(), bobKey_.key);
+    EXPECT_EQ(showComment(readPictureComment(picture), "bob's password").status, ShowStatus::BadPassword);
 }
 
 TEST_F(PublicKeyPipelineTest, ARecipientKeyThatGivesNoSessionKeyIsRefused) {
     const std::string before = readBytes(picture);
     for (const std::string key : {"", "0001", "0000", "NOT A KEY", "ZZZZ"}) {
-        EXPECT_EQ(userErrorOf([&] { hideForRecipient(request(), key, archive); }),
+        EXPECT_EQ(userErrorOf([&] { hideForRecipient(request(), key); }),
                   texts::recipientKeyInvalid)
             << key;
     }
@@ -146,7 +143,7 @@ TEST_F(PublicKeyPipelineTest, ARecipientKeyThatGivesNoSessionKeyIsRefused) {
 
     HideRequest none = request();
     none.recipientChosen = false;
-    EXPECT_EQ(userErrorOf([&] { hideForRecipient(none, bobKey_.key, archive); }),
+    EXPECT_EQ(userErrorOf([&] { hideForRecipient(none, bobKey_.key); }),
               texts::mustChoosePublicKey);
 }
 
@@ -159,14 +156,14 @@ TEST_F(PublicKeyPipelineTest, ShortExchangedValuesAreReadWhetherFilledOrNot) {
     const EncodedSecret secret = encodeSecret(hexToInteger(bobKey_.key), k);
     const std::string exchanged = integerToHex(secret.exchanged);
     ASSERT_EQ(exchanged.size(), 60u);
-    const std::string archiveText = sealMessage(kMessage, integerToHex(secret.session), 1 << 16, archive);
+    const std::string archiveText = sealMessage(kMessage, integerToHex(secret.session), 1 << 16);
 
     const std::string filled = publicKeyPayload(exchanged, archiveText);
     EXPECT_EQ(filled, "0000" + exchanged + "\r\n" + archiveText);
     const std::string unfilled = exchanged + "\r\n" + archiveText;  // as an older writer left it
     for (const std::string& payload : {filled, unfilled}) {
         const ShowResult shown =
-            decodePublicKeyPayload(payload, ConfirmPassword("bob's password", bobFiles()), archive);
+            decodePublicKeyPayload(payload, confirmPassword("bob's password", bobFiles()));
         EXPECT_EQ(shown.status, ShowStatus::Shown);
         EXPECT_EQ(shown.message, kMessage);
     }
@@ -179,7 +176,7 @@ TEST_F(PublicKeyPipelineTest, ArchiveLimitLeavesRoomForTheFirstLine) {
     std::string text(33000, '\0');
     for (char& c : text) c = static_cast<char>(random());
     const auto archiveSize = [&](std::size_t length) {
-        return sealMessage(std::string_view(text).substr(0, length), "a password", 1 << 20, archive).size() / 2;
+        return sealMessage(std::string_view(text).substr(0, length), "a password", 1 << 20).size() / 2;
     };
     std::size_t low = 30000, high = 33000;  // archive below the limit at low, above it at high
     ASSERT_LE(archiveSize(low), kMaximumPublicKeyArchiveSize);
@@ -191,22 +188,22 @@ TEST_F(PublicKeyPipelineTest, ArchiveLimitLeavesRoomForTheFirstLine) {
     const std::string message = text.substr(0, high);
     ASSERT_LE(archiveSize(high), kMaximumArchiveSize);
 
-    EXPECT_NO_THROW(buildPasswordPayload(message, "a password", archive));
-    EXPECT_EQ(userErrorOf([&] { buildPublicKeyPayload(message, bobKey_.key, archive); }),
+    EXPECT_NO_THROW(buildPasswordPayload(message, "a password"));
+    EXPECT_EQ(userErrorOf([&] { buildPublicKeyPayload(message, bobKey_.key); }),
               texts::messageTooLong);
-    const std::string fits = buildPublicKeyPayload(text.substr(0, low), bobKey_.key, archive);
+    const std::string fits = buildPublicKeyPayload(text.substr(0, low), bobKey_.key);
     EXPECT_LE(fits.size(), 65533u);
 }
 
 TEST_F(PublicKeyPipelineTest, ShowNeedsTheSecretKeyFileOnlyForAMessage) {
     const KeyFiles none(folder / "nobody");
-    EXPECT_EQ(showPublicKeyComment("just a comment", "password", none, archive).status,
+    EXPECT_EQ(showPublicKeyComment("just a comment", "password", none).status,
               ShowStatus::NoMessage);
-    EXPECT_EQ(showPublicKeyComment("", "password", none, archive).status, ShowStatus::NoMessage);
+    EXPECT_EQ(showPublicKeyComment("", "password", none).status, ShowStatus::NoMessage);
 
-    hideForRecipient(request(), bobKey_.key, archive);
+    hideForRecipient(request(), bobKey_.key);
     EXPECT_EQ(userErrorOf([&] { show(none, "bob's password"); }), texts::privateKeyMissing);
-    EXPECT_EQ(showPictureForKeyPair(ShowRequest{"", "x"}, bobFiles(), archive).status,
+    EXPECT_EQ(showPictureForKeyPair(ShowRequest{"", "x"}, bobFiles()).status,
               ShowStatus::NoPictureOpened);
 }
 

@@ -43,7 +43,7 @@ protected:
     {
         const PublicKeyEntry entry{name, name + "@example.org", sharedKey_};
         const QString path = home.path(QString::fromStdString(name + ".pkey"));
-        SaveKeyFile(toPath(path), publicKeyText(entry));
+        saveKeyFile(toPath(path), publicKeyText(entry));
         return path;
     }
     static PublicKeyEntry entryOf(const std::string& name) { return {name, name + "@example.org", sharedKey_}; }
@@ -211,7 +211,7 @@ TEST_F(KeyWindowTest, CreateKeyWithTheSmallestOwnerWritesThePairAndRemembersTheO
     EXPECT_EQ(dialogs->shown[0].text, QStringLiteral("Your public and private keys are now created"));
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(readPublicKeyFile(files.publicKey).name, "A");
-    EXPECT_EQ(parseRecipe(*LoadKeyFile(files.secretKey))->email, "@");
+    EXPECT_EQ(parseRecipe(*loadKeyFile(files.secretKey))->email, "@");
     EXPECT_TRUE(window->passwordEdit->text().isEmpty());
     EXPECT_EQ(setting("Name"), QVariant(QStringLiteral("A")));
     EXPECT_EQ(setting("E-mail"), QVariant(QStringLiteral("@")));
@@ -371,14 +371,14 @@ TEST_F(KeyListTest, AddAppendsEntriesAndDeleteClosesTheGapInOrder)
     const QString key = QString::fromStdString(sharedKey_);
     EXPECT_EQ(row(1), (std::vector<QString>{"Bob", "Bob@example.org", key}));
     EXPECT_EQ(row(3), (std::vector<QString>{"", "", ""}));
-    EXPECT_EQ(LoadKeyStore(files.store), window->listedEntries());
+    EXPECT_EQ(loadKeyStore(files.store), window->listedEntries());
 
     window->keysTable->selectRow(1);
     QTest::mouseClick(window->deleteButton, Qt::LeftButton);
     EXPECT_EQ(window->listedEntries(), (std::vector{entryOf("Ann"), entryOf("Cid")}));
     EXPECT_EQ(row(1)[0], QStringLiteral("Cid"));
     EXPECT_EQ(window->keysTable->rowCount(), 3);
-    EXPECT_EQ(LoadKeyStore(files.store), window->listedEntries());
+    EXPECT_EQ(loadKeyStore(files.store), window->listedEntries());
     EXPECT_EQ(window->selectedEntry(), entryOf("Cid"));
     EXPECT_EQ(changes.count(), 4);
 
@@ -416,9 +416,9 @@ TEST_F(KeyListTest, FilesThatHoldNoPublicKeyAreRefusedWithTheirError)
         return file.fileName();
     };
     const QString twoLines = home.path(QStringLiteral("two.pkey"));
-    SaveKeyFile(toPath(twoLines), "Ann\r\nann@example.org");
+    saveKeyFile(toPath(twoLines), "Ann\r\nann@example.org");
     const QString badKey = home.path(QStringLiteral("bad.pkey"));
-    SaveKeyFile(toPath(badKey), "Ann\r\nann@example.org\r\n0123456789ABCDEF");
+    saveKeyFile(toPath(badKey), "Ann\r\nann@example.org\r\n0123456789ABCDEF");
     const struct {
         QString file;
         BilingualText error;
@@ -445,7 +445,7 @@ TEST_F(KeyListTest, ANamelessEntryInTheStoreShiftsNoLaterEntry)
     const PublicKeyEntry ann = entryOf("Ann");
     const PublicKeyEntry cid{"Cid", "cid@example.org", std::string(sharedKey_.rbegin(), sharedKey_.rend())};
     std::filesystem::create_directories(files.folder);
-    SaveKeyFile(files.store, storeText({ann}) + "\r\nghost@example.org\r\n" + sharedKey_ + "\r\n" + storeText({cid}));
+    saveKeyFile(files.store, storeText({ann}) + "\r\nghost@example.org\r\n" + sharedKey_ + "\r\n" + storeText({cid}));
     window->showKeyList();
     EXPECT_EQ(window->listedEntries(), (std::vector{ann, cid}));
     EXPECT_EQ(row(1)[2], QString::fromStdString(cid.key));
@@ -453,7 +453,7 @@ TEST_F(KeyListTest, ANamelessEntryInTheStoreShiftsNoLaterEntry)
     window->keysTable->selectRow(1);
     QTest::mouseClick(window->deleteButton, Qt::LeftButton);
     EXPECT_TRUE(errors().empty());
-    EXPECT_EQ(LoadKeyStore(files.store), std::vector{ann});
+    EXPECT_EQ(loadKeyStore(files.store), std::vector{ann});
 }
 
 TEST_F(KeyListTest, ADamagedStoreIsReportedAndNeverWrittenOver)
@@ -479,7 +479,7 @@ TEST_F(KeyListTest, TheListFollowsTheStoreWhenTheWindowIsActivated)
     window->showKeyList();
     add(correspondent("Ann"));
     window->keysTable->selectRow(0);
-    ImportPublicKey(toPath(correspondent("Bob")), files.store);  // as a second start does
+    importPublicKey(toPath(correspondent("Bob")), files.store);  // as a second start does
     window->onActivated();
     EXPECT_EQ(window->listedEntries(), (std::vector{entryOf("Ann"), entryOf("Bob")}));
     EXPECT_EQ(window->selectedEntry(), entryOf("Ann"));
@@ -502,7 +502,7 @@ protected:
 
     std::string passPhraseOf(const char* password) const
     {
-        return std::string(quillmark::ConfirmPassword(password, files).view());
+        return std::string(quillmark::confirmPassword(password, files).view());
     }
 
     static inline QTemporaryDir* keys_ = nullptr;

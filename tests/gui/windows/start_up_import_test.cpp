@@ -30,7 +30,7 @@ protected:
     QString keyFile(const std::string& name)
     {
         const QString path = home.path(QString::fromStdString(name));
-        SaveKeyFile(toPath(path), publicKeyText(entry(name)));
+        saveKeyFile(toPath(path), publicKeyText(entry(name)));
         return path;
     }
     static PublicKeyEntry entry(const std::string& name) { return {name, "someone@example.org", key_}; }
@@ -66,7 +66,7 @@ TEST_F(StartUpImportTest, WithNoInstanceRunningEachFileIsImportedAndTheProgramEn
     const Run run = start({keyFile("ann.pkey"), keyFile("bob.PKEY")});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.reports, QStringLiteral("The new public key is archived\nThe new public key is archived\n"));
-    EXPECT_EQ(LoadKeyStore(files_.store), (std::vector{entry("ann.pkey"), entry("bob.PKEY")}));
+    EXPECT_EQ(loadKeyStore(files_.store), (std::vector{entry("ann.pkey"), entry("bob.PKEY")}));
 }
 
 TEST_F(StartUpImportTest, AFileThatCannotBeImportedIsReportedInTheUsersLanguage)
@@ -85,7 +85,7 @@ TEST_F(StartUpImportTest, AFileThatCannotBeImportedIsReportedInTheUsersLanguage)
     EXPECT_TRUE(reports[1].startsWith(QString::fromUtf8(
         "Ce fichier n'est pas un fichier de clef publique, ou il est endommagé")));
     EXPECT_EQ(reports[2], QString::fromUtf8("Cette clef public est déjà entrée"));
-    EXPECT_EQ(LoadKeyStore(files_.store), std::vector{entry("ann.pkey")});
+    EXPECT_EQ(loadKeyStore(files_.store), std::vector{entry("ann.pkey")});
 }
 
 TEST_F(StartUpImportTest, WithAnInstanceRunningTheFileIsImportedAndTheRunningWindowComesForwardWithItsListRead)

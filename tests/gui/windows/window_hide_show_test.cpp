@@ -1,10 +1,10 @@
 #include <QFileInfo>
 #include <QLocale>
 
-#include "archive/hk_streams.h"
+#include "archive/stream_archive.h"
 #include "io/hex_text.h"
 #include "io/memory_stream.h"
-#include "jpeg/jpg_comment.h"
+#include "jpeg/jpeg_comment.h"
 #include "texts/messages.h"
 #include "window_fixture.h"
 #include "windows/window_texts.h"
@@ -94,17 +94,15 @@ TEST_F(HideShowTest, HideWithAPasswordThenShowItBack)
 // enciphered under key, or without encryption when key is empty.
 void storeMessage(const QString& picture, const std::string& key)
 {
-    THKStreams archive;
-    archive.Encrypted = true;
-    archive.Key = key;
+    StreamArchive archive;
     MemoryStream memo(std::string_view("hello06"));
-    archive.AddStream("MEMO1", &memo);
+    archive.addStream("MEMO1", &memo);
     MemoryStream out;
-    archive.SaveToStream(out);
-    TJPGComment comment;
-    comment.FileName = QFile::encodeName(picture).toStdString();
-    comment.Comment = encodeHex(out.data());
-    comment.WriteComment();
+    archive.save(out, {.key = key});
+    JpegComment comment;
+    comment.fileName = QFile::encodeName(picture).toStdString();
+    comment.comment = encodeHex(out.data());
+    comment.writeComment();
 }
 
 TEST_F(HideShowTest, AMessageStoredWithoutEncryptionIsShownWithAWarning)

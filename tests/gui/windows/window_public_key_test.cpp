@@ -194,7 +194,7 @@ TEST_F(PublicKeyTest, ANamelessEntryOfTheStoreShiftsNoRecipient)
     const PublicKeyEntry ann = readPublicKeyFile(toPath(correspondent("Ann", "annpass")));
     const PublicKeyEntry cid = readPublicKeyFile(toPath(correspondent("Cid", "cidpass")));
     std::filesystem::create_directories(keys->keyFiles().folder);
-    SaveKeyFile(keys->keyFiles().store,
+    saveKeyFile(keys->keyFiles().store,
                 storeText({ann}) + "\r\nghost@example.org\r\n" + ann.key + "\r\n" + storeText({cid}));
     window->onActivated();
     ASSERT_EQ(recipients(), (QStringList{"Ann - Ann@example.org", "Cid - Cid@example.org"}));
@@ -238,7 +238,7 @@ TEST_F(PublicKeyTest, AHideForARecipientNoLongerStoredFailsClearlyAndWritesNothi
         std::function<void()> change;
         BilingualText error;
     } cases[] = {
-        {"recipient gone", [&] { DeletePublicKey(*window->chosenRecipient(), keys->keyFiles().store); },
+        {"recipient gone", [&] { deletePublicKey(*window->chosenRecipient(), keys->keyFiles().store); },
          texts::keyNotInStore},
         {"store damaged", [&] {
              QFile store(fromPath(keys->keyFiles().store));

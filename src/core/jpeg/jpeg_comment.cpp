@@ -1,4 +1,4 @@
-#include "jpeg/jpg_comment.h"
+#include "jpeg/jpeg_comment.h"
 
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -19,6 +19,13 @@ constexpr std::uint8_t kMarkerPrefix = 0xFF;
 constexpr std::uint8_t kStartOfImage = 0xD8;
 constexpr std::uint8_t kComment = 0xFE;
 constexpr std::uint8_t kStartOfScan = 0xDA;
+
+// One byte of source; reading past its end throws UserError(texts::jpegTruncated).
+std::uint8_t readByte(Stream& source) {
+    std::uint8_t byte = 0;
+    if (source.read(std::span(&byte, 1)) != 1) throw UserError(texts::jpegTruncated);
+    return byte;
+}
 
 bool isInsertionMarker(std::uint8_t marker) { return (marker & 0xF0) == 0xC0; }
 
@@ -45,18 +52,18 @@ std::int64_t walkSegments(Stream& source, Visit&& visit) {
     }
     Segment segment;
     do {
-        while (TJPGComment::getbyte(source) != kMarkerPrefix) {
+        while (readByte(source) != kMarkerPrefix) {
         }
-        segment.marker = TJPGComment::getbyte(source);
-        while (segment.marker == kMarkerPrefix) segment.marker = TJPGComment::getbyte(source);
+        segment.marker = readByte(source);
+        while (segment.marker == kMarkerPrefix) segment.marker = readByte(source);
         segment.standalone = isStandaloneMarker(segment.marker);
         if (segment.standalone) {
             segment.data.clear();
             visit(std::as_const(segment));
             continue;
         }
-        segment.lengthHigh = TJPGComment::getbyte(source);
-        segment.lengthLow = TJPGComment::getbyte(source);
+        segment.lengthHigh = readByte(source);
+        segment.lengthLow = readByte(source);
         const int dataSize = segment.lengthHigh * 256 + segment.lengthLow - 2;
         segment.data.assign(static_cast<std::size_t>(dataSize > 0 ? dataSize : 0), '\0');
         const auto bytes = std::span(reinterpret_cast<std::uint8_t*>(segment.data.data()),
@@ -116,43 +123,37 @@ auto namingFile(const std::filesystem::path& file, Body&& body) {
 
 }  // namespace
 
-std::uint8_t TJPGComment::getbyte(Stream& file) {
-    std::uint8_t byte = 0;
-    if (file.read(std::span(&byte, 1)) != 1) throw UserError(texts::jpegTruncated);
-    return byte;
-}
-
-void TJPGComment::ReadComment() {
-    Comment = namingFile(FileName, [&] {
-        FileStream source(FileName, FileStream::Mode::Read);
+void JpegComment::readComment() {
+    comment = namingFile(fileName, [&] {
+        FileStream source(fileName, FileStream::Mode::Read);
         std::string candidate;
-        CanHoldComment = false;
+        canHoldComment = false;
         walkSegments(source, [&](const Segment& segment) {
             if (segment.marker == kComment) candidate = segment.data;
-            if (isInsertionMarker(segment.marker)) CanHoldComment = true;
+            if (isInsertionMarker(segment.marker)) canHoldComment = true;
         });
         return candidate;
     });
 }
 
-void TJPGComment::WriteCommentTo(const std::filesystem::path& dest) const {
-    if (Comment.size() > kMaximumCommentSize) throw UserError(texts::messageTooLong);
-    namingFile(FileName, [&] {
+void JpegComment::writeCommentTo(const std::filesystem::path& dest) const {
+    if (comment.size() > kMaximumCommentSize) throw UserError(texts::messageTooLong);
+    namingFile(fileName, [&] {
         // The header and the rest are read through one descriptor, so that another writer's
         // replacing the file in between cannot mix two files; writers of the same file queue.
-        FileStream source = sameFile(FileName, dest) ? openLocked(FileName)
-                                                     : FileStream(FileName, FileStream::Mode::Read);
+        FileStream source = sameFile(fileName, dest) ? openLocked(fileName)
+                                                     : FileStream(fileName, FileStream::Mode::Read);
         std::string header;
         header += static_cast<char>(kMarkerPrefix);
         header += static_cast<char>(kStartOfImage);
-        bool toWrite = !Comment.empty();
+        bool toWrite = !comment.empty();
         const std::int64_t remainder = walkSegments(source, [&](const Segment& segment) {
             if (toWrite && isInsertionMarker(segment.marker)) {
-                const std::size_t length = Comment.size() + 2;
+                const std::size_t length = comment.size() + 2;
                 appendSegment(header, Segment{.marker = kComment,
                                               .lengthHigh = static_cast<std::uint8_t>(length >> 8),
                                               .lengthLow = static_cast<std::uint8_t>(length & 0xFF),
-                                              .data = Comment});
+                                              .data = comment});
                 toWrite = false;
             }
             if (segment.marker != kComment) appendSegment(header, segment);
@@ -161,7 +162,7 @@ void TJPGComment::WriteCommentTo(const std::filesystem::path& dest) const {
 
         struct stat sourceInfo {};
         if (::fstat(source.descriptor(), &sourceInfo) != 0) {
-            throw std::system_error(errno, std::generic_category(), "Cannot read " + FileName.string());
+            throw std::system_error(errno, std::generic_category(), "Cannot read " + fileName.string());
         }
         AtomicFileWriter out(dest, sourceInfo.st_mode & 07777);
         out.write(header);
@@ -170,13 +171,13 @@ void TJPGComment::WriteCommentTo(const std::filesystem::path& dest) const {
     });
 }
 
-void TJPGComment::WriteComment() const { WriteCommentTo(FileName); }
+void JpegComment::writeComment() const { writeCommentTo(fileName); }
 
 std::string readPictureComment(const std::filesystem::path& picture) {
-    TJPGComment jpeg;
-    jpeg.FileName = picture;
-    jpeg.ReadComment();
-    return std::move(jpeg.Comment);
+    JpegComment jpeg;
+    jpeg.fileName = picture;
+    jpeg.readComment();
+    return std::move(jpeg.comment);
 }
 
 }  // namespace quillmark

@@ -7,8 +7,6 @@
 
 namespace quillmark {
 
-class Stream;
-
 // The largest comment one segment can hold: its length field counts itself.
 inline constexpr std::size_t kMaximumCommentSize = 65533;
 
@@ -20,40 +18,37 @@ inline constexpr std::size_t kMaximumCommentSize = 65533;
 // scan header, UserError(texts::jpegTruncated). File errors come as std::system_error. Nothing is
 // written on any of these, and a replaced file keeps its old bytes until the new ones are
 // complete.
-class TJPGComment {
+class JpegComment {
 public:
-    // The JPEG file read, and rewritten by WriteComment.
-    std::filesystem::path FileName;
+    // The JPEG file read, and rewritten by writeComment.
+    std::filesystem::path fileName;
     // The comment bytes, one character per byte, no conversion; empty means no comment.
-    std::string Comment;
-    // Set by ReadComment: FileName has a segment (C0-CF) before which a comment can be written.
-    bool CanHoldComment = false;
+    std::string comment;
+    // Set by readComment: fileName has a segment (C0-CF) before which a comment can be written.
+    bool canHoldComment = false;
 
-    // Sets Comment from FileName's comment segment (the last one when there are several), or to
-    // the empty text when it has none, and CanHoldComment.
-    void ReadComment();
+    // Sets comment from fileName's comment segment (the last one when there are several), or to
+    // the empty text when it has none, and canHoldComment.
+    void readComment();
 
-    // Writes to dest a copy of FileName carrying Comment as its only comment segment, placed just
+    // Writes to dest a copy of fileName carrying comment as its only comment segment, placed just
     // before the first segment with a marker from C0 to CF; every other comment segment is
     // dropped and everything after the scan header is copied unchanged. Throws
-    // UserError(texts::messageTooLong) for a Comment of more than kMaximumCommentSize bytes and
-    // UserError(texts::jpegNoFrameHeader) when a non-empty Comment has nowhere to go.
+    // UserError(texts::messageTooLong) for a comment of more than kMaximumCommentSize bytes and
+    // UserError(texts::jpegNoFrameHeader) when a non-empty comment has nowhere to go.
     //
     // dest is replaced atomically (AtomicFileWriter: written through a symbolic link, its
-    // permission bits narrowed to FileName's, so a copy of a private picture stays private).
-    // dest may be FileName itself: the file is then read through one descriptor under an
+    // permission bits narrowed to fileName's, so a copy of a private picture stays private).
+    // dest may be fileName itself: the file is then read through one descriptor under an
     // exclusive advisory lock (flock) held until it is replaced, so that simultaneous writers
     // queue and the file always holds one whole picture with one of their comments.
-    void WriteCommentTo(const std::filesystem::path& dest) const;
+    void writeCommentTo(const std::filesystem::path& dest) const;
 
-    // WriteCommentTo(FileName).
-    void WriteComment() const;
-
-    // One byte of the stream; reading past its end throws UserError(texts::jpegTruncated).
-    static std::uint8_t getbyte(Stream& file);
+    // writeCommentTo(fileName).
+    void writeComment() const;
 };
 
-// The comment of picture, as TJPGComment::ReadComment reads it (and throws).
+// The comment of picture, as JpegComment::readComment reads it (and throws).
 std::string readPictureComment(const std::filesystem::path& picture);
 
 }  // namespace quillmark

@@ -1,4 +1,4 @@
-#include "archive/hk_streams.h"
+#include "archive/stream_archive.h"
 
 #include <algorithm>
 #include <array>
@@ -7,10 +7,8 @@
 #include <new>
 #include <stdexcept>
 
-#include "io/atomic_file.h"
 #include "cipher/blowfish_stream.h"
 #include "io/corrupt_file_error.h"
-#include "io/file_stream.h"
 #include "lzh/lzh.h"
 
 namespace quillmark {
@@ -62,6 +60,46 @@ void writeInt32(Stream& dest, std::int32_t value) {
 
 std::int64_t remaining(const Stream& source) { return source.size() - source.position(); }
 
+[[noreturn]] void throwCorrupt() { throw CorruptFileError("File is corrupt."); }
+
+// A name as its 16-bit length and its bytes; longer than 65 535 bytes throws std::length_error.
+void writeName(std::string_view text, Stream& dest) {
+    if (text.size() > kLongestName) throw std::length_error("Stream name longer than 65535 bytes");
+    const auto length = static_cast<std::uint16_t>(text.size());
+    const std::array<std::uint8_t, 2> bytes = {static_cast<std::uint8_t>(length),
+                                               static_cast<std::uint8_t>(length >> 8)};
+    dest.write(bytes);
+    dest.write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+}
+
+// Reads a name written by writeName; a short stream is corrupt.
+std::string readName(Stream& source) {
+    std::array<std::uint8_t, 2> bytes;
+    if (source.read(bytes) != bytes.size()) throwCorrupt();
+    const std::size_t length = bytes[0] | bytes[1] << 8;
+    if (static_cast<std::int64_t>(length) > remaining(source)) throwCorrupt();
+    std::string text(length, '\0');
+    if (source.read({reinterpret_cast<std::uint8_t*>(text.data()), length}) != length) throwCorrupt();
+    return text;
+}
+
+std::int32_t readInt32(Stream& source) {
+    std::array<std::uint8_t, 4> bytes;
+    if (source.read(bytes) != bytes.size()) throwCorrupt();
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes[0]) |
+                                     static_cast<std::uint32_t>(bytes[1]) << 8 |
+                                     static_cast<std::uint32_t>(bytes[2]) << 16 |
+                                     static_cast<std::uint32_t>(bytes[3]) << 24);
+}
+
+// Reads the first 8 bytes of stream (from its start); anything but the check bytes is corrupt.
+void checkGoodBytes(Stream& stream) {
+    stream.seek(0);
+    std::array<std::uint8_t, kGoodbytes.size()> bytes{};
+    const std::size_t got = stream.read(bytes);
+    if (got != bytes.size() || bytes != kGoodbytes) throwCorrupt();
+}
+
 }  // namespace
 
 int compareStreamNames(std::string_view a, std::string_view b) noexcept {
@@ -74,7 +112,7 @@ int compareStreamNames(std::string_view a, std::string_view b) noexcept {
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 
-void THKStreams::AddStream(std::string_view name, Stream* source) {
+void StreamArchive::addStream(std::string_view name, Stream* source) {
     if (name.empty() || !source) return;
     if (name.size() > kLongestName) throw std::length_error("Stream name longer than 65535 bytes");
     MemoryStream copy;
@@ -88,27 +126,27 @@ void THKStreams::AddStream(std::string_view name, Stream* source) {
         entries_.insert(at, Entry{std::string(name), std::move(copy)});
 }
 
-void THKStreams::GetStream(std::string_view name, Stream* dest) const {
+void StreamArchive::copyStreamTo(std::string_view name, Stream* dest) const {
     if (name.empty() || !dest) return;
     if (const auto at = findEntry(entries_, name); at != entries_.end()) dest->write(at->data.data());
     dest->seek(0);
 }
 
-void THKStreams::RemoveStream(std::string_view name) {
+void StreamArchive::removeStream(std::string_view name) {
     if (name.empty()) return;
     if (const auto at = findEntry(entries_, name); at != entries_.end()) entries_.erase(at);
 }
 
-void THKStreams::ClearStreams() noexcept { entries_.clear(); }
+void StreamArchive::clearStreams() noexcept { entries_.clear(); }
 
-std::vector<std::string> THKStreams::StreamNames() const {
+std::vector<std::string> StreamArchive::streamNames() const {
     std::vector<std::string> names;
     names.reserve(entries_.size());
     for (const auto& entry : entries_) names.push_back(entry.name);
     return names;
 }
 
-void THKStreams::SaveToStreamNor(Stream& dest) const {
+void StreamArchive::savePlainBody(Stream& dest) const {
     constexpr auto kLargest = std::numeric_limits<std::int32_t>::max();
     if (entries_.size() > static_cast<std::size_t>(kLargest))
         throw std::length_error("Too many streams for an archive");
@@ -117,95 +155,91 @@ void THKStreams::SaveToStreamNor(Stream& dest) const {
     for (const auto& entry : entries_) {
         if (entry.data.size() > kLargest)
             throw std::length_error("Stream \"" + entry.name + "\" is too large for an archive");
-        WriteStr(entry.name, dest);
+        writeName(entry.name, dest);
         writeInt32(dest, static_cast<std::int32_t>(entry.data.size()));
         dest.write(entry.data.data());
     }
 }
 
-void THKStreams::SaveToStream(Stream& dest) const {
+void StreamArchive::save(Stream& dest, const ArchiveSaveOptions& options) const {
     MemoryStream plain;
-    SaveToStreamNor(plain);
+    savePlainBody(plain);
     plain.seek(0);
 
     MemoryStream body;
-    if (Compressed)
-        LHACompress(plain, body);
+    if (options.compress)
+        lzhCompress(plain, body);
     else
         body = std::move(plain);
-    const bool encipher = Encrypted && !Key.empty();
-    if (encipher) EncryptStream(body, Key);
+    const bool encipher = !options.key.empty();
+    if (encipher) encryptStream(body, options.key);
 
-    const std::array<std::uint8_t, 2> flags = {kCompressedByte[Compressed], kEncryptedByte[encipher]};
+    const std::array<std::uint8_t, 2> flags = {kCompressedByte[options.compress],
+                                               kEncryptedByte[encipher]};
     dest.write(flags);
     dest.write(body.data());
 }
 
-void THKStreams::LoadFromStream(Stream& source, std::int64_t expandedLimit) {
+ArchiveFormat StreamArchive::load(Stream& source, std::string_view key,
+                                  std::int64_t expandedLimit) {
     // A step that fails on the data makes the archive corrupt; memory running out does not.
-    const auto corruptOnFailure = [this](auto&& step) {
+    const auto corruptOnFailure = [](auto&& step) {
         try {
             step();
         } catch (const std::bad_alloc&) {
             throw;
         } catch (const std::exception&) {
-            FoundCorrupt();
+            throwCorrupt();
         }
     };
-    std::string workingKey = Key;
     source.seek(0);
     const std::int64_t size = source.size();
-    if (size < 2) FoundCorrupt();
+    if (size < 2) throwCorrupt();
     std::array<std::uint8_t, 2> flags;
     source.readExact(flags);
-    const bool compressed = flags[0] == kCompressedByte[true];
-    const bool encrypted = flags[1] == kEncryptedByte[true];
+    const ArchiveFormat format{.compressed = flags[0] == kCompressedByte[true],
+                               .enciphered = flags[1] == kEncryptedByte[true]};
     // A body much larger than what it may stand for is refused before it is copied: compressed
     // data takes well under two bytes a byte, enciphering adds a trailer of at most 9 bytes.
-    const std::int64_t bodyLimit = compressed ? 2 * expandedLimit + 1024 : expandedLimit + 9;
-    if (size - 2 > bodyLimit) FoundCorrupt();
+    const std::int64_t bodyLimit =
+        format.compressed ? 2 * expandedLimit + 1024 : expandedLimit + 9;
+    if (size - 2 > bodyLimit) throwCorrupt();
     MemoryStream body;
     body.copyFrom(source, size - 2);
     body.seek(0);
 
-    if (encrypted) {
-        if (OnAskForKey) workingKey = OnAskForKey(*this);
-        corruptOnFailure([&] { DecryptStream(body, workingKey); });
-    }
+    if (format.enciphered) corruptOnFailure([&] { decryptStream(body, key); });
 
     MemoryStream plain;
-    if (compressed) {
+    if (format.compressed) {
         body.seek(0);
-        corruptOnFailure([&] { LHAExpand(body, plain, expandedLimit); });
+        corruptOnFailure([&] { lzhExpand(body, plain, expandedLimit); });
     } else {
-        if (body.size() > expandedLimit) FoundCorrupt();
+        if (body.size() > expandedLimit) throwCorrupt();
         plain = std::move(body);
     }
-    LoadFromStreamNor(plain);
-
-    Key = std::move(workingKey);
-    Compressed = compressed;
-    Encrypted = encrypted;
+    loadPlainBody(plain);
+    return format;
 }
 
-void THKStreams::LoadFromStreamNor(Stream& source) {
-    CheckGood(source);
-    ClearStreams();
+void StreamArchive::loadPlainBody(Stream& source) {
+    checkGoodBytes(source);
+    clearStreams();
     entries_ = readEntries(source);
 }
 
-THKStreams::EntryList THKStreams::readEntries(Stream& source) {
+StreamArchive::EntryList StreamArchive::readEntries(Stream& source) {
     source.seek(kGoodbytes.size());
     const std::int32_t count = readInt32(source);
-    if (count < 0) FoundCorrupt();
+    if (count < 0) throwCorrupt();
 
     // Every entry takes at least 6 bytes, so a count beyond the bytes present fails on reading
     // rather than on reserving.
     EntryList entries;
     for (std::int32_t i = 0; i < count; ++i) {
-        std::string name = ReadStr(source);
+        std::string name = readName(source);
         const std::int32_t size = readInt32(source);
-        if (size < 0 || size > remaining(source)) FoundCorrupt();
+        if (size < 0 || size > remaining(source)) throwCorrupt();
         MemoryStream data;
         if (size > 0) data.copyFrom(source, size);
         entries.push_back(Entry{std::move(name), std::move(data)});
@@ -222,60 +256,6 @@ THKStreams::EntryList THKStreams::readEntries(Stream& source) {
             unique.push_back(std::move(entry));
     }
     return unique;
-}
-
-void THKStreams::SaveToFile(const std::filesystem::path& path) const {
-    MemoryStream serialised;
-    SaveToStream(serialised);
-    AtomicFileWriter file(path);
-    file.write(serialised.data());
-    file.commit();
-}
-
-void THKStreams::LoadFromFile(const std::filesystem::path& path, std::int64_t expandedLimit) {
-    FileStream file(path, FileStream::Mode::Read);
-    LoadFromStream(file, expandedLimit);
-}
-
-void THKStreams::WriteStr(std::string_view text, Stream& dest) {
-    if (text.size() > kLongestName) throw std::length_error("Stream name longer than 65535 bytes");
-    const auto length = static_cast<std::uint16_t>(text.size());
-    const std::array<std::uint8_t, 2> bytes = {static_cast<std::uint8_t>(length),
-                                               static_cast<std::uint8_t>(length >> 8)};
-    dest.write(bytes);
-    dest.write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
-}
-
-std::string THKStreams::ReadStr(Stream& source) {
-    std::array<std::uint8_t, 2> bytes;
-    if (source.read(bytes) != bytes.size()) FoundCorrupt();
-    const std::size_t length = bytes[0] | bytes[1] << 8;
-    if (static_cast<std::int64_t>(length) > remaining(source)) FoundCorrupt();
-    std::string text(length, '\0');
-    if (source.read({reinterpret_cast<std::uint8_t*>(text.data()), length}) != length) FoundCorrupt();
-    return text;
-}
-
-std::int32_t THKStreams::readInt32(Stream& source) {
-    std::array<std::uint8_t, 4> bytes;
-    if (source.read(bytes) != bytes.size()) FoundCorrupt();
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes[0]) |
-                                     static_cast<std::uint32_t>(bytes[1]) << 8 |
-                                     static_cast<std::uint32_t>(bytes[2]) << 16 |
-                                     static_cast<std::uint32_t>(bytes[3]) << 24);
-}
-
-bool THKStreams::CheckGood(Stream& stream) {
-    stream.seek(0);
-    std::array<std::uint8_t, kGoodbytes.size()> bytes{};
-    const std::size_t got = stream.read(bytes);
-    if (got != bytes.size() || bytes != kGoodbytes) FoundCorrupt();
-    return true;
-}
-
-void THKStreams::FoundCorrupt() {
-    if (OnCorrupt) OnCorrupt(*this);
-    throw ECorruptFile("File is corrupt.");
 }
 
 }  // namespace quillmark

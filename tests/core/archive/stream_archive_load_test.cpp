@@ -1,5 +1,5 @@
 // Loading damaged archives and wrong keys: the error, and what the archive keeps.
-#include "archive/hk_streams.h"
+#include "archive/stream_archive.h"
 
 #include <gtest/gtest.h>
 
@@ -17,59 +17,50 @@ using namespace std::string_literals;
 
 const std::string kGood = "\1\2\3\4\5\6\7\x08"s;
 
-std::string held(const THKStreams& archive, std::string_view name) {
+std::string held(const StreamArchive& archive, std::string_view name) {
     MemoryStream out;
-    archive.GetStream(name, &out);
+    archive.copyStreamTo(name, &out);
     return std::string(out.view());
 }
 
-// An archive holding "old" under "KEEP", with settings a failed load must not change.
-struct LoadFixture : testing::Test {
-    THKStreams archive;
-    int corruptCalls = 0;
+// An archive holding "old" under "KEEP", loading under kKey.
+struct StreamArchiveLoadTest : testing::Test {
+    static constexpr std::string_view kKey = "current key";
+    StreamArchive archive;
 
     void SetUp() override {
+        archive.clearStreams();
         MemoryStream old("old");
-        archive.AddStream("KEEP", &old);
-        archive.Compressed = true;
-        archive.Encrypted = true;
-        archive.Key = "current key";
-        archive.OnCorrupt = [this](THKStreams&) { ++corruptCalls; };
+        archive.addStream("KEEP", &old);
     }
 
-    void expectCorrupt(std::string_view bytes, std::int64_t expandedLimit = kKeyFileExpandedLimit) {
+    void expectCorrupt(std::string_view bytes, std::int64_t expandedLimit = kKeyFileExpandedLimit,
+                       std::string_view key = kKey) {
         MemoryStream source(bytes);
         EXPECT_THROW(
             {
                 try {
-                    archive.LoadFromStream(source, expandedLimit);
-                } catch (const ECorruptFile& e) {
+                    archive.load(source, key, expandedLimit);
+                } catch (const CorruptFileError& e) {
                     EXPECT_STREQ(e.what(), "File is corrupt.");
                     throw;
                 }
             },
-            ECorruptFile);
-        EXPECT_EQ(corruptCalls, 1);
-        EXPECT_EQ(archive.Key, "current key");
-        EXPECT_TRUE(archive.Compressed);
-        EXPECT_TRUE(archive.Encrypted);
+            CorruptFileError);
     }
 
     // The plain body saved enciphered under key, uncompressed.
     static std::string enciphered(std::string_view body, std::string_view key) {
         MemoryStream source(body);
-        THKStreams writer;
-        writer.LoadFromStreamNor(source);
-        writer.Compressed = false;
-        writer.Encrypted = true;
-        writer.Key = std::string(key);
+        StreamArchive writer;
+        writer.loadPlainBody(source);
         MemoryStream out;
-        writer.SaveToStream(out);
+        writer.save(out, {.compress = false, .key = key});
         return std::string(out.view());
     }
 };
 
-TEST_F(LoadFixture, DamageBeforeTheCheckBytesMatchKeepsTheHeldSet) {
+TEST_F(StreamArchiveLoadTest, DamageBeforeTheCheckBytesMatchKeepsTheHeldSet) {
     const std::string cases[] = {
         ""s,
         " "s,
@@ -80,13 +71,12 @@ TEST_F(LoadFixture, DamageBeforeTheCheckBytesMatchKeepsTheHeldSet) {
     };
     for (const auto& bytes : cases) {
         SCOPED_TRACE(testing::PrintToString(bytes));
-        corruptCalls = 0;
         expectCorrupt(bytes);
         EXPECT_EQ(held(archive, "KEEP"), "old");
     }
 }
 
-TEST_F(LoadFixture, DamageAfterTheCheckBytesLeavesNoHalfLoadedSet) {
+TEST_F(StreamArchiveLoadTest, DamageAfterTheCheckBytesLeavesNoHalfLoadedSet) {
     const std::string entry = "\1\0A\1\0\0\0x"s;  // a sound first entry
     const std::string cases[] = {
         "  " + kGood,                                          // no entry count
@@ -103,30 +93,28 @@ TEST_F(LoadFixture, DamageAfterTheCheckBytesLeavesNoHalfLoadedSet) {
     for (const auto& bytes : cases) {
         SCOPED_TRACE(testing::PrintToString(bytes));
         SetUp();
-        corruptCalls = 0;
         expectCorrupt(bytes);
-        EXPECT_TRUE(archive.StreamNames().empty());
+        EXPECT_TRUE(archive.streamNames().empty());
     }
 }
 
-TEST_F(LoadFixture, WrongKeyIsCorruptAndKeepsKeyAndSet) {
+TEST_F(StreamArchiveLoadTest, WrongKeyIsCorruptAndKeepsTheSet) {
     const std::string body = kGood + "\1\0\0\0\5\0MEMO1\3\0\0\0abc"s;
     const std::string bytes = enciphered(body, "right key");
     expectCorrupt(bytes);
     EXPECT_EQ(held(archive, "KEEP"), "old");
 
-    archive.Key = "right key";
     MemoryStream source(bytes);
-    archive.LoadFromStream(source);
+    archive.load(source, "right key");
     EXPECT_EQ(held(archive, "MEMO1"), "abc");
-    EXPECT_EQ(archive.StreamNames().size(), 1u);
+    EXPECT_EQ(archive.streamNames().size(), 1u);
 }
 
-TEST_F(LoadFixture, DecipheringFailuresAreCorrupt) {
+TEST_F(StreamArchiveLoadTest, DecipheringFailuresAreCorrupt) {
     // A block whose deciphered trailer count (200) exceeds the data.
     std::vector<std::uint8_t> block{1, 2, 3, 4, 5, 6, 7, 200};
     Blowfish cipher;
-    const std::string key = "current key";
+    const std::string key(kKey);
     cipher.init({reinterpret_cast<const std::uint8_t*>(key.data()), key.size()});
     cipher.ecbEncrypt(block);
     expectCorrupt(" *"s + std::string(block.begin(), block.end()));
@@ -134,21 +122,17 @@ TEST_F(LoadFixture, DecipheringFailuresAreCorrupt) {
     // A key of length 0 modulo 256.
     for (const std::string& badKey : {""s, std::string(256, 'k')}) {
         SetUp();
-        archive.Key = badKey;
-        corruptCalls = 0;
-        MemoryStream source(" *"s + kGood + "\0\0\0\0"s);
-        EXPECT_THROW(archive.LoadFromStream(source), ECorruptFile);
-        EXPECT_EQ(archive.Key, badKey);
-        EXPECT_EQ(corruptCalls, 1);
+        expectCorrupt(" *"s + kGood + "\0\0\0\0"s, kKeyFileExpandedLimit, badKey);
+        EXPECT_EQ(held(archive, "KEEP"), "old");
     }
 }
 
-TEST_F(LoadFixture, DamagedCompressedBodyIsCorrupt) {
-    THKStreams writer;
+TEST_F(StreamArchiveLoadTest, DamagedCompressedBodyIsCorrupt) {
+    StreamArchive writer;
     MemoryStream message("a message that compresses, a message that compresses");
-    writer.AddStream("MEMO1", &message);
+    writer.addStream("MEMO1", &message);
     MemoryStream out;
-    writer.SaveToStream(out);
+    writer.save(out);
     std::string bytes(out.view());
     ASSERT_EQ(bytes.substr(0, 2), "& ");
 
@@ -161,32 +145,27 @@ TEST_F(LoadFixture, DamagedCompressedBodyIsCorrupt) {
     for (const auto& damaged : cases) {
         SCOPED_TRACE(testing::PrintToString(damaged));
         SetUp();
-        corruptCalls = 0;
         expectCorrupt(damaged);
     }
 
     // An expanded body without the check bytes.
     MemoryStream notAnArchive("hello, hello, hello");
     MemoryStream packed;
-    LHACompress(notAnArchive, packed);
+    lzhCompress(notAnArchive, packed);
     SetUp();
-    corruptCalls = 0;
     expectCorrupt("& "s + std::string(packed.view()));
     EXPECT_EQ(held(archive, "KEEP"), "old");
 }
 
-TEST_F(LoadFixture, BodiesBeyondTheExpandedLimitAreCorrupt) {
+TEST_F(StreamArchiveLoadTest, BodiesBeyondTheExpandedLimitAreCorrupt) {
     constexpr std::int64_t kLimit = 4096;
     // Serialised archives whose plain body is 14 + 5 + 4 + n bytes ("MEMO1" holding n bytes).
     const auto saved = [](std::size_t n, bool compressed, bool encrypted) {
-        THKStreams writer;
+        StreamArchive writer;
         MemoryStream data(std::string(n, 'a'));
-        writer.AddStream("MEMO1", &data);
-        writer.Compressed = compressed;
-        writer.Encrypted = encrypted;
-        writer.Key = "key";
+        writer.addStream("MEMO1", &data);
         MemoryStream out;
-        writer.SaveToStream(out);
+        writer.save(out, {.compress = compressed, .key = encrypted ? "key" : ""});
         return std::string(out.view());
     };
     const std::size_t fits = kLimit - 23;
@@ -194,31 +173,27 @@ TEST_F(LoadFixture, BodiesBeyondTheExpandedLimitAreCorrupt) {
         for (const bool encrypted : {true, false}) {
             SCOPED_TRACE(testing::Message() << "compressed " << compressed << ", enciphered " << encrypted);
             SetUp();
-            corruptCalls = 0;
-            expectCorrupt(saved(fits + 1, compressed, encrypted), kLimit);
-            archive.Key = "key";
+            expectCorrupt(saved(fits + 1, compressed, encrypted), kLimit, "key");
             MemoryStream source(saved(fits, compressed, encrypted));
-            archive.LoadFromStream(source, kLimit);
+            archive.load(source, "key", kLimit);
             EXPECT_EQ(held(archive, "MEMO1").size(), fits);
         }
     }
     // Compressed noise far larger than anything of 4 KiB compresses to.
     SetUp();
-    corruptCalls = 0;
     expectCorrupt("& "s + std::string(3 * kLimit, 'x'), kLimit);
 }
 
-TEST_F(LoadFixture, CheckGoodAndFoundCorrupt) {
-    MemoryStream good(kGood + "tail");
+TEST_F(StreamArchiveLoadTest, APlainBodyIsReadFromItsStartWhateverThePosition) {
+    MemoryStream good(kGood + "\1\0\0\0\1\0A\1\0\0\0x"s);
     good.seek(5);
-    EXPECT_TRUE(archive.CheckGood(good));
-    EXPECT_EQ(good.position(), 8);
-    EXPECT_EQ(corruptCalls, 0);
+    archive.loadPlainBody(good);
+    EXPECT_EQ(archive.streamNames(), std::vector<std::string>{"A"});
 
-    MemoryStream bad("\1\2\3\4\5\6\7\7"s);
-    EXPECT_THROW(archive.CheckGood(bad), ECorruptFile);
-    EXPECT_THROW(archive.FoundCorrupt(), ECorruptFile);
-    EXPECT_EQ(corruptCalls, 2);
+    SetUp();
+    MemoryStream bad("\1\2\3\4\5\6\7\7\0\0\0\0"s);
+    EXPECT_THROW(archive.loadPlainBody(bad), CorruptFileError);
+    EXPECT_EQ(held(archive, "KEEP"), "old");
 }
 
 }  // namespace

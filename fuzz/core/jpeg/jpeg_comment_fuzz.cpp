@@ -1,4 +1,4 @@
-// ReadComment and WriteCommentTo on arbitrary files. A write that succeeds must read back the
+// readComment and writeCommentTo on arbitrary files. A write that succeeds must read back the
 // comment it wrote, and a second write of the result must give the same bytes. The comment read
 // goes on to show and info as a picture's would, with bounded expansion (a picture whose comment
 // is a bomb standing for a gigabyte is in the corpus).
@@ -12,7 +12,7 @@
 #include <string>
 #include <system_error>
 
-#include "jpeg/jpg_comment.h"
+#include "jpeg/jpeg_comment.h"
 #include "show_checks.h"
 #include "texts/messages.h"
 
@@ -20,7 +20,7 @@ namespace {
 
 const std::filesystem::path& scratch() {
     static const std::filesystem::path dir = [] {
-        auto path = std::filesystem::temp_directory_path() / ("jpg-comment-fuzz-" + std::to_string(::getpid()));
+        auto path = std::filesystem::temp_directory_path() / ("jpeg-comment-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(path);
         return path;
     }();
@@ -35,7 +35,7 @@ std::string readFile(const std::filesystem::path& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using quillmark::TJPGComment;
+    using quillmark::JpegComment;
     const auto source = scratch() / "in.jpg";
     const auto dest = scratch() / "out.jpg";
     const auto again = scratch() / "again.jpg";
@@ -46,30 +46,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream out(source, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    TJPGComment jpeg;
-    jpeg.FileName = source;
+    JpegComment jpeg;
+    jpeg.fileName = source;
     try {
-        jpeg.ReadComment();
+        jpeg.readComment();
     } catch (const quillmark::UserError&) {
         return 0;  // not a JPEG, or cut short: the writer refuses it the same way
     }
-    quillmark::fuzz::checkShowAndInfoAgree(jpeg.Comment);
+    quillmark::fuzz::checkShowAndInfoAgree(jpeg.comment);
     // The comment to write: empty, the old one, or a fixed payload, chosen by the size.
-    const std::string comments[] = {"", jpeg.Comment, "262A00FF"};
-    jpeg.Comment = comments[size % 3];
+    const std::string comments[] = {"", jpeg.comment, "262A00FF"};
+    jpeg.comment = comments[size % 3];
     try {
-        jpeg.WriteCommentTo(dest);
+        jpeg.writeCommentTo(dest);
     } catch (const quillmark::UserError& error) {
         if (error.text() != quillmark::texts::jpegNoFrameHeader &&
             error.text() != quillmark::texts::messageTooLong) __builtin_trap();
         return 0;
     }
-    TJPGComment check;
-    check.FileName = dest;
-    check.ReadComment();
-    if (check.Comment != jpeg.Comment) __builtin_trap();
-    check.Comment = jpeg.Comment;
-    check.WriteCommentTo(again);
+    JpegComment check;
+    check.fileName = dest;
+    check.readComment();
+    if (check.comment != jpeg.comment) __builtin_trap();
+    check.comment = jpeg.comment;
+    check.writeCommentTo(again);
     if (readFile(again) != readFile(dest)) __builtin_trap();
     return 0;
 }

@@ -1,4 +1,4 @@
-#include "jpeg/jpg_comment.h"
+#include "jpeg/jpeg_comment.h"
 
 #include <sys/file.h>
 
@@ -38,33 +38,33 @@ const std::string kSos = segment(0xDA, std::string("\x01\x01\x00\x00\x3F\x00", 6
 // Entropy-coded data with stuffed and restart bytes, then the end of image and trailing bytes.
 const std::string kScan = std::string("\x12\xFF\x00\x34\xFF\xD0\x56\xFF\xD9", 9) + "trailing";
 
-class JpgCommentTest : public ::testing::Test {
+class JpegCommentTest : public ::testing::Test {
 protected:
-    ScratchDirectory dir{"jpgcomment"};
+    ScratchDirectory dir{"jpegcomment"};
     std::filesystem::path source = dir / "in.jpg";
     std::filesystem::path dest = dir / "out.jpg";
 
     std::string readCommentOf(std::string_view bytes) {
         writeBytes(source, bytes);
-        TJPGComment jpeg;
-        jpeg.FileName = source;
-        jpeg.Comment = "stale";
-        jpeg.ReadComment();
-        return jpeg.Comment;
+        JpegComment jpeg;
+        jpeg.fileName = source;
+        jpeg.comment = "stale";
+        jpeg.readComment();
+        return jpeg.comment;
     }
 
     std::string writeCommentInto(std::string_view bytes, std::string_view comment) {
         writeBytes(source, bytes);
-        TJPGComment jpeg;
-        jpeg.FileName = source;
-        jpeg.Comment = comment;
-        jpeg.WriteCommentTo(dest);
-        EXPECT_EQ(jpeg.FileName, source);
+        JpegComment jpeg;
+        jpeg.fileName = source;
+        jpeg.comment = comment;
+        jpeg.writeCommentTo(dest);
+        EXPECT_EQ(jpeg.fileName, source);
         return readBytes(dest);
     }
 };
 
-TEST_F(JpgCommentTest, ReadsTheLastCommentOrNothing) {
+TEST_F(JpegCommentTest, ReadsTheLastCommentOrNothing) {
     EXPECT_EQ(readCommentOf(kStart + kApp0 + kDqt + kSof + kDht + kSos + kScan), "");
     EXPECT_EQ(readCommentOf(kStart + segment(0xFE, "first") + kApp0 + segment(0xFE, "second") +
                             kSof + kSos + kScan),
@@ -76,7 +76,7 @@ TEST_F(JpgCommentTest, ReadsTheLastCommentOrNothing) {
               std::string("a\0\xFF" "b", 4));
 }
 
-TEST_F(JpgCommentTest, WalksOddSegmentsAsTheWriterDoes) {
+TEST_F(JpegCommentTest, WalksOddSegmentsAsTheWriterDoes) {
     // Length fields 0, 1 and 2 carry no data; stray bytes between segments are skipped; fill
     // bytes FF before a marker are skipped.
     const std::string odd = kStart + kApp0 + std::string("\xFF\xE3\x00\x00", 4) +
@@ -91,7 +91,7 @@ TEST_F(JpgCommentTest, WalksOddSegmentsAsTheWriterDoes) {
     EXPECT_EQ(writeCommentInto(odd, "new"), expected);
 }
 
-TEST_F(JpgCommentTest, WritesTheOnlyCommentBeforeTheFirstFrameOrTableSegment) {
+TEST_F(JpegCommentTest, WritesTheOnlyCommentBeforeTheFirstFrameOrTableSegment) {
     struct Case {
         const char* name;
         std::string input;
@@ -124,7 +124,7 @@ TEST_F(JpgCommentTest, WritesTheOnlyCommentBeforeTheFirstFrameOrTableSegment) {
     }
 }
 
-TEST_F(JpgCommentTest, LongestCommentGetsLengthFFFFAndOneMoreIsRefused) {
+TEST_F(JpegCommentTest, LongestCommentGetsLengthFFFFAndOneMoreIsRefused) {
     std::string comment(kMaximumCommentSize, '\0');
     std::mt19937 random(1);
     for (char& c : comment) c = static_cast<char>(random() & 0xFF);
@@ -140,7 +140,7 @@ TEST_F(JpgCommentTest, LongestCommentGetsLengthFFFFAndOneMoreIsRefused) {
     EXPECT_FALSE(std::filesystem::exists(dest));
 }
 
-TEST_F(JpgCommentTest, RefusesPicturesItCannotWalkAndWritesNothing) {
+TEST_F(JpegCommentTest, RefusesPicturesItCannotWalkAndWritesNothing) {
     struct Case {
         std::string input;
         BilingualText expected;
@@ -167,22 +167,22 @@ TEST_F(JpgCommentTest, RefusesPicturesItCannotWalkAndWritesNothing) {
     }
 }
 
-TEST_F(JpgCommentTest, ErrorsNameTheFile) {
+TEST_F(JpegCommentTest, ErrorsNameTheFile) {
     writeBytes(source, "not a picture");
-    TJPGComment jpeg;
-    jpeg.FileName = source;
+    JpegComment jpeg;
+    jpeg.fileName = source;
     try {
-        jpeg.ReadComment();
+        jpeg.readComment();
         FAIL();
     } catch (const UserError& error) {
         EXPECT_EQ(error.text(), texts::notAJpeg);
         EXPECT_EQ(error.detail(), source.string());
     }
-    jpeg.FileName = dir / "missing.jpg";
-    EXPECT_THROW(jpeg.ReadComment(), std::system_error);
+    jpeg.fileName = dir / "missing.jpg";
+    EXPECT_THROW(jpeg.readComment(), std::system_error);
 }
 
-TEST_F(JpgCommentTest, CopiesALargeRemainderUnchanged) {
+TEST_F(JpegCommentTest, CopiesALargeRemainderUnchanged) {
     std::string scan(3 * 1024 * 1024 + 17, '\0');
     std::mt19937 random(2);
     for (char& c : scan) c = static_cast<char>(random() & 0xFF);
@@ -190,19 +190,19 @@ TEST_F(JpgCommentTest, CopiesALargeRemainderUnchanged) {
               kStart + segment(0xFE, "c") + kSof + kSos + scan);
 }
 
-TEST_F(JpgCommentTest, RewritesInPlaceKeepingModeAndLeavingNoTemporaryFile) {
+TEST_F(JpegCommentTest, RewritesInPlaceKeepingModeAndLeavingNoTemporaryFile) {
     writeBytes(source, kStart + segment(0xFE, "old") + kSof + kSos + kScan);
     std::filesystem::permissions(source, std::filesystem::perms(0640));
-    TJPGComment jpeg;
-    jpeg.FileName = source;
-    jpeg.Comment = "new";
-    jpeg.WriteComment();
+    JpegComment jpeg;
+    jpeg.fileName = source;
+    jpeg.comment = "new";
+    jpeg.writeComment();
     EXPECT_EQ(readBytes(source), kStart + segment(0xFE, "new") + kSof + kSos + kScan);
     EXPECT_EQ(std::filesystem::status(source).permissions(), std::filesystem::perms(0640));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
-TEST_F(JpgCommentTest, SimultaneousInPlaceWritersAlwaysLeaveOneWholePicture) {
+TEST_F(JpegCommentTest, SimultaneousInPlaceWritersAlwaysLeaveOneWholePicture) {
     // A long header and comments of very different sizes: a writer that took the header of one
     // file and the image data of another would shift the image data.
     const std::string app(60000, 'h');
@@ -234,10 +234,10 @@ TEST_F(JpgCommentTest, SimultaneousInPlaceWritersAlwaysLeaveOneWholePicture) {
         writers.emplace_back([&, comment] {
             for (int round = 0; round < 60; ++round) {
                 try {
-                    TJPGComment jpeg;
-                    jpeg.FileName = source;
-                    jpeg.Comment = comment;
-                    jpeg.WriteComment();
+                    JpegComment jpeg;
+                    jpeg.fileName = source;
+                    jpeg.comment = comment;
+                    jpeg.writeComment();
                 } catch (const std::exception&) {
                     ++failed;
                 }
@@ -254,7 +254,7 @@ TEST_F(JpgCommentTest, SimultaneousInPlaceWritersAlwaysLeaveOneWholePicture) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
-TEST_F(JpgCommentTest, AnInPlaceWriterWaitsForTheLockAndReadsTheFileThatIsThereThen) {
+TEST_F(JpegCommentTest, AnInPlaceWriterWaitsForTheLockAndReadsTheFileThatIsThereThen) {
     const std::string original = kStart + kApp0 + kSof + kSos + kScan;
     writeBytes(source, original);
     const UniqueFd held = openForReading(source);
@@ -262,10 +262,10 @@ TEST_F(JpgCommentTest, AnInPlaceWriterWaitsForTheLockAndReadsTheFileThatIsThereT
     std::atomic<bool> failed = false;
     std::thread writer([&] {
         try {
-            TJPGComment jpeg;
-            jpeg.FileName = source;
-            jpeg.Comment = "mine";
-            jpeg.WriteComment();
+            JpegComment jpeg;
+            jpeg.fileName = source;
+            jpeg.comment = "mine";
+            jpeg.writeComment();
         } catch (const std::exception&) {
             failed = true;
         }
@@ -281,7 +281,7 @@ TEST_F(JpgCommentTest, AnInPlaceWriterWaitsForTheLockAndReadsTheFileThatIsThereT
     EXPECT_EQ(readBytes(source), kStart + kApp0 + kDqt + segment(0xFE, "mine") + kSof + kSos + kScan);
 }
 
-TEST_F(JpgCommentTest, RealPicturesKeepTheirPixelsAndPeersReadTheComment) {
+TEST_F(JpegCommentTest, RealPicturesKeepTheirPixelsAndPeersReadTheComment) {
     const std::string comment = "262A0123456789ABCDEF";
     for (const JpegKind kind : kAllJpegKinds) {
         SCOPED_TRACE(kindName(kind));
@@ -289,13 +289,13 @@ TEST_F(JpgCommentTest, RealPicturesKeepTheirPixelsAndPeersReadTheComment) {
         // Written by a peer, read by us.
         ASSERT_EQ(runCommand("wrjpgcom -comment 'peer text' " + quoted(source) + " > " +
                              quoted(dir / "peer.jpg")).exitCode, 0);
-        TJPGComment jpeg;
-        jpeg.FileName = dir / "peer.jpg";
-        jpeg.ReadComment();
-        EXPECT_EQ(jpeg.Comment, "peer text");
+        JpegComment jpeg;
+        jpeg.fileName = dir / "peer.jpg";
+        jpeg.readComment();
+        EXPECT_EQ(jpeg.comment, "peer text");
         // Written by us over the peer's comment, read by the peers.
-        jpeg.Comment = comment;
-        jpeg.WriteCommentTo(dest);
+        jpeg.comment = comment;
+        jpeg.writeCommentTo(dest);
         EXPECT_EQ(rdjpgcomOutput(dest), comment + "\n");
         EXPECT_EQ(decodedPixels(dest), decodedPixels(source));
         EXPECT_TRUE(jpeginfoAccepts(dest));
@@ -304,15 +304,15 @@ TEST_F(JpgCommentTest, RealPicturesKeepTheirPixelsAndPeersReadTheComment) {
     // does not).
     makeJpeg(source, JpegKind::Baseline);
     insertAfterStart(source, "\xFF\x01\xFF\xD0");
-    TJPGComment jpeg;
-    jpeg.FileName = source;
-    jpeg.Comment = comment;
-    jpeg.WriteCommentTo(dest);
+    JpegComment jpeg;
+    jpeg.fileName = source;
+    jpeg.comment = comment;
+    jpeg.writeCommentTo(dest);
     EXPECT_EQ(decodedPixels(dest), decodedPixels(source));
     EXPECT_EQ(readBytes(dest).substr(0, 6), "\xFF\xD8\xFF\x01\xFF\xD0");
-    jpeg.FileName = dest;
-    jpeg.ReadComment();
-    EXPECT_EQ(jpeg.Comment, comment);
+    jpeg.fileName = dest;
+    jpeg.readComment();
+    EXPECT_EQ(jpeg.comment, comment);
 }
 
 }  // namespace
