@@ -9,6 +9,8 @@
 
 namespace quillmark {
 
+// Byte layout: docs/formats.md, section 3.
+
 // What a load may expand a compressed body to, by what the reader can use; a larger stored
 // length is refused (CorruptFileError) before anything is allocated for it. A message holds at
 // most 30 000 characters, so its archive needs far less than kMessageExpandedLimit; a key file

@@ -4,6 +4,8 @@
 
 namespace quillmark {
 
+// Byte layout: docs/formats.md, section 3.2.
+
 class MemoryStream;
 
 // Stream encryption under a text key: the key is the text's bytes, its length taken modulo 256

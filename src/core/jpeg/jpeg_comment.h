@@ -7,6 +7,8 @@
 
 namespace quillmark {
 
+// Byte layout: docs/formats.md, section 4.
+
 // The largest comment one segment can hold: its length field counts itself.
 inline constexpr std::size_t kMaximumCommentSize = 65533;
 

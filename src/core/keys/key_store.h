@@ -9,6 +9,8 @@
 
 namespace quillmark {
 
+// Byte layout: docs/formats.md, section 5.2.
+
 // The public key store "Keys.dat": a key file whose plain text is triples of lines (name,
 // e-mail, key), every line followed by CR LF. It is read in steps of three lines and a triple
 // whose name is empty is skipped; an empty e-mail or key reads as a blank (" "), as the list it

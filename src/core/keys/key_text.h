@@ -12,6 +12,8 @@
 
 namespace quillmark {
 
+// Byte layout: docs/formats.md, section 5.2.
+
 // The key file encoding, the text form of Key.skey, Key.pkey, exported public keys and the
 // public key store: the plain text (Windows-1252, CR LF) as the only stream "MEMO1" of an
 // archive, compressed and enciphered under kKeyFileKey, written as upper-case hexadecimal text

@@ -6,6 +6,8 @@
 
 namespace quillmark {
 
+// Byte layout: docs/formats.md, section 5.2.
+
 struct KeyFiles;
 
 // A public key with its owner: the content of a .pkey file and an entry of the public key

@@ -6,6 +6,8 @@
 
 namespace quillmark {
 
+// Byte layout: docs/formats.md, section 3.1.
+
 // The largest length the 4-byte header can store. As an expandedLimit it bounds nothing beyond
 // what the data itself can stand for: for tools and tests, not for input from outside.
 inline constexpr std::int64_t kLargestStoredLength = 0x7FFFFFFF;

@@ -8,6 +8,8 @@
 
 namespace quillmark {
 
+// Byte layout: docs/formats.md, section 4.
+
 // How a picture's comment is judged, by every reader alike (show in either mode, info): from its
 // text and the structure of the archive it carries, without a password.
 
