@@ -73,10 +73,12 @@ def render() -> str:
         "\n"
         "namespace quillmark {\n"
         "\n"
+        "// clang-format off\n"
         "const BlowfishBoxTable kDefaultBlowfishBoxes = {\n"
         "    {\n" + rows(p, "        ") + "\n    },\n"
         "    {{\n" + "\n".join(boxes) + "\n    }},\n"
         "};\n"
+        "// clang-format on\n"
         "\n"
         "}  // namespace quillmark\n"
     )

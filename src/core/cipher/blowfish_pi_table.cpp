@@ -5,6 +5,7 @@
 
 namespace quillmark {
 
+// clang-format off
 const BlowfishBoxTable kDefaultBlowfishBoxes = {
     {
         0x243F6A88, 0x85A308D3, 0x13198A2E, 0x03707344, 0xA4093822, 0x299F31D0,
@@ -197,5 +198,6 @@ const BlowfishBoxTable kDefaultBlowfishBoxes = {
         },
     }},
 };
+// clang-format on
 
 }  // namespace quillmark
