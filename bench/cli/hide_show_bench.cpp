@@ -1,7 +1,6 @@
 // Hiding into a 50 MB JPEG against cp of the same file, and show/info at two picture sizes
 // (reading only the headers, so their time should not grow with the picture); the same for a
 // message hidden for a public key, and the creation of a key pair.
-#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -11,6 +10,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "message/password_pipeline.h"
 
@@ -86,7 +87,8 @@ void run(std::vector<std::string> args) {
     if (spawned != 0) throw std::runtime_error("cannot run " + args[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(args[0] + " failed");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error(args[0] + " failed");
 }
 
 const fs::path& pictureFor(const benchmark::State& state) {
@@ -122,7 +124,8 @@ void BM_Cp(benchmark::State& state) {
 void BM_CpAndSync(benchmark::State& state) {
     const fs::path& picture = largePicture();
     const std::string dest = (kDir / "cp.jpg").string();
-    for (auto _ : state) run({"sh", "-c", "cp " + picture.string() + " " + dest + " && sync " + dest});
+    for (auto _ : state)
+        run({"sh", "-c", "cp " + picture.string() + " " + dest + " && sync " + dest});
     setLabel(state, picture);
 }
 
@@ -135,8 +138,8 @@ void BM_HideCli(benchmark::State& state) {
     shell("echo 'A message of ordinary length.' > " + message.string());
     for (auto _ : state) {
         if (state.range(0) == 0) removeBetweenIterations(state, dest);
-        run({QUILLMARK_CLI, "hide", picture.string(), "-o", dest.string(), "--force", "-m", message.string(),
-             "--password-env", "PW"});
+        run({QUILLMARK_CLI, "hide", picture.string(), "-o", dest.string(), "--force", "-m",
+             message.string(), "--password-env", "PW"});
     }
     setLabel(state, picture);
 }
@@ -146,7 +149,8 @@ void makeKeyFolder() {
     static bool made = false;
     if (made) return;
     fs::remove_all(kKeys);
-    run({QUILLMARK_CLI, "key", "create", "--name", "Bench", "--email", "bench@example.org", "--password-env", "PW"});
+    run({QUILLMARK_CLI, "key", "create", "--name", "Bench", "--email", "bench@example.org",
+         "--password-env", "PW"});
     const fs::path exported = kDir / "bench.pkey";
     fs::remove(exported);
     run({QUILLMARK_CLI, "key", "export", exported.string()});
@@ -164,7 +168,8 @@ const fs::path& withPublicKeyMessage(const fs::path& picture) {
     const fs::path message = kDir / "message.txt";
     shell("echo 'A message of ordinary length, to be shown back.' > " + message.string());
     const fs::path out = kDir / ("public-key-" + picture.filename().string());
-    run({QUILLMARK_CLI, "hide", picture.string(), "-o", out.string(), "--force", "--to", "1", "-m", message.string()});
+    run({QUILLMARK_CLI, "hide", picture.string(), "-o", out.string(), "--force", "--to", "1", "-m",
+         message.string()});
     made.emplace_back(picture, out);
     return made.back().second;
 }
@@ -176,8 +181,8 @@ void BM_KeyCreateCli(benchmark::State& state) {
         state.PauseTiming();
         fs::remove_all(folder);
         state.ResumeTiming();
-        run({"env", "QUILLMARK_DATA_DIR=" + folder.string(), QUILLMARK_CLI, "key", "create", "--name", "Bench",
-             "--email", "bench@example.org", "--password-env", "PW"});
+        run({"env", "QUILLMARK_DATA_DIR=" + folder.string(), QUILLMARK_CLI, "key", "create",
+             "--name", "Bench", "--email", "bench@example.org", "--password-env", "PW"});
     }
 }
 
@@ -189,7 +194,8 @@ void BM_HidePublicKeyCli(benchmark::State& state) {
     shell("echo 'A message of ordinary length.' > " + message.string());
     for (auto _ : state) {
         removeBetweenIterations(state, dest);
-        run({QUILLMARK_CLI, "hide", picture.string(), "-o", dest.string(), "--to", "1", "-m", message.string()});
+        run({QUILLMARK_CLI, "hide", picture.string(), "-o", dest.string(), "--to", "1", "-m",
+             message.string()});
     }
     setLabel(state, picture);
 }

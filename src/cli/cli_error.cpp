@@ -43,7 +43,8 @@ int exitCodeFor(const BilingualText& text) {
     return kRefused;
 }
 
-CliError usageError(Language language, const BilingualText& text, std::initializer_list<std::string_view> arguments) {
+CliError usageError(Language language, const BilingualText& text,
+                    std::initializer_list<std::string_view> arguments) {
     return CliError(kUsageError, text.in(language, arguments));
 }
 
@@ -70,7 +71,8 @@ std::string reasonText(int error, Language language) {
     }
 }
 
-CliError fileError(Language language, const BilingualText& what, const std::filesystem::path& file, int error) {
+CliError fileError(Language language, const BilingualText& what, const std::filesystem::path& file,
+                   int error) {
     return CliError(kIoError, what.in(language, {file.string(), reasonText(error, language)}));
 }
 

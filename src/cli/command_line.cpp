@@ -32,7 +32,8 @@ std::string optionNamedIn(const std::string& message) {
 
 CliError translated(const CLI::ParseError& error, Language language) {
     const std::string option = optionNamedIn(error.what());
-    if (error.get_name() == "ArgumentMismatch") return usageError(language, texts::optionNeedsValue, {option});
+    if (error.get_name() == "ArgumentMismatch")
+        return usageError(language, texts::optionNeedsValue, {option});
     return usageError(language, texts::badOptionValue, {option});
 }
 
@@ -51,7 +52,8 @@ void refuseExtras(const CLI::App& root, bool commandChosen, Language language) {
     const std::vector<std::string> extras = root.remaining(true);
     if (extras.empty()) return;
     const std::string& first = extras.front();
-    if (first.size() > 1 && first[0] == '-') throw usageError(language, texts::unknownOption, {first});
+    if (first.size() > 1 && first[0] == '-')
+        throw usageError(language, texts::unknownOption, {first});
     if (!commandChosen) throw usageError(language, texts::unknownCommand, {first});
     throw usageError(language, texts::unexpectedArgument, {first});
 }
@@ -73,7 +75,8 @@ Verb addHelpVerb(CLI::App& root, const Session& session) {
             target = next;
             name += " " + word;
         }
-        printOrFail(formatterOf(root)->make_help(target, name, CLI::AppFormatMode::Normal), session.language);
+        printOrFail(formatterOf(root)->make_help(target, name, CLI::AppFormatMode::Normal),
+                    session.language);
         return int{kSuccess};
     };
     return {app, run, words.get()};
@@ -81,8 +84,9 @@ Verb addHelpVerb(CLI::App& root, const Session& session) {
 
 }  // namespace
 
-CLI::App* addCommand(CLI::App& parent, const std::string& name, const BilingualText& description, const BilingualText& usage,
-                     const Session& session, std::optional<BilingualText> footer) {
+CLI::App* addCommand(CLI::App& parent, const std::string& name, const BilingualText& description,
+                     const BilingualText& usage, const Session& session,
+                     std::optional<BilingualText> footer) {
     CLI::App* app = parent.add_subcommand(name, std::string(description.in(session.language)));
     app->group(std::string(texts::commandsGroup.in(session.language)));
     app->set_help_flag("-h,--help", std::string(texts::helpOption.in(session.language)));
@@ -94,7 +98,8 @@ CLI::App* addCommand(CLI::App& parent, const std::string& name, const BilingualT
     return app;
 }
 
-CLI::Option* withPlaceholder(CLI::Option* option, const BilingualText& placeholder, const Session& session) {
+CLI::Option* withPlaceholder(CLI::Option* option, const BilingualText& placeholder,
+                             const Session& session) {
     return option->option_text(std::string(placeholder.in(session.language)));
 }
 
@@ -113,9 +118,12 @@ int runCommandLine(std::span<char* const> args, Session& session) {
     std::string lang;
     bool version = false;
     withPlaceholder(root.add_option("--lang", lang, std::string(texts::langOption.in(language))),
-                    texts::languagePlaceholder, session)->group(global);
-    root.add_flag("-q,--quiet", session.quiet, std::string(texts::quietOption.in(language)))->group(global);
-    root.add_flag("--version", version, std::string(texts::versionOption.in(language)))->group(global);
+                    texts::languagePlaceholder, session)
+        ->group(global);
+    root.add_flag("-q,--quiet", session.quiet, std::string(texts::quietOption.in(language)))
+        ->group(global);
+    root.add_flag("--version", version, std::string(texts::versionOption.in(language)))
+        ->group(global);
 
     std::vector<Verb> verbs;
     verbs.push_back(addHideVerb(root, session));
@@ -123,14 +131,17 @@ int runCommandLine(std::span<char* const> args, Session& session) {
     verbs.push_back(addInfoVerb(root, session));
     CLI::App* key = addCommand(root, "key", texts::keyDescription, texts::keyUsage, session);
     key->require_subcommand(0, 1);
-    for (const auto add : {addKeyCreateVerb, addKeyExportVerb, addKeyImportVerb, addKeyListVerb, addKeyDeleteVerb}) {
+    for (const auto add :
+         {addKeyCreateVerb, addKeyExportVerb, addKeyImportVerb, addKeyListVerb, addKeyDeleteVerb}) {
         verbs.push_back(add(*key, session));
     }
     verbs.push_back(addHelpVerb(root, session));
 
     // CLI11 reads its arguments from the back; after "--" everything is an operand.
-    const auto marker = std::find_if(args.begin(), args.end(), [](const char* a) { return std::string_view(a) == "--"; });
-    std::vector<std::string> reversed(std::make_reverse_iterator(marker), std::make_reverse_iterator(args.begin()));
+    const auto marker = std::find_if(args.begin(), args.end(),
+                                     [](const char* a) { return std::string_view(a) == "--"; });
+    std::vector<std::string> reversed(std::make_reverse_iterator(marker),
+                                      std::make_reverse_iterator(args.begin()));
     const std::vector<std::string> operands(marker == args.end() ? marker : marker + 1, args.end());
     try {
         root.parse(reversed);
@@ -140,7 +151,8 @@ int runCommandLine(std::span<char* const> args, Session& session) {
     } catch (const CLI::ParseError& error) {
         throw translated(error, language);
     }
-    if (!lang.empty() && lang != "en" && lang != "fr") throw usageError(language, texts::badLanguage);
+    if (!lang.empty() && lang != "en" && lang != "fr")
+        throw usageError(language, texts::badLanguage);
     if (version) {
         printOrFail("quillmark-cli " QUILLMARK_VERSION "\n", language);
         return kSuccess;
@@ -158,7 +170,8 @@ int runCommandLine(std::span<char* const> args, Session& session) {
         return kUsageError;
     }
     if (!operands.empty()) {
-        if (!verb->operands) throw usageError(language, texts::unexpectedArgument, {operands.front()});
+        if (!verb->operands)
+            throw usageError(language, texts::unexpectedArgument, {operands.front()});
         verb->operands->insert(verb->operands->end(), operands.begin(), operands.end());
     }
     return verb->run();

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <CLI/CLI.hpp>
-
 #include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
+
+#include <CLI/CLI.hpp>
 
 #include "cli_texts.h"
 #include "help_texts.h"
@@ -31,11 +31,13 @@ struct Verb {
 // Adds the sub-command name to parent, worded in the session's language: description, usage
 // line, optional footer, -h/--help. The options of the program (--lang, --quiet) stay accepted
 // after it.
-CLI::App* addCommand(CLI::App& parent, const std::string& name, const BilingualText& description, const BilingualText& usage,
-                     const Session& session, std::optional<BilingualText> footer = std::nullopt);
+CLI::App* addCommand(CLI::App& parent, const std::string& name, const BilingualText& description,
+                     const BilingualText& usage, const Session& session,
+                     std::optional<BilingualText> footer = std::nullopt);
 
 // Gives option the placeholder text shown in the help ("FILE", "FICHIER"...).
-CLI::Option* withPlaceholder(CLI::Option* option, const BilingualText& placeholder, const Session& session);
+CLI::Option* withPlaceholder(CLI::Option* option, const BilingualText& placeholder,
+                             const Session& session);
 
 // The commands, one file each.
 Verb addHideVerb(CLI::App& root, const Session& session);

@@ -9,7 +9,8 @@
 
 namespace quillmark::cli {
 
-std::size_t readSome(int fd, char* buffer, std::size_t size, const std::filesystem::path& name, Language language) {
+std::size_t readSome(int fd, char* buffer, std::size_t size, const std::filesystem::path& name,
+                     Language language) {
     while (true) {
         const ssize_t got = ::read(fd, buffer, size);
         if (got >= 0) return static_cast<std::size_t>(got);

@@ -14,9 +14,12 @@ constexpr std::size_t kLineWidth = 92;
 
 HelpFormatter::HelpFormatter(Language language) : language_(language) { column_width(30); }
 
-void HelpFormatter::setUsage(const CLI::App* app, std::string usage) { usages_[app] = std::move(usage); }
+void HelpFormatter::setUsage(const CLI::App* app, std::string usage) {
+    usages_[app] = std::move(usage);
+}
 
-std::string HelpFormatter::make_help(const CLI::App* app, std::string name, CLI::AppFormatMode mode) const {
+std::string HelpFormatter::make_help(const CLI::App* app, std::string name,
+                                     CLI::AppFormatMode mode) const {
     std::ostringstream out;
     const auto usage = usages_.find(app);
     out << texts::usageLabel.in(language_) << ": "
@@ -24,7 +27,8 @@ std::string HelpFormatter::make_help(const CLI::App* app, std::string name, CLI:
     out << app->get_description() << "\n";
     out << make_groups(app, mode);
     out << make_subcommands(app, mode);
-    if (const std::string footer = app->get_footer(); !footer.empty()) out << "\n" << footer << "\n";
+    if (const std::string footer = app->get_footer(); !footer.empty())
+        out << "\n" << footer << "\n";
     // CLI11 puts a blank line after each group and another before the next one.
     std::string help = out.str();
     for (std::size_t at; (at = help.find("\n\n\n")) != std::string::npos;) help.erase(at, 1);
@@ -46,8 +50,8 @@ std::string HelpFormatter::wrapped(const std::string& text) const {
         const std::string_view word(text.data() + start, end - start);
         if (!word.empty()) {
             // French puts a space before ; : ! ? and », which must not start a line.
-            const bool attached = glued || word == ";" || word == ":" || word == "!" || word == "?" ||
-                                  word == "»";
+            const bool attached =
+                glued || word == ";" || word == ":" || word == "!" || word == "?" || word == "»";
             if (lineWidth > 0 && !attached && lineWidth + 1 + displayWidth(word) > width) {
                 result += '\n';
                 lineWidth = 0;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <CLI/CLI.hpp>
-
 #include <map>
 #include <string>
+
+#include <CLI/CLI.hpp>
 
 #include "texts/language.h"
 
@@ -17,7 +17,8 @@ public:
 
     void setUsage(const CLI::App* app, std::string usage);
 
-    std::string make_help(const CLI::App* app, std::string name, CLI::AppFormatMode mode) const override;
+    std::string make_help(const CLI::App* app, std::string name,
+                          CLI::AppFormatMode mode) const override;
     std::string make_subcommand(const CLI::App* sub) const override;
     std::string make_option_desc(const CLI::Option* option) const override;
 

@@ -9,15 +9,15 @@
 #include "descriptor_io.h"
 #include "exit_codes.h"
 #include "hide_destination.h"
-#include "message_input.h"
-#include "password_source.h"
-#include "picture_input.h"
-#include "standard_output.h"
 #include "io/atomic_file.h"
 #include "key_support.h"
 #include "keys/key_store.h"
 #include "message/password_pipeline.h"
 #include "message/public_key_pipeline.h"
+#include "message_input.h"
+#include "password_source.h"
+#include "picture_input.h"
+#include "standard_output.h"
 
 namespace quillmark::cli {
 namespace {
@@ -38,7 +38,8 @@ class ScratchFolder {
 public:
     explicit ScratchFolder(Language language) {
         std::string pattern = (temporaryFolder() / "quillmark-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw fileError(language, texts::cannotWrite, pattern, errno);
+        if (!::mkdtemp(pattern.data()))
+            throw fileError(language, texts::cannotWrite, pattern, errno);
         path_ = pattern;
     }
     ~ScratchFolder() {
@@ -65,31 +66,39 @@ void copyToStandardOutput(const std::filesystem::path& file, Language language) 
 // Standard input can feed one thing only.
 void refuseStandardInputTwice(const HideOptions& options, Language language) {
     const bool messageFromInput = options.messageFile.empty() || options.messageFile == "-";
-    const int readers = (options.pictures[0] == "-") + messageFromInput + options.password.readsStandardInput();
+    const int readers =
+        (options.pictures[0] == "-") + messageFromInput + options.password.readsStandardInput();
     if (readers > 1) throw usageError(language, texts::standardInputTwice);
 }
 
 // Refuses replacing a message in place without --force. Returns the notice to give once an
 // ordinary comment has been replaced in place (empty when there is none).
-std::string checkComment(const std::string& comment, const PictureInput& picture, const HideDestination& destination,
-                         const HideOptions& options, Language language) {
+std::string checkComment(const std::string& comment, const PictureInput& picture,
+                         const HideDestination& destination, const HideOptions& options,
+                         Language language) {
     if (destination.kind != HideDestination::Kind::InPlace) return {};
     const PayloadInfo info = inspectComment(comment);
-    const bool message = info.kind == PayloadInfo::Kind::Password || info.kind == PayloadInfo::Kind::PublicKey;
+    const bool message =
+        info.kind == PayloadInfo::Kind::Password || info.kind == PayloadInfo::Kind::PublicKey;
     if (message && !options.force) {
-        throw CliError(kRefused, texts::pictureCarriesMessage.in(language, {picture.displayName()}));
+        throw CliError(kRefused,
+                       texts::pictureCarriesMessage.in(language, {picture.displayName()}));
     }
     if (info.kind != PayloadInfo::Kind::PlainText) return {};
-    return texts::replacingComment.in(language, {picture.displayName(), std::to_string(comment.size())});
+    return texts::replacingComment.in(language,
+                                      {picture.displayName(), std::to_string(comment.size())});
 }
 
-void printReport(const HideResult& result, const std::string& writtenName, bool toStandardError, Language language) {
-    const std::string report = hideReport(writtenName, result.oldSize, result.newSize, language) + "\n";
+void printReport(const HideResult& result, const std::string& writtenName, bool toStandardError,
+                 Language language) {
+    const std::string report =
+        hideReport(writtenName, result.oldSize, result.newSize, language) + "\n";
     if (toStandardError) {
         writeStandardError(report);
     } else if (const int error = writeStandardOutput(report)) {
         // The picture is written: say so, and that only the report is missing.
-        printError(texts::reportNotPrinted.in(language, {writtenName, reasonText(error, language)}));
+        printError(
+            texts::reportNotPrinted.in(language, {writtenName, reasonText(error, language)}));
     }
 }
 
@@ -107,14 +116,17 @@ int runHide(const HideOptions& options, const Session& session) {
     PictureInput picture(options.pictures[0], language);
     const std::optional<std::string> output =
         options.outputOption->count() > 0 ? std::optional(options.output) : std::nullopt;
-    const HideDestination destination = resolveDestination(output, picture, options.force, language);
+    const HideDestination destination =
+        resolveDestination(output, picture, options.force, language);
     picture.spool();
-    const std::string replacedComment = checkComment(picture.readCommentToReplace(), picture, destination, options, language);
+    const std::string replacedComment =
+        checkComment(picture.readCommentToReplace(), picture, destination, options, language);
 
     // --to: the recipient is found before the message is asked.
     std::optional<PublicKeyEntry> recipient;
     if (forRecipient) {
-        recipient = selectEntry(loadKeyStore(keyFilesOfThisRun().store), options.recipient, language);
+        recipient =
+            selectEntry(loadKeyStore(keyFilesOfThisRun().store), options.recipient, language);
     }
 
     HideRequest request;
@@ -126,7 +138,8 @@ int runHide(const HideOptions& options, const Session& session) {
     if (const auto failed = checkHide(request)) throw UserError(*failed);
     if (!forRecipient) {
         request.password = passwordToStore(
-            options.password.read(language, texts::passwordPrompt, texts::passwordAgainPrompt), language);
+            options.password.read(language, texts::passwordPrompt, texts::passwordAgainPrompt),
+            language);
         if (const auto failed = checkHide(request)) throw UserError(*failed);
     }
 
@@ -144,12 +157,14 @@ int runHide(const HideOptions& options, const Session& session) {
     try {
         result = recipient ? hideForRecipient(request, recipient->key) : hidePicture(request);
     } catch (const std::system_error& error) {
-        throw fileError(language, texts::cannotWrite, scratch ? picture.displayName() : written.string(),
-                        error.code().value());
+        throw fileError(language, texts::cannotWrite,
+                        scratch ? picture.displayName() : written.string(), error.code().value());
     }
     if (scratch) {
         copyToStandardOutput(result.writtenFile, language);
-        if (!session.quiet) printReport(result, std::string(texts::standardOutputName.in(language)), true, language);
+        if (!session.quiet)
+            printReport(result, std::string(texts::standardOutputName.in(language)), true,
+                        language);
         return kSuccess;
     }
     if (!session.quiet && !replacedComment.empty()) printError(replacedComment);
@@ -166,16 +181,22 @@ Verb addHideVerb(CLI::App& root, const Session& session) {
                                texts::hideFooter);
     const std::string group(texts::optionsGroup.in(language));
     app->add_option("picture", options->pictures);
-    options->outputOption = withPlaceholder(
-        app->add_option("-o,--output", options->output, std::string(texts::hideOutputOption.in(language))),
-        texts::filePlaceholder, session)->group(group);
+    options->outputOption =
+        withPlaceholder(app->add_option("-o,--output", options->output,
+                                        std::string(texts::hideOutputOption.in(language))),
+                        texts::filePlaceholder, session)
+            ->group(group);
     withPlaceholder(app->add_option("-m,--message-file", options->messageFile,
                                     std::string(texts::hideMessageOption.in(language))),
-                    texts::filePlaceholder, session)->group(group);
-    options->recipientOption = withPlaceholder(
-        app->add_option("--to", options->recipient, std::string(texts::hideToOption.in(language))),
-        texts::recipientPlaceholder, session)->group(group);
-    app->add_flag("--force", options->force, std::string(texts::hideForceOption.in(language)))->group(group);
+                    texts::filePlaceholder, session)
+        ->group(group);
+    options->recipientOption =
+        withPlaceholder(app->add_option("--to", options->recipient,
+                                        std::string(texts::hideToOption.in(language))),
+                        texts::recipientPlaceholder, session)
+            ->group(group);
+    app->add_flag("--force", options->force, std::string(texts::hideForceOption.in(language)))
+        ->group(group);
     options->password.addTo(*app, session);
     return {app, [options, &session] { return runHide(*options, session); }, &options->pictures};
 }

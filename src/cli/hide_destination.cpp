@@ -9,11 +9,13 @@
 
 namespace quillmark::cli {
 
-HideDestination resolveDestination(const std::optional<std::string>& output, const PictureInput& picture,
-                                   bool force, Language language) {
+HideDestination resolveDestination(const std::optional<std::string>& output,
+                                   const PictureInput& picture, bool force, Language language) {
     if (!output) {
-        if (picture.isStandardInput()) throw usageError(language, texts::standardInputPictureNeedsOutput);
-        if (!picture.isRegularFile()) throw usageError(language, texts::notRegularForInPlace, {picture.displayName()});
+        if (picture.isStandardInput())
+            throw usageError(language, texts::standardInputPictureNeedsOutput);
+        if (!picture.isRegularFile())
+            throw usageError(language, texts::notRegularForInPlace, {picture.displayName()});
         return {};
     }
     if (output->empty()) throw usageError(language, texts::emptyOutput);
@@ -21,9 +23,11 @@ HideDestination resolveDestination(const std::optional<std::string>& output, con
 
     std::filesystem::path name = *output;
     struct stat info {};
-    const bool folder = output->ends_with('/') || (::stat(output->c_str(), &info) == 0 && S_ISDIR(info.st_mode));
+    const bool folder =
+        output->ends_with('/') || (::stat(output->c_str(), &info) == 0 && S_ISDIR(info.st_mode));
     if (folder) {
-        if (picture.isStandardInput()) throw usageError(language, texts::outputNameOnlyExtension, {*output});
+        if (picture.isStandardInput())
+            throw usageError(language, texts::outputNameOnlyExtension, {*output});
         name /= std::filesystem::path(picture.displayName()).filename();
     }
     // "", ".jpg", "folder/.JPEG": a name that is only an extension would make a hidden file.

@@ -21,7 +21,7 @@ struct HideDestination {
 // (or a name ending in "/") receives the picture's own name. Throws a usage error for an empty
 // name, a picture read from a stream without -o, a stream rewritten in place, and a name that is
 // only an extension; CliError (exit 7) for an existing file without force.
-HideDestination resolveDestination(const std::optional<std::string>& output, const PictureInput& picture,
-                                   bool force, Language language);
+HideDestination resolveDestination(const std::optional<std::string>& output,
+                                   const PictureInput& picture, bool force, Language language);
 
 }  // namespace quillmark::cli

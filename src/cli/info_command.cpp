@@ -4,9 +4,9 @@
 #include "cli_error.h"
 #include "command_line.h"
 #include "exit_codes.h"
-#include "standard_output.h"
-#include "picture_input.h"
 #include "message/password_pipeline.h"
+#include "picture_input.h"
+#include "standard_output.h"
 #include "texts/messages.h"
 
 namespace quillmark::cli {
@@ -25,8 +25,9 @@ std::string describe(const std::string& picture, const PayloadInfo& info, Langua
     case PayloadInfo::Kind::Password:
     case PayloadInfo::Kind::PublicKey: break;
     }
-    const BilingualText& mode = info.kind == PayloadInfo::Kind::Password ? texts::infoPasswordMessage
-                                                                         : texts::infoPublicKeyMessage;
+    const BilingualText& mode = info.kind == PayloadInfo::Kind::Password
+                                    ? texts::infoPasswordMessage
+                                    : texts::infoPublicKeyMessage;
     const std::string size = groupThousands(info.archiveSize, ",");
     return mode.in(language, {picture}) +
            (info.encrypted ? texts::infoArchive : texts::infoNotEnciphered).in(language, {size});

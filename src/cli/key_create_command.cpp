@@ -6,10 +6,10 @@
 #include "command_line.h"
 #include "exit_codes.h"
 #include "key_support.h"
+#include "keys/key_pair.h"
 #include "message_input.h"
 #include "password_source.h"
 #include "standard_output.h"
-#include "keys/key_pair.h"
 #include "texts/key_messages.h"
 
 namespace quillmark::cli {
@@ -29,7 +29,8 @@ int runKeyCreate(const KeyCreateOptions& options, const Session& session) {
     request.name = storedField(options.name, texts::nameUnrepresentable, language);
     request.email = storedField(options.email, texts::emailUnrepresentable, language);
     // The checks that need no password first, so nothing is asked for a request refused anyway.
-    if (const auto failed = checkNewKey(request.name, request.email, "......")) throw UserError(*failed);
+    if (const auto failed = checkNewKey(request.name, request.email, "......"))
+        throw UserError(*failed);
     const KeyFiles files = keyFilesOfThisRun();
     if (!options.force && keyPairExists(files)) {
         throw CliError(kRefused, std::string(texts::keyPairExists.in(language)) +
@@ -37,7 +38,8 @@ int runKeyCreate(const KeyCreateOptions& options, const Session& session) {
     }
 
     request.password = SecretText(passwordToStore(
-        options.password.read(language, texts::passwordPrompt, texts::passwordAgainPrompt), language));
+        options.password.read(language, texts::passwordPrompt, texts::passwordAgainPrompt),
+        language));
     if (const auto failed = checkNewKey(request.name, request.email, request.password.view())) {
         throw UserError(*failed);
     }
@@ -49,8 +51,8 @@ int runKeyCreate(const KeyCreateOptions& options, const Session& session) {
     if (!session.quiet) {
         std::string report(texts::keysCreated.in(language));
         if (created.backups.size() == 2) {
-            report += "\n" + texts::formerPairKept.in(language,
-                                     {created.backups[0].string(), created.backups[1].string()});
+            report += "\n" + texts::formerPairKept.in(language, {created.backups[0].string(),
+                                                                 created.backups[1].string()});
         }
         printOrFail(report + "\n", language);
     }
@@ -62,14 +64,19 @@ int runKeyCreate(const KeyCreateOptions& options, const Session& session) {
 Verb addKeyCreateVerb(CLI::App& key, const Session& session) {
     auto options = std::make_shared<KeyCreateOptions>();
     const Language language = session.language;
-    CLI::App* app = addCommand(key, "create", texts::keyCreateDescription, texts::keyCreateUsage, session,
-                               texts::keyCreateFooter);
+    CLI::App* app = addCommand(key, "create", texts::keyCreateDescription, texts::keyCreateUsage,
+                               session, texts::keyCreateFooter);
     const std::string group(texts::optionsGroup.in(language));
-    withPlaceholder(app->add_option("--name", options->name, std::string(texts::keyNameOption.in(language))),
-                    texts::namePlaceholder, session)->group(group);
-    withPlaceholder(app->add_option("--email", options->email, std::string(texts::keyEmailOption.in(language))),
-                    texts::addressPlaceholder, session)->group(group);
-    app->add_flag("--force", options->force, std::string(texts::keyCreateForceOption.in(language)))->group(group);
+    withPlaceholder(
+        app->add_option("--name", options->name, std::string(texts::keyNameOption.in(language))),
+        texts::namePlaceholder, session)
+        ->group(group);
+    withPlaceholder(
+        app->add_option("--email", options->email, std::string(texts::keyEmailOption.in(language))),
+        texts::addressPlaceholder, session)
+        ->group(group);
+    app->add_flag("--force", options->force, std::string(texts::keyCreateForceOption.in(language)))
+        ->group(group);
     options->password.addTo(*app, session);
     return {app, [options, &session] { return runKeyCreate(*options, session); }, nullptr};
 }

@@ -3,10 +3,10 @@
 
 #include "command_line.h"
 #include "exit_codes.h"
-#include "key_support.h"
-#include "standard_output.h"
 #include "io/text_encoding.h"
+#include "key_support.h"
 #include "keys/key_store.h"
+#include "standard_output.h"
 #include "texts/key_messages.h"
 
 namespace quillmark::cli {
@@ -21,7 +21,8 @@ std::string alignedTable(const std::vector<std::vector<std::string>>& rows) {
     std::vector<std::size_t> widths;
     for (const auto& row : rows) {
         widths.resize(std::max(widths.size(), row.size()));
-        for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], displayWidth(row[i]));
+        for (std::size_t i = 0; i < row.size(); ++i)
+            widths[i] = std::max(widths[i], displayWidth(row[i]));
     }
     std::string table;
     for (const auto& row : rows) {
@@ -46,13 +47,14 @@ int runKeyList(const KeyListOptions& options, const Session& session) {
     } else if (entries.empty()) {
         text = std::string(texts::keyListEmpty.in(language)) + "\n";
     } else {
-        std::vector<std::vector<std::string>> rows = {{std::string(texts::keyListNumber.in(language)),
-                                                       std::string(texts::keyListName.in(language)),
-                                                       std::string(texts::keyListEmail.in(language)),
-                                                       std::string(texts::keyListKey.in(language))}};
+        std::vector<std::vector<std::string>> rows = {
+            {std::string(texts::keyListNumber.in(language)),
+             std::string(texts::keyListName.in(language)),
+             std::string(texts::keyListEmail.in(language)),
+             std::string(texts::keyListKey.in(language))}};
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            rows.push_back({std::to_string(i + 1), utf8FromStored(entries[i].name), utf8FromStored(entries[i].email),
-                            entries[i].key});
+            rows.push_back({std::to_string(i + 1), utf8FromStored(entries[i].name),
+                            utf8FromStored(entries[i].email), entries[i].key});
         }
         text = alignedTable(rows);
     }
@@ -64,8 +66,10 @@ int runKeyList(const KeyListOptions& options, const Session& session) {
 
 Verb addKeyListVerb(CLI::App& key, const Session& session) {
     auto options = std::make_shared<KeyListOptions>();
-    CLI::App* app = addCommand(key, "list", texts::keyListDescription, texts::keyListUsage, session);
-    app->add_flag("--porcelain", options->porcelain, std::string(texts::keyListPorcelainOption.in(session.language)))
+    CLI::App* app =
+        addCommand(key, "list", texts::keyListDescription, texts::keyListUsage, session);
+    app->add_flag("--porcelain", options->porcelain,
+                  std::string(texts::keyListPorcelainOption.in(session.language)))
         ->group(std::string(texts::optionsGroup.in(session.language)));
     return {app, [options, &session] { return runKeyList(*options, session); }, nullptr};
 }

@@ -7,8 +7,8 @@
 
 #include "cli_error.h"
 #include "exit_codes.h"
-#include "message_input.h"
 #include "io/text_encoding.h"
+#include "message_input.h"
 
 namespace quillmark::cli {
 namespace {
@@ -22,8 +22,9 @@ char lowered(char c) {
 }
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowered(x) == lowered(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return lowered(x) == lowered(y);
+           });
 }
 
 std::string candidateList(const std::vector<PublicKeyEntry>& entries,
@@ -43,8 +44,8 @@ KeyFiles keyFilesOfThisRun() {
     return KeyFiles(dataFolder(error ? std::filesystem::path() : executable.parent_path()));
 }
 
-const PublicKeyEntry& selectEntry(const std::vector<PublicKeyEntry>& entries, const std::string& selection,
-                                  Language language) {
+const PublicKeyEntry& selectEntry(const std::vector<PublicKeyEntry>& entries,
+                                  const std::string& selection, Language language) {
     if (entries.empty()) throw CliError(kRefused, std::string(texts::storeEmpty.in(language)));
     std::vector<std::size_t> matches;
     std::string stored;
@@ -54,24 +55,29 @@ const PublicKeyEntry& selectEntry(const std::vector<PublicKeyEntry>& entries, co
         // No stored name holds such a character: only the number could match, and it does not.
     }
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (!stored.empty() && (sameIgnoringCase(entries[i].name, stored) || sameIgnoringCase(entries[i].email, stored))) {
+        if (!stored.empty() && (sameIgnoringCase(entries[i].name, stored) ||
+                                sameIgnoringCase(entries[i].email, stored))) {
             matches.push_back(i);
         }
     }
     std::size_t number = 0;
-    const auto [end, failure] = std::from_chars(selection.data(), selection.data() + selection.size(), number);
+    const auto [end, failure] =
+        std::from_chars(selection.data(), selection.data() + selection.size(), number);
     if (failure == std::errc() && end == selection.data() + selection.size() && number >= 1 &&
-        number <= entries.size() && std::find(matches.begin(), matches.end(), number - 1) == matches.end()) {
+        number <= entries.size() &&
+        std::find(matches.begin(), matches.end(), number - 1) == matches.end()) {
         matches.push_back(number - 1);
     }
     if (matches.size() == 1) return entries[matches.front()];
     if (matches.empty()) {
         std::vector<std::size_t> all(entries.size());
         for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
-        throw CliError(kRefused, texts::recipientUnknown.in(language, {selection}) + candidateList(entries, all));
+        throw CliError(kRefused, texts::recipientUnknown.in(language, {selection}) +
+                                     candidateList(entries, all));
     }
     std::sort(matches.begin(), matches.end());
-    throw CliError(kRefused, texts::recipientAmbiguous.in(language, {selection}) + candidateList(entries, matches));
+    throw CliError(kRefused, texts::recipientAmbiguous.in(language, {selection}) +
+                                 candidateList(entries, matches));
 }
 
 std::string ownerOf(const PublicKeyEntry& entry) {

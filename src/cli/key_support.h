@@ -17,8 +17,8 @@ KeyFiles keyFilesOfThisRun();
 // compared without regard to case), or its number counted from 1 as key list shows it. Throws
 // CliError (exit 7) for an empty store, and for an unknown or ambiguous selection, listing the
 // candidates.
-const PublicKeyEntry& selectEntry(const std::vector<PublicKeyEntry>& entries, const std::string& selection,
-                                  Language language);
+const PublicKeyEntry& selectEntry(const std::vector<PublicKeyEntry>& entries,
+                                  const std::string& selection, Language language);
 
 // "name <e-mail>" in UTF-8.
 std::string ownerOf(const PublicKeyEntry& entry);

@@ -3,8 +3,8 @@
 
 #include "cli_error.h"
 #include "command_line.h"
-#include "language.h"
 #include "io/termination_cleanup.h"
+#include "language.h"
 
 using namespace quillmark::cli;
 

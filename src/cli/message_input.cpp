@@ -41,9 +41,12 @@ std::string groupedNumber(std::size_t value, Language language) {
 
 std::string localizedDetail(std::string detail, Language language) {
     if (language == Language::English) return detail;
-    for (const auto& [english, french] : {std::pair<std::string_view, std::string_view>{" at line ", " à la ligne "},
-                                          {", column ", ", colonne "}, {"byte ", "octet "}}) {
-        if (const auto at = detail.find(english); at != std::string::npos) detail.replace(at, english.size(), french);
+    for (const auto& [english, french] :
+         {std::pair<std::string_view, std::string_view>{" at line ", " à la ligne "},
+          {", column ", ", colonne "},
+          {"byte ", "octet "}}) {
+        if (const auto at = detail.find(english); at != std::string::npos)
+            detail.replace(at, english.size(), french);
     }
     return detail;
 }
@@ -56,7 +59,8 @@ void refuseEncodingOf(std::string_view text, Language language) {
     if (startsWith("\xFF\xFE\0\0"sv) || startsWith("\0\0\xFE\xFF"sv)) {
         throw CliError(kRefused, std::string(texts::messageUtf32.in(language)));
     }
-    if (startsWith("\xFF\xFE"sv) || startsWith("\xFE\xFF"sv)) throw CliError(kRefused, std::string(texts::messageUtf16.in(language)));
+    if (startsWith("\xFF\xFE"sv) || startsWith("\xFE\xFF"sv))
+        throw CliError(kRefused, std::string(texts::messageUtf16.in(language)));
     if (const auto nul = text.find('\0'); nul != std::string_view::npos) {
         throw CliError(kRefused, texts::messageHasNul.in(language, {std::to_string(nul + 1)}));
     }
@@ -67,8 +71,10 @@ void refuseEncodingOf(std::string_view text, Language language) {
 std::string readMessageToStore(const std::string& file, Language language) {
     std::string text;
     if (file.empty() || file == "-") {
-        if (::isatty(STDIN_FILENO)) writeStandardError(std::string(texts::messagePrompt.in(language)) + "\n");
-        text = readBounded(STDIN_FILENO, std::string(texts::standardInputName.in(language)), language);
+        if (::isatty(STDIN_FILENO))
+            writeStandardError(std::string(texts::messagePrompt.in(language)) + "\n");
+        text =
+            readBounded(STDIN_FILENO, std::string(texts::standardInputName.in(language)), language);
     } else {
         const UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
         if (!fd) throw fileError(language, texts::cannotOpen, file, errno);
@@ -76,8 +82,9 @@ std::string readMessageToStore(const std::string& file, Language language) {
     }
     const std::string_view tooLong = texts::messageOverLimit.in(language);
     if (text.size() > kLongestAcceptableInput) {
-        throw CliError(kRefused, texts::messageFarTooLong.in(language,
-                                         {tooLong, groupedNumber(kLongestAcceptableInput, language)}));
+        throw CliError(kRefused,
+                       texts::messageFarTooLong.in(
+                           language, {tooLong, groupedNumber(kLongestAcceptableInput, language)}));
     }
     refuseEncodingOf(text, language);
     if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
@@ -94,8 +101,8 @@ std::string readMessageToStore(const std::string& file, Language language) {
                                      localizedDetail(error.detail(), language));
     }
     if (messageOverLimit(stored)) {
-        throw CliError(kRefused, texts::messageTooLongLimit.in(language,
-                                         {tooLong, groupedNumber(stored.size(), language)}));
+        throw CliError(kRefused, texts::messageTooLongLimit.in(
+                                     language, {tooLong, groupedNumber(stored.size(), language)}));
     }
     return stored;
 }
@@ -104,8 +111,9 @@ std::string passwordToStore(const std::string& utf8, Language language) {
     try {
         return utf8ToWindows1252(utf8);
     } catch (const UserError& error) {
-        const BilingualText& text = error.text() == texts::invalidUtf8 ? texts::passwordInvalidUtf8
-                                                                  : texts::passwordUnrepresentableCharacter;
+        const BilingualText& text = error.text() == texts::invalidUtf8
+                                        ? texts::passwordInvalidUtf8
+                                        : texts::passwordUnrepresentableCharacter;
         throw CliError(kRefused, std::string(text.in(language)));
     }
 }

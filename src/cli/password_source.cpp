@@ -50,15 +50,21 @@ int descriptorNumber(const std::string& text, Language language) {
 void PasswordSource::addTo(CLI::App& command, const Session& session) {
     const Language language = session.language;
     const std::string group(texts::passwordGroup.in(language));
-    fileOption_ = withPlaceholder(command.add_option("--password-file", file_,
-                                                     std::string(texts::passwordFileOption.in(language))),
-                                  texts::filePlaceholder, session)->group(group);
-    environmentOption_ = withPlaceholder(command.add_option("--password-env", environment_,
-                                                            std::string(texts::passwordEnvOption.in(language))),
-                                         texts::namePlaceholder, session)->group(group);
-    descriptorOption_ = withPlaceholder(command.add_option("--password-fd", descriptor_,
-                                                           std::string(texts::passwordFdOption.in(language))),
-                                        texts::numberPlaceholder, session)->group(group);
+    fileOption_ =
+        withPlaceholder(command.add_option("--password-file", file_,
+                                           std::string(texts::passwordFileOption.in(language))),
+                        texts::filePlaceholder, session)
+            ->group(group);
+    environmentOption_ =
+        withPlaceholder(command.add_option("--password-env", environment_,
+                                           std::string(texts::passwordEnvOption.in(language))),
+                        texts::namePlaceholder, session)
+            ->group(group);
+    descriptorOption_ =
+        withPlaceholder(command.add_option("--password-fd", descriptor_,
+                                           std::string(texts::passwordFdOption.in(language))),
+                        texts::numberPlaceholder, session)
+            ->group(group);
 }
 
 void PasswordSource::checkOneSource(Language language) const {
@@ -83,7 +89,8 @@ bool PasswordSource::readsStandardInput() const {
     return descriptorOption_->count() > 0 && descriptor_ == "0";
 }
 
-std::string PasswordSource::read(Language language, const BilingualText& prompt, std::optional<BilingualText> againPrompt) const {
+std::string PasswordSource::read(Language language, const BilingualText& prompt,
+                                 std::optional<BilingualText> againPrompt) const {
     checkOneSource(language);
     if (fileOption_->count() > 0) {
         const UniqueFd fd(::open(file_.c_str(), O_RDONLY | O_CLOEXEC));
@@ -107,7 +114,8 @@ std::string PasswordSource::read(Language language, const BilingualText& prompt,
         return std::move(*answer);
     };
     std::string password = ask(prompt);
-    if (againPrompt && ask(*againPrompt) != password) throw usageError(language, texts::passwordsDiffer);
+    if (againPrompt && ask(*againPrompt) != password)
+        throw usageError(language, texts::passwordsDiffer);
     return password;
 }
 

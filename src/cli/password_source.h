@@ -1,9 +1,9 @@
 #pragma once
 
-#include <CLI/CLI.hpp>
-
 #include <optional>
 #include <string>
+
+#include <CLI/CLI.hpp>
 
 #include "cli_texts.h"
 
@@ -29,7 +29,8 @@ public:
     // againPrompt when it is not empty (the two must match). Throws a usage error when no source
     // can give one (no option and no terminal), CliError for a file or descriptor that cannot be
     // read.
-    std::string read(Language language, const BilingualText& prompt, std::optional<BilingualText> againPrompt = std::nullopt) const;
+    std::string read(Language language, const BilingualText& prompt,
+                     std::optional<BilingualText> againPrompt = std::nullopt) const;
 
 private:
     std::string file_;

@@ -23,7 +23,8 @@ PictureInput::PictureInput(const std::string& argument, Language language) : lan
     if (standardInput_ ? ::fstat(STDIN_FILENO, &info) != 0 : ::stat(argument.c_str(), &info) != 0) {
         throw fileError(language, texts::cannotOpen, displayName_, errno);
     }
-    if (S_ISDIR(info.st_mode)) throw CliError(kNotAJpeg, texts::isAFolder.in(language, {displayName_}));
+    if (S_ISDIR(info.st_mode))
+        throw CliError(kNotAJpeg, texts::isAFolder.in(language, {displayName_}));
     regular_ = S_ISREG(info.st_mode) && !standardInput_;
     if (regular_) {
         // Opening a stream would consume it or wait for a writer; a regular file is tried now.
@@ -34,7 +35,8 @@ PictureInput::PictureInput(const std::string& argument, Language language) : lan
 
 void PictureInput::spool() {
     if (regular_) return;
-    const UniqueFd source(standardInput_ ? ::dup(STDIN_FILENO) : ::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
+    const UniqueFd source(standardInput_ ? ::dup(STDIN_FILENO)
+                                         : ::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
     if (!source) throw fileError(language_, texts::cannotOpen, displayName_, errno);
     UniqueFd copy(::open(temporaryFolder().c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
     if (!copy) throw fileError(language_, texts::cannotWrite, temporaryFolder(), errno);
@@ -42,7 +44,8 @@ void PictureInput::spool() {
     char buffer[1 << 16];
     std::size_t got = readSome(source.get(), buffer, 2, displayName_, language_);
     if (got == 1) got += readSome(source.get(), buffer + 1, 1, displayName_, language_);
-    if (got < 2 || static_cast<unsigned char>(buffer[0]) != 0xFF || static_cast<unsigned char>(buffer[1]) != 0xD8) {
+    if (got < 2 || static_cast<unsigned char>(buffer[0]) != 0xFF ||
+        static_cast<unsigned char>(buffer[1]) != 0xD8) {
         throw UserError(texts::notAJpeg, displayName_);
     }
     do {

@@ -3,14 +3,14 @@
 #include "cli_error.h"
 #include "command_line.h"
 #include "exit_codes.h"
-#include "message_input.h"
-#include "password_source.h"
-#include "picture_input.h"
-#include "standard_output.h"
 #include "io/text_encoding.h"
 #include "key_support.h"
 #include "message/password_pipeline.h"
 #include "message/public_key_pipeline.h"
+#include "message_input.h"
+#include "password_source.h"
+#include "picture_input.h"
+#include "standard_output.h"
 
 namespace quillmark::cli {
 namespace {
@@ -38,11 +38,14 @@ int runShow(const ShowOptions& options, const Session& session) {
         throw UserError(texts::noMessage);
     }
     const bool publicKey = kind == PayloadKind::PublicKey;
-    const std::string password = passwordToStore(
-        options.password.read(language, publicKey ? texts::keyPasswordPrompt : texts::passwordPrompt), language);
+    const std::string password =
+        passwordToStore(options.password.read(
+                            language, publicKey ? texts::keyPasswordPrompt : texts::passwordPrompt),
+                        language);
 
-    const ShowResult result = publicKey ? showPublicKeyComment(comment, password, keyFilesOfThisRun())
-                                        : showComment(comment, password);
+    const ShowResult result = publicKey
+                                  ? showPublicKeyComment(comment, password, keyFilesOfThisRun())
+                                  : showComment(comment, password);
     if (result.status != ShowStatus::Shown) {
         throw UserError(messageFor(result.status));
     }

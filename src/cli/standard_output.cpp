@@ -14,7 +14,8 @@ int writeStandardOutput(std::string_view bytes) { return writeAll(STDOUT_FILENO,
 
 void printOrFail(std::string_view bytes, Language language) {
     if (const int error = writeStandardOutput(bytes)) {
-        throw CliError(kIoError, texts::outputNotWritten.in(language, {reasonText(error, language)}));
+        throw CliError(kIoError,
+                       texts::outputNotWritten.in(language, {reasonText(error, language)}));
     }
 }
 

@@ -68,7 +68,8 @@ public:
         for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
             ::sigaction(kEndingSignals[i], nullptr, &gPrevious[i]);
             // A signal the process ignores (nohup) stays ignored.
-            if (gPrevious[i].sa_handler != SIG_IGN) ::sigaction(kEndingSignals[i], &handler, nullptr);
+            if (gPrevious[i].sa_handler != SIG_IGN)
+                ::sigaction(kEndingSignals[i], &handler, nullptr);
         }
         active_ = ::tcsetattr(tty, TCSAFLUSH, &gQuiet) == 0;
     }
@@ -76,7 +77,8 @@ public:
         if (gTty < 0) return;
         if (active_) ::tcsetattr(gTty, TCSANOW, &gSaved);
         for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
-            if (gPrevious[i].sa_handler != SIG_IGN) ::sigaction(kEndingSignals[i], &gPrevious[i], nullptr);
+            if (gPrevious[i].sa_handler != SIG_IGN)
+                ::sigaction(kEndingSignals[i], &gPrevious[i], nullptr);
         }
         gTty = -1;
     }
@@ -113,6 +115,8 @@ std::optional<std::string> readWithoutEcho(int tty, std::string_view prompt) {
     return readLineFrom(tty, prompt);
 }
 
-std::optional<std::string> readLine(int tty, std::string_view prompt) { return readLineFrom(tty, prompt); }
+std::optional<std::string> readLine(int tty, std::string_view prompt) {
+    return readLineFrom(tty, prompt);
+}
 
 }  // namespace quillmark::cli

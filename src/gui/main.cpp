@@ -25,8 +25,7 @@
 //   --report-on-stderr  messages go to the standard error stream instead of dialogs (a script
 //                       importing keys); questions are answered No
 //   --exit-after-show   ends as soon as the window is first on screen (start-up measurement)
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     quillmark::removeTemporariesOnTermination();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmark"));
@@ -63,7 +62,8 @@ int main(int argc, char* argv[])
     std::unique_ptr<quillmark::KeyWindow> keys;
     quillmark::afterFirstPaint(window, [&] {
         keys = std::make_unique<quillmark::KeyWindow>(
-            keyFiles, dialogs, nullptr, [&window] { return window.lockKeyWatcher->capsLock(); }, &window);
+            keyFiles, dialogs, nullptr, [&window] { return window.lockKeyWatcher->capsLock(); },
+            &window);
         window.attachKeyWindow(*keys);
         if (!exitAfterShow) {
             quillmark::registerPublicKeyFileType(QApplication::applicationFilePath());

@@ -1,6 +1,5 @@
 // Hiding when the file system fails or the process dies: the user's picture stays as it was.
 
-#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mount.h>
@@ -9,6 +8,8 @@
 
 #include <chrono>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include "jpeg_fixtures.h"
 
@@ -61,8 +62,9 @@ protected:
 
     int hide(const std::filesystem::path& picture, const std::string& extra = "",
              const std::string& prefix = "") {
-        return runCommand(prefix + "PW=secret1 " + testing::quoted(std::filesystem::path(kCli)) + " hide " + quoted(picture) + " -m " +
-                          quoted(messageFile) + " --password-env PW " + extra + " 2>/dev/null")
+        return runCommand(prefix + "PW=secret1 " + testing::quoted(std::filesystem::path(kCli)) +
+                          " hide " + quoted(picture) + " -m " + quoted(messageFile) +
+                          " --password-env PW " + extra + " 2>/dev/null")
             .exitCode;
     }
 };
@@ -86,7 +88,8 @@ TEST_F(HideFaultsTest, ReadOnlyFolder) {
     } else if (mount.mounted()) {
         ASSERT_TRUE(mount.remountReadOnly());
     } else if (runCommand("chattr +i " + quoted(folder) + " 2>/dev/null").exitCode != 0) {
-        GTEST_SKIP() << "running as root without mount or chattr: nothing can make a folder read-only";
+        GTEST_SKIP()
+            << "running as root without mount or chattr: nothing can make a folder read-only";
     }
 
     EXPECT_EQ(hide(picture), 5);
@@ -112,7 +115,8 @@ TEST_F(HideFaultsTest, FileSizeLimit) {
 TEST_F(HideFaultsTest, FullFileSystem) {
     const std::filesystem::path folder = dir / "small";
     TmpfsMount mount(folder, "size=512k");
-    if (!mount.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here; FileSizeLimit covers the path";
+    if (!mount.mounted())
+        GTEST_SKIP() << "cannot mount a small tmpfs here; FileSizeLimit covers the path";
     const std::filesystem::path picture = folder / "picture.jpg";
     makeLargePicture(picture, 300 * 1024);
     const std::string original = readBytes(picture);
@@ -133,13 +137,14 @@ TEST_F(HideFaultsTest, KilledMidWrite) {
     std::vector<char*> envp = {environment.data(), nullptr};
     int interrupted = 0;
     for (const int delayMs : {0, 1, 2, 4, 8, 16, 32}) {
-        std::vector<std::string> args = {kCli, "hide", picture.string(), "-m", messageFile.string(),
-                                         "--password-env", "PW"};
+        std::vector<std::string> args = {
+            kCli, "hide", picture.string(), "-m", messageFile.string(), "--password-env", "PW"};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         pid_t child = 0;
-        ASSERT_EQ(::posix_spawn(&child, kCli.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
+        ASSERT_EQ(::posix_spawn(&child, kCli.c_str(), nullptr, nullptr, argv.data(), envp.data()),
+                  0);
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
         ::kill(child, SIGKILL);
         int status = 0;
@@ -154,7 +159,8 @@ TEST_F(HideFaultsTest, KilledMidWrite) {
         }
         // A killed process cannot remove its temporary file; it is named ".~big.jpg.*" beside it.
         for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-            if (entry.path().filename().string().starts_with(".~big.jpg.")) std::filesystem::remove(entry);
+            if (entry.path().filename().string().starts_with(".~big.jpg."))
+                std::filesystem::remove(entry);
         }
     }
     EXPECT_GT(interrupted, 0);

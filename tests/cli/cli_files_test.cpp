@@ -1,12 +1,13 @@
 // Which files quillmark-cli writes, replaces or refuses, and how it reads from and writes to
 // streams: -o names, --force, standard input and output, FIFOs, an output that cannot be written.
 
-#include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <gtest/gtest.h>
+
 #include "cli_outcome.h"
-#include "jpeg_fixtures.h"
 #include "jpeg/jpeg_comment.h"
+#include "jpeg_fixtures.h"
 
 namespace quillmark {
 namespace {
@@ -27,8 +28,9 @@ protected:
 
     // Runs a shell command line in the scratch folder with the password in PW.
     Outcome run(const std::string& commandLine) {
-        const CommandResult result = runCommand("cd " + quoted(dir.path()) + " && export LANG=C PW=secret1 && ( " +
-                                                commandLine + " ) 2>&1 </dev/null");
+        const CommandResult result =
+            runCommand("cd " + quoted(dir.path()) + " && export LANG=C PW=secret1 && ( " +
+                       commandLine + " ) 2>&1 </dev/null");
         return {result.exitCode, result.output};
     }
     Outcome cli(const std::string& arguments) { return run(kCli + " " + arguments); }
@@ -61,8 +63,10 @@ TEST_F(CliFilesTest, OutputNames) {
         EXPECT_EQ(outcome.exitCode, c.status) << c.output << "\n" << outcome.output;
         if (!c.written.empty()) {
             EXPECT_TRUE(readPictureComment(dir / c.written).starts_with("262A")) << c.written;
-            EXPECT_NE(outcome.output.find("The message is hide in the picture:\n" + c.written + "\n"),
-                      std::string::npos) << outcome.output;
+            EXPECT_NE(
+                outcome.output.find("The message is hide in the picture:\n" + c.written + "\n"),
+                std::string::npos)
+                << outcome.output;
         }
         EXPECT_EQ(readBytes(picture), original) << c.output;
     }
@@ -82,12 +86,16 @@ TEST_F(CliFilesTest, ReplacesOnlyWithForce) {
     ASSERT_EQ(run("wrjpgcom -comment 'Made with a camera' picture.jpg > camera.jpg").exitCode, 0);
     const Outcome replaced = hide("camera.jpg");
     EXPECT_EQ(replaced.exitCode, 0);
-    EXPECT_NE(replaced.output.find("note: the comment of camera.jpg (18 bytes of ordinary text) is replaced"),
-              std::string::npos) << replaced.output;
+    EXPECT_NE(replaced.output.find(
+                  "note: the comment of camera.jpg (18 bytes of ordinary text) is replaced"),
+              std::string::npos)
+        << replaced.output;
     const std::string message = readPictureComment(dir / "camera.jpg");
     const Outcome refused = hide("camera.jpg");
     EXPECT_EQ(refused.exitCode, 7);
-    EXPECT_EQ(refused.output, "quillmark-cli: camera.jpg already carries a hidden message: add --force to replace it\n");
+    EXPECT_EQ(
+        refused.output,
+        "quillmark-cli: camera.jpg already carries a hidden message: add --force to replace it\n");
     EXPECT_EQ(readPictureComment(dir / "camera.jpg"), message);
     EXPECT_EQ(hide("camera.jpg --force").exitCode, 0);
 
@@ -97,7 +105,8 @@ TEST_F(CliFilesTest, ReplacesOnlyWithForce) {
 
 TEST_F(CliFilesTest, StandardStreamsAndFifos) {
     // A filter: picture in, picture out; the report goes to standard error.
-    const Outcome filtered = run("cat picture.jpg | " + kCli + " --quiet hide - -o - -m message.txt --password-env PW > out.jpg");
+    const Outcome filtered = run("cat picture.jpg | " + kCli +
+                                 " --quiet hide - -o - -m message.txt --password-env PW > out.jpg");
     EXPECT_EQ(filtered.exitCode, 0) << filtered.output;
     EXPECT_EQ(filtered.output, "");
     EXPECT_EQ(decodedPixels(dir / "out.jpg"), decodedPixels(picture));
@@ -106,22 +115,27 @@ TEST_F(CliFilesTest, StandardStreamsAndFifos) {
     ASSERT_EQ(run("mkfifo fifo").exitCode, 0);
     EXPECT_EQ(run("cat out.jpg > fifo & " + kCli + " info fifo").output,
               "fifo: a message hidden with a password (50 bytes enciphered)\n");
-    EXPECT_EQ(run("cat out.jpg > fifo & " + kCli + " show fifo --password-env PW").output, "hello\n");
+    EXPECT_EQ(run("cat out.jpg > fifo & " + kCli + " show fifo --password-env PW").output,
+              "hello\n");
     EXPECT_EQ(hide("fifo").exitCode, 2);  // a FIFO cannot be rewritten in place
 }
 
 TEST_F(CliFilesTest, StandardOutputThatCannotBeWritten) {
     ASSERT_EQ(hide("picture.jpg").exitCode, 0);
     const Outcome show = cli("show picture.jpg --password-env PW > /dev/full");
-    EXPECT_EQ(show, (Outcome{5, "quillmark-cli: cannot write to standard output: no space left on the device\n"}));
+    EXPECT_EQ(
+        show,
+        (Outcome{5,
+                 "quillmark-cli: cannot write to standard output: no space left on the device\n"}));
     EXPECT_EQ(cli("info picture.jpg > /dev/full").exitCode, 5);
     EXPECT_EQ(cli("--help > /dev/full").exitCode, 5);
 
     // hide did its work: it says where, and that only the report is missing.
     const Outcome hidden = hide("picture.jpg -o copy.jpg > /dev/full");
     EXPECT_EQ(hidden.exitCode, 0);
-    EXPECT_EQ(hidden.output, "quillmark-cli: the message is hidden in copy.jpg, but this report could not be "
-                             "printed: no space left on the device\n");
+    EXPECT_EQ(hidden.output,
+              "quillmark-cli: the message is hidden in copy.jpg, but this report could not be "
+              "printed: no space left on the device\n");
     EXPECT_TRUE(readPictureComment(dir / "copy.jpg").starts_with("262A"));
 }
 
@@ -129,14 +143,16 @@ TEST_F(CliFilesTest, InfoOnSeveralPictures) {
     ASSERT_EQ(hide("picture.jpg -o secret.jpg").exitCode, 0);
     writeBytes(dir / "text.jpg", "text");
     EXPECT_EQ(cli("info picture.jpg secret.jpg"),
-              (Outcome{0, "picture.jpg: no message (no comment)\n"
-                          "secret.jpg: a message hidden with a password (50 bytes enciphered)\n"}));
+              (Outcome{0,
+                       "picture.jpg: no message (no comment)\n"
+                       "secret.jpg: a message hidden with a password (50 bytes enciphered)\n"}));
     // Every picture is tried; the status is that of the first failure.
     const Outcome mixed = cli("info text.jpg missing.jpg secret.jpg");
     EXPECT_EQ(mixed.exitCode, 6);
-    EXPECT_EQ(mixed.output, "quillmark-cli: This file is not a JPEG picture: text.jpg\n"
-                            "quillmark-cli: cannot open missing.jpg: no such file or folder\n"
-                            "secret.jpg: a message hidden with a password (50 bytes enciphered)\n");
+    EXPECT_EQ(mixed.output,
+              "quillmark-cli: This file is not a JPEG picture: text.jpg\n"
+              "quillmark-cli: cannot open missing.jpg: no such file or folder\n"
+              "secret.jpg: a message hidden with a password (50 bytes enciphered)\n");
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // was, and the temporary file, private from its creation for a private picture, is removed.
 // A preloaded library stops the hide while it copies the image data, with the temporary file open.
 
-#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -12,6 +11,8 @@
 #include <chrono>
 #include <optional>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include "jpeg_fixtures.h"
 
@@ -45,8 +46,9 @@ TEST(CliInterrupt, ASignalDuringAHideRemovesTheTemporaryFile) {
         const std::string original = readBytes(picture);
         writeBytes(dir / "message.txt", "a message");
 
-        std::vector<std::string> args = {kCli, "hide", picture.string(), "-m",
-                                         (dir / "message.txt").string(), "--password-env", "PW"};
+        std::vector<std::string> args = {
+            kCli, "hide", picture.string(), "-m", (dir / "message.txt").string(), "--password-env",
+            "PW"};
         std::vector<std::string> environment = {"PW=secret1", "LD_PRELOAD=" + kStallCopy,
                                                 "ASAN_OPTIONS=verify_asan_link_order=0"};
         std::vector<char*> argv, envp;
@@ -55,13 +57,15 @@ TEST(CliInterrupt, ASignalDuringAHideRemovesTheTemporaryFile) {
         argv.push_back(nullptr);
         envp.push_back(nullptr);
         pid_t child = 0;
-        ASSERT_EQ(::posix_spawn(&child, kCli.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
+        ASSERT_EQ(::posix_spawn(&child, kCli.c_str(), nullptr, nullptr, argv.data(), envp.data()),
+                  0);
 
         const auto temporary = temporaryBeside(picture);
         if (temporary) {
             struct stat info {};
             EXPECT_EQ(::stat(temporary->c_str(), &info), 0);
-            EXPECT_EQ(info.st_mode & 07777, 0600u) << "the temporary file is more open than the picture";
+            EXPECT_EQ(info.st_mode & 07777, 0600u)
+                << "the temporary file is more open than the picture";
         }
         ::kill(child, signal);
         int status = 0;

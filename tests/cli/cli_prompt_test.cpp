@@ -1,15 +1,15 @@
 // The password prompt on a terminal: asked on the terminal, twice on hide, never echoed.
 
-#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
-#include <unistd.h>
-
 #include <termios.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
+
+#include <gtest/gtest.h>
 
 #include "jpeg_fixtures.h"
 
@@ -20,7 +20,7 @@ using namespace quillmark::testing;
 
 struct TerminalRun {
     std::string screen;
-    int status = -1;        // exit status, or 128 + signal
+    int status = -1;         // exit status, or 128 + signal
     bool echoAfter = false;  // the terminal's echo once the CLI has ended
 };
 
@@ -84,8 +84,9 @@ TerminalRun runOnTerminalWithState(const std::vector<std::string>& args,
     return {screen, WIFEXITED(status) ? WEXITSTATUS(status) : -1, false};
 }
 
-std::pair<std::string, int> runOnTerminal(const std::vector<std::string>& args,
-                                          const std::vector<std::pair<std::string, std::string>>& answers) {
+std::pair<std::string, int> runOnTerminal(
+    const std::vector<std::string>& args,
+    const std::vector<std::pair<std::string, std::string>>& answers) {
     const TerminalRun run = runOnTerminalWithState(args, answers);
     return {run.screen, run.status};
 }
@@ -95,10 +96,10 @@ TEST(CliPrompt, AsksTwiceWithoutEchoOnHideAndOnceOnShow) {
     makeJpeg(dir / "in.jpg", JpegKind::Baseline);
     writeBytes(dir / "message.txt", "typed in secret");
 
-    const auto [hideScreen, hideStatus] = runOnTerminal(
-        {"quillmark-cli", "hide", (dir / "in.jpg").string(), "-o", (dir / "out.jpg").string(), "-m",
-         (dir / "message.txt").string()},
-        {{"Password: ", "hunter22\n"}, {"Password again: ", "hunter22\n"}});
+    const auto [hideScreen, hideStatus] =
+        runOnTerminal({"quillmark-cli", "hide", (dir / "in.jpg").string(), "-o",
+                       (dir / "out.jpg").string(), "-m", (dir / "message.txt").string()},
+                      {{"Password: ", "hunter22\n"}, {"Password again: ", "hunter22\n"}});
     EXPECT_EQ(hideStatus, 0) << hideScreen;
     EXPECT_EQ(hideScreen.find("hunter22"), std::string::npos) << hideScreen;
 
@@ -135,9 +136,10 @@ TEST(CliPrompt, TerminalRestoredOnEveryWayOut) {
         {"Ctrl-D", "\x04", 0, 2},  // an empty password, then end of input: the two differ
     };
     for (const Case& c : cases) {
-        const TerminalRun run = runOnTerminalWithState(
-            {"quillmark-cli", "hide", (dir / "in.jpg").string(), "-m", (dir / "message.txt").string()},
-            {{"Password: ", c.key}}, c.signal);
+        const TerminalRun run =
+            runOnTerminalWithState({"quillmark-cli", "hide", (dir / "in.jpg").string(), "-m",
+                                    (dir / "message.txt").string()},
+                                   {{"Password: ", c.key}}, c.signal);
         EXPECT_EQ(run.status, c.status) << c.name << "\n" << run.screen;
         EXPECT_TRUE(run.echoAfter) << c.name;
     }

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "jpeg_fixtures.h"
 #include "archive/stream_archive.h"
 #include "io/hex_text.h"
 #include "io/memory_stream.h"
 #include "jpeg/jpeg_comment.h"
+#include "jpeg_fixtures.h"
 #include "message/password_pipeline.h"
 
 namespace quillmark {
@@ -25,21 +25,35 @@ protected:
     void SetUp() override { makeJpeg(picture, JpegKind::Baseline); }
 
     // Runs the CLI with a shell tail ("show x.jpg --password-env PW < file"), stderr discarded.
-    static CommandResult cli(const std::string& arguments, const std::string& environment = "PW=secret1") {
+    static CommandResult cli(const std::string& arguments,
+                             const std::string& environment = "PW=secret1") {
         return runCommand(environment + " setsid -w " + kCli + " " + arguments + " 2>/dev/null");
     }
 };
 
 TEST_F(CliTest, HelpAndUsageErrors) {
     const std::pair<std::string, int> cases[] = {
-        {"--help", 0}, {"hide --help", 0}, {"show -h", 0}, {"info --help", 0}, {"help hide", 0},
+        {"--help", 0},
+        {"hide --help", 0},
+        {"show -h", 0},
+        {"info --help", 0},
+        {"help hide", 0},
         {"--version", 0},
-        {"", 2}, {"frobnicate x.jpg", 2}, {"hide", 2}, {"show a.jpg b.jpg", 2}, {"help frobnicate", 2},
-        {"hide x.jpg --colour red", 2}, {"--lang de info x.jpg", 2}, {"show x.jpg --password-file", 2},
-        {"show x.jpg --password-file f --password-env PW", 2}, {"show x.jpg --password-env PW --password-fd 3", 2},
-        {"show x.jpg --password-fd three", 2}, {"info", 2},
+        {"", 2},
+        {"frobnicate x.jpg", 2},
+        {"hide", 2},
+        {"show a.jpg b.jpg", 2},
+        {"help frobnicate", 2},
+        {"hide x.jpg --colour red", 2},
+        {"--lang de info x.jpg", 2},
+        {"show x.jpg --password-file", 2},
+        {"show x.jpg --password-file f --password-env PW", 2},
+        {"show x.jpg --password-env PW --password-fd 3", 2},
+        {"show x.jpg --password-fd three", 2},
+        {"info", 2},
     };
-    for (const auto& [arguments, expected] : cases) EXPECT_EQ(cli(arguments).exitCode, expected) << arguments;
+    for (const auto& [arguments, expected] : cases)
+        EXPECT_EQ(cli(arguments).exitCode, expected) << arguments;
     EXPECT_NE(cli("hide --help").output.find("--password-file"), std::string::npos);
     EXPECT_EQ(cli("help hide").output, cli("hide --help").output);
     EXPECT_TRUE(cli("--version").output.starts_with("quillmark-cli "));
@@ -59,17 +73,20 @@ TEST_F(CliTest, LanguageFromOptionOrLocale) {
         {"LANG=fr_FR.UTF-8 LC_ALL=en_GB.UTF-8", "info " + missing, "cannot open"},
         {"LANG=fr_FR.UTF-8", "info " + missing + " --lang en", "cannot open"},
         {"LANG=C", "info --lang=fr " + missing, "impossible d'ouvrir"},
-        {"LANG=C", "--lang fr frobnicate", "commande inconnue frobnicate (voir quillmark-cli --help)"},
+        {"LANG=C", "--lang fr frobnicate",
+         "commande inconnue frobnicate (voir quillmark-cli --help)"},
         {"LANG=C", "--lang fr show x.jpg --colour", "option inconnue --colour"},
         {"LANG=C", "--lang fr hide --help", "Windows-1252"},
         {"LANG=fr_FR", "help", "Commandes:"},
         {"LANG=C", "--help", "Exit status: 0 done"},
     };
     for (const Case& c : cases) {
-        const CommandResult result = runCommand("env -u LC_ALL -u LC_MESSAGES " + c.environment + " " + kCli + " " +
-                                                c.arguments + " 2>&1 </dev/null");
-        EXPECT_NE(result.output.find(c.expected), std::string::npos) << c.environment << " " << c.arguments
-                                                                    << "\n" << result.output;
+        const CommandResult result =
+            runCommand("env -u LC_ALL -u LC_MESSAGES " + c.environment + " " + kCli + " " +
+                       c.arguments + " 2>&1 </dev/null");
+        EXPECT_NE(result.output.find(c.expected), std::string::npos)
+            << c.environment << " " << c.arguments << "\n"
+            << result.output;
     }
 }
 
@@ -80,10 +97,12 @@ TEST_F(CliTest, HidesAndShowsUtf8TextInEveryKindOfPicture) {
         SCOPED_TRACE(kindName(kind));
         makeJpeg(picture, kind);
         const std::string original = readBytes(picture);
-        const CommandResult hidden = cli("hide " + quoted(picture) + " --force -o " + quoted(dir / "out") +
-                                         " -m " + quoted(messageFile) + " --password-env PW");
+        const CommandResult hidden =
+            cli("hide " + quoted(picture) + " --force -o " + quoted(dir / "out") + " -m " +
+                quoted(messageFile) + " --password-env PW");
         ASSERT_EQ(hidden.exitCode, 0);
-        EXPECT_NE(hidden.output.find("The message is hide in the picture:\n" + (dir / "out.jpg").string()),
+        EXPECT_NE(hidden.output.find("The message is hide in the picture:\n" +
+                                     (dir / "out.jpg").string()),
                   std::string::npos);
         EXPECT_EQ(readBytes(picture), original);
 
@@ -106,7 +125,8 @@ TEST_F(CliTest, HidesAndShowsUtf8TextInEveryKindOfPicture) {
 
 TEST_F(CliTest, StoresWindows1252WithCrLf) {
     writeBytes(messageFile, "é\nx\n");
-    ASSERT_EQ(cli("hide " + quoted(picture) + " --password-env PW < " + quoted(messageFile)).exitCode, 0);
+    ASSERT_EQ(
+        cli("hide " + quoted(picture) + " --password-env PW < " + quoted(messageFile)).exitCode, 0);
     ShowRequest request;
     request.picture = picture;
     request.password = "secret1";
@@ -121,9 +141,13 @@ TEST_F(CliTest, StoresWindows1252WithCrLf) {
 TEST_F(CliTest, ExitCodesTellFailuresApart) {
     writeBytes(messageFile, "hello");
     ASSERT_EQ(cli("hide " + quoted(picture) + " -o " + quoted(dir / "secret.jpg") + " -m " +
-                  quoted(messageFile) + " --password-env PW").exitCode, 0);
+                  quoted(messageFile) + " --password-env PW")
+                  .exitCode,
+              0);
     ASSERT_EQ(runCommand("wrjpgcom -comment 'Made with a camera' " + quoted(picture) + " > " +
-                         quoted(dir / "camera.jpg")).exitCode, 0);
+                         quoted(dir / "camera.jpg"))
+                  .exitCode,
+              0);
     writeBytes(dir / "text.jpg", "not a picture");
     const std::string secret = quoted(dir / "secret.jpg");
     struct Case {
@@ -137,7 +161,7 @@ TEST_F(CliTest, ExitCodesTellFailuresApart) {
         {"show " + secret + " --password-env PW", "PW=secret12", 4},
         {"show " + secret + " --password-env PW", "PW=short", 7},
         {"show " + secret + " --password-env NOPE", "NOENV=1", 2},
-        {"show " + secret, "NOENV=1", 2},  // no terminal to ask on
+        {"show " + secret, "NOENV=1", 2},           // no terminal to ask on
         {"show " + quoted(picture), "NOENV=1", 3},  // no comment: no password asked
         {"info " + quoted(picture), "NOENV=1", 0},  // read: it tells there is no message
         {"show " + quoted(dir / "camera.jpg") + " --password-env PW", "PW=secret1", 3},
@@ -147,13 +171,16 @@ TEST_F(CliTest, ExitCodesTellFailuresApart) {
         {"hide " + quoted(dir / "text.jpg") + " -m " + quoted(messageFile) + " --password-env PW",
          "PW=secret1", 6},
         {"hide " + quoted(picture) + " -o " + quoted(dir / "no/such/dir/x") + " -m " +
-         quoted(messageFile) + " --password-env PW", "PW=secret1", 5},
-        {"hide " + quoted(picture) + " -m " + quoted(messageFile) + " --password-env PW", "PW=pass22941", 7},
+             quoted(messageFile) + " --password-env PW",
+         "PW=secret1", 5},
+        {"hide " + quoted(picture) + " -m " + quoted(messageFile) + " --password-env PW",
+         "PW=pass22941", 7},
         {"hide " + quoted(picture) + " -m " + quoted(dir / "missing.txt") + " --password-env PW",
          "PW=secret1", 5},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(cli(c.arguments, c.environment).exitCode, c.expected) << c.environment << " " << c.arguments;
+        EXPECT_EQ(cli(c.arguments, c.environment).exitCode, c.expected)
+            << c.environment << " " << c.arguments;
     }
 }
 
@@ -164,14 +191,15 @@ TEST_F(CliTest, RefusedTextWritesNothing) {
                                 " --password-env PW 2>&1 >/dev/null";
     const CommandResult result = runCommand("PW=secret1 " + command);
     EXPECT_EQ(result.exitCode, 7);
-    EXPECT_NE(result.output.find("U+4E2D '中' at line 2, column 5"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("U+4E2D '中' at line 2, column 5"), std::string::npos)
+        << result.output;
     EXPECT_EQ(readBytes(picture), original);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
     // French messages on request.
     writeBytes(messageFile, "ok");
     EXPECT_NE(runCommand("PW=short " + kCli + " --lang fr hide " + quoted(picture) + " -m " +
-                         quoted(messageFile) + " --password-env PW 2>&1").output
-                  .find("Votre mot de passe doit avoir au moins 6 caractères"),
+                         quoted(messageFile) + " --password-env PW 2>&1")
+                  .output.find("Votre mot de passe doit avoir au moins 6 caractères"),
               std::string::npos);
 }
 
@@ -188,10 +216,13 @@ TEST_F(CliTest, UnencipheredMessageShownWithAWarning) {
     jpeg.comment = encodeHex(serialised.data());
     jpeg.writeComment();
 
-    const CommandResult shown = runCommand("PW=secret1 " + kCli + " show " + quoted(picture) + " --password-env PW 2>&1");
+    const CommandResult shown =
+        runCommand("PW=secret1 " + kCli + " show " + quoted(picture) + " --password-env PW 2>&1");
     EXPECT_EQ(shown.exitCode, 0);
-    EXPECT_EQ(shown.output, "quillmark-cli: Warning: this message was stored without encryption, anyone could read or "
-                            "change it\nin clear\n");
+    EXPECT_EQ(
+        shown.output,
+        "quillmark-cli: Warning: this message was stored without encryption, anyone could read or "
+        "change it\nin clear\n");
     EXPECT_NE(cli("info " + quoted(picture)).output.find("NOT enciphered"), std::string::npos);
 }
 

@@ -22,31 +22,27 @@
 #include "windows/dialog_service.h"
 
 // Readable QString values in failure messages.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
+inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
 }
 
 namespace quillmark::test {
 
 // Run before the application is made (a test program that needs its own display adds one).
-inline std::vector<std::function<void()>>& beforeApplication()
-{
+inline std::vector<std::function<void()>>& beforeApplication() {
     static std::vector<std::function<void()>> steps;
     return steps;
 }
 
 // Run once the application is gone (to end that display).
-inline std::vector<std::function<void()>>& afterApplication()
-{
+inline std::vector<std::function<void()>>& afterApplication() {
     static std::vector<std::function<void()>> steps;
     return steps;
 }
 
 class QtApplicationEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override
-    {
+    void SetUp() override {
         for (const auto& step : beforeApplication()) {
             step();
         }
@@ -56,8 +52,7 @@ public:
         application_ = std::make_unique<QApplication>(argc_, argv_);
         QApplication::setApplicationDisplayName(QStringLiteral("Quillmark"));
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         application_.reset();
         for (const auto& step : afterApplication()) {
             step();
@@ -78,8 +73,7 @@ inline const auto* const kQtApplication =
 // data folders at fresh folders for the test's life.
 class ScratchHome {
 public:
-    ScratchHome()
-    {
+    ScratchHome() {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.filePath(QStringLiteral("config"))));
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime()));
         qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome()));
@@ -111,17 +105,14 @@ struct ShownDialog {
 class RecordingDialogs final : public DialogService {
 public:
     void error(const QString& text) override { shown.push_back({ShownDialog::Kind::Error, text}); }
-    void information(const QString& text) override
-    {
+    void information(const QString& text) override {
         shown.push_back({ShownDialog::Kind::Information, text});
     }
-    bool confirm(const QString& text) override
-    {
+    bool confirm(const QString& text) override {
         shown.push_back({ShownDialog::Kind::Confirmation, text});
         return nextAnswer;
     }
-    std::optional<QString> choosePicture(const QString& filter) override
-    {
+    std::optional<QString> choosePicture(const QString& filter) override {
         lastFilter = filter;
         if (pictures.empty()) {
             return std::nullopt;

@@ -27,14 +27,12 @@ namespace quillmark::test {
 
 class RecordingFileDialogs final : public FileDialogs {
 public:
-    std::optional<QString> openFile(const QString& filter) override
-    {
+    std::optional<QString> openFile(const QString& filter) override {
         openFilter = filter;
         return next(opens);
     }
     std::optional<QString> saveFile(const QString& filter, const QString& proposedName,
-                                    const QString& defaultSuffix) override
-    {
+                                    const QString& defaultSuffix) override {
         saveFilter = filter;
         proposed = proposedName;
         suffix = defaultSuffix;
@@ -50,8 +48,7 @@ public:
     QString suffix;
 
 private:
-    static std::optional<QString> next(std::deque<std::optional<QString>>& answers)
-    {
+    static std::optional<QString> next(std::deque<std::optional<QString>>& answers) {
         if (answers.empty() || !answers.front()) {
             if (!answers.empty()) answers.pop_front();
             return std::nullopt;
@@ -69,8 +66,7 @@ enum class PromptAnswer { ClickOk, PressEnter, ClickCancel, PressEscape };
 // whileShown runs first, with the prompt on screen.
 inline void answerPrompt(KeyWindow& window, const QString& password,
                          PromptAnswer answer = PromptAnswer::ClickOk,
-                         std::function<void()> whileShown = nullptr)
-{
+                         std::function<void()> whileShown = nullptr) {
     QTimer::singleShot(0, &window, [&window, password, answer, whileShown] {
         if (!window.isVisible() || window.panel() != KeyWindow::Panel::Prompt) {
             ADD_FAILURE() << "the prompt is not shown";
@@ -83,7 +79,9 @@ inline void answerPrompt(KeyWindow& window, const QString& password,
         switch (answer) {
         case PromptAnswer::ClickOk: QTest::mouseClick(window.okButton, Qt::LeftButton); break;
         case PromptAnswer::PressEnter: QTest::keyClick(window.promptEdit, Qt::Key_Return); break;
-        case PromptAnswer::ClickCancel: QTest::mouseClick(window.cancelButton, Qt::LeftButton); break;
+        case PromptAnswer::ClickCancel:
+            QTest::mouseClick(window.cancelButton, Qt::LeftButton);
+            break;
         case PromptAnswer::PressEscape: QTest::keyClick(window.promptEdit, Qt::Key_Escape); break;
         }
         if (window.isVisible()) {
@@ -93,20 +91,18 @@ inline void answerPrompt(KeyWindow& window, const QString& password,
     });
 }
 
-inline std::filesystem::path scratchPath(const ScratchHome& home, const char* name)
-{
+inline std::filesystem::path scratchPath(const ScratchHome& home, const char* name) {
     return toPath(home.path(QString::fromLatin1(name)));
 }
 
 class KeyWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        window = std::make_unique<KeyWindow>(files, dialogs, fileDialogs, [caps = capsLock] { return *caps; });
+    void SetUp() override {
+        window = std::make_unique<KeyWindow>(files, dialogs, fileDialogs,
+                                             [caps = capsLock] { return *caps; });
     }
 
-    std::vector<QString> shownTexts(ShownDialog::Kind kind) const
-    {
+    std::vector<QString> shownTexts(ShownDialog::Kind kind) const {
         std::vector<QString> texts;
         for (const ShownDialog& shown : dialogs->shown) {
             if (shown.kind == kind) texts.push_back(shown.text);

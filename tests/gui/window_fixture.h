@@ -22,8 +22,8 @@
 #include <QUrl>
 
 #include "gui_test_support.h"
-#include "widgets/limited_text_edit.h"
 #include "platform/lock_state_source.h"
+#include "widgets/limited_text_edit.h"
 #include "windows/main_window.h"
 
 namespace quillmark::test {
@@ -37,8 +37,7 @@ private:
     std::shared_ptr<bool> caps_;
 };
 
-inline QByteArray readAll(const QString& path)
-{
+inline QByteArray readAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
@@ -51,8 +50,7 @@ struct RecordingOpener {
 
 class WindowTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         window = makeWindow();
         window->show();
         picture = home.path(QStringLiteral("photo.jpg"));
@@ -60,11 +58,12 @@ protected:
     }
 
     // A window as the program makes it; settings written before are applied as it starts.
-    std::unique_ptr<MainWindow> makeWindow()
-    {
+    std::unique_ptr<MainWindow> makeWindow() {
         WindowOptions options;
         options.singleInstance = false;
-        options.lockStateSource = [caps = capsLock] { return std::make_unique<SettableLocks>(caps); };
+        options.lockStateSource = [caps = capsLock] {
+            return std::make_unique<SettableLocks>(caps);
+        };
         options.openUrl = [opener = opener](const QUrl& url) {
             opener->opened.push_back(url);
             return opener->succeeds;
@@ -75,15 +74,13 @@ protected:
 
     WindowHooks windowHooks;  // set before SetUp runs
 
-    static void writePicture(const QString& path)
-    {
+    static void writePicture(const QString& path) {
         QImage image(320, 200, QImage::Format_RGB32);
         image.fill(QColor(30, 120, 200));
         ASSERT_TRUE(image.save(path, "JPEG", 85));
     }
 
-    void open(const QString& path)
-    {
+    void open(const QString& path) {
         dialogs->pictures.push_back(path);
         QTest::mouseClick(window->openButton, Qt::LeftButton);
     }
@@ -91,37 +88,35 @@ protected:
     void chooseSymmetric() { QTest::mouseClick(window->symmetricRadio, Qt::LeftButton); }
 
     // Key presses carrying each character (any character, not only ASCII).
-    static void type(QWidget* field, const QString& text)
-    {
+    static void type(QWidget* field, const QString& text) {
         for (const QChar c : text) {
             const Qt::Key key = c.unicode() < 0x80 && c.isLetterOrNumber()
-                ? static_cast<Qt::Key>(c.toUpper().unicode())
-                : Qt::Key_unknown;
+                                    ? static_cast<Qt::Key>(c.toUpper().unicode())
+                                    : Qt::Key_unknown;
             QTest::sendKeyEvent(QTest::Click, field, key, QString(c), Qt::NoModifier);
         }
     }
 
     QString status() const { return window->statusText->text(); }
 
-    QVariant setting(const char* name) const
-    {
+    QVariant setting(const char* name) const {
         QSettings settings(QSettings::IniFormat, QSettings::UserScope,
                            QStringLiteral("Quillmark_ORVELANE"));
         return settings.value(QString::fromLatin1(name));
     }
 
-    static void storeSetting(const char* name, const QVariant& value)
-    {
+    static void storeSetting(const char* name, const QVariant& value) {
         QSettings settings(QSettings::IniFormat, QSettings::UserScope,
                            QStringLiteral("Quillmark_ORVELANE"));
         settings.setValue(QString::fromLatin1(name), value);
     }
 
     // Lets the one-second timer fire.
-    void waitForFinishTimer() { ASSERT_TRUE(QSignalSpy(window->finishTimer, &QTimer::timeout).wait(3000)); }
+    void waitForFinishTimer() {
+        ASSERT_TRUE(QSignalSpy(window->finishTimer, &QTimer::timeout).wait(3000));
+    }
 
-    std::vector<QString> errors() const
-    {
+    std::vector<QString> errors() const {
         std::vector<QString> texts;
         for (const ShownDialog& shown : dialogs->shown) {
             if (shown.kind == ShownDialog::Kind::Error) texts.push_back(shown.text);

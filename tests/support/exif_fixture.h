@@ -15,8 +15,7 @@ namespace quillmark::testing {
 
 // A whole APP1 segment (FF E1, length, "Exif\0\0", TIFF data) holding `orientation` (none when
 // 0) and `thumbnail` (none when empty), ready to go right after a picture's FF D8.
-inline std::string exifSegment(int orientation, std::string_view thumbnail = {})
-{
+inline std::string exifSegment(int orientation, std::string_view thumbnail = {}) {
     const std::unique_ptr<ExifData, void (*)(ExifData*)> data(exif_data_new(), exif_data_unref);
     if (!data) throw std::runtime_error("libexif cannot start");
     exif_data_set_byte_order(data.get(), EXIF_BYTE_ORDER_MOTOROLA);

@@ -49,7 +49,8 @@ inline CommandResult runCommand(const std::string& command) {
     if (!pipe) throw std::runtime_error("cannot run " + command);
     char buffer[65536];
     std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, got);
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        result.output.append(buffer, got);
     const int status = ::pclose(pipe);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
@@ -59,7 +60,8 @@ inline CommandResult runCommand(const std::string& command) {
 class ScratchDirectory {
 public:
     explicit ScratchDirectory(std::string_view label = "quillmark") {
-        std::string pattern = (std::filesystem::temp_directory_path() / std::string(label)).string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / std::string(label)).string();
         pattern += "-XXXXXX";
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
@@ -71,7 +73,9 @@ public:
     ScratchDirectory(const ScratchDirectory&) = delete;
     ScratchDirectory& operator=(const ScratchDirectory&) = delete;
     const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(std::string_view name) const { return path_ / std::string(name); }
+    std::filesystem::path operator/(std::string_view name) const {
+        return path_ / std::string(name);
+    }
 
 private:
     std::filesystem::path path_;
@@ -84,7 +88,7 @@ inline std::size_t fileCount(const std::filesystem::path& dir) {
 
 // The kinds of picture the tests walk through.
 enum class JpegKind {
-    Baseline,       // colour, two quantisation and four Huffman tables
+    Baseline,  // colour, two quantisation and four Huffman tables
     Grayscale,
     Progressive,    // SOF2, many scans
     Restart,        // restart markers in the entropy-coded data
@@ -128,18 +132,30 @@ inline void putBigEndian16(std::string& out, std::size_t value) {
 
 // An APP1 Exif segment whose second IFD points at a complete JPEG thumbnail.
 inline std::string exifSegmentWithThumbnail(const std::string& thumbnail) {
-    auto u16 = [](std::string& s, unsigned v) { s += char(v & 0xFF); s += char(v >> 8 & 0xFF); };
-    auto u32 = [&](std::string& s, unsigned v) { u16(s, v & 0xFFFF); u16(s, v >> 16); };
+    auto u16 = [](std::string& s, unsigned v) {
+        s += char(v & 0xFF);
+        s += char(v >> 8 & 0xFF);
+    };
+    auto u32 = [&](std::string& s, unsigned v) {
+        u16(s, v & 0xFFFF);
+        u16(s, v >> 16);
+    };
     std::string tiff = "II*";
     tiff += '\0';
-    u32(tiff, 8);           // IFD0 at 8
-    u16(tiff, 0);           // no entries
-    u32(tiff, 14);          // IFD1 at 14
-    u16(tiff, 2);           // two entries
+    u32(tiff, 8);   // IFD0 at 8
+    u16(tiff, 0);   // no entries
+    u32(tiff, 14);  // IFD1 at 14
+    u16(tiff, 2);   // two entries
     const unsigned thumbnailOffset = 14 + 2 + 2 * 12 + 4;
-    u16(tiff, 0x0201); u16(tiff, 4); u32(tiff, 1); u32(tiff, thumbnailOffset);
-    u16(tiff, 0x0202); u16(tiff, 4); u32(tiff, 1); u32(tiff, static_cast<unsigned>(thumbnail.size()));
-    u32(tiff, 0);           // no further IFD
+    u16(tiff, 0x0201);
+    u16(tiff, 4);
+    u32(tiff, 1);
+    u32(tiff, thumbnailOffset);
+    u16(tiff, 0x0202);
+    u16(tiff, 4);
+    u32(tiff, 1);
+    u32(tiff, static_cast<unsigned>(thumbnail.size()));
+    u32(tiff, 0);  // no further IFD
     tiff += thumbnail;
     std::string data = std::string("Exif\0\0", 6) + tiff;
     std::string segment = "\xFF\xE1";
@@ -154,7 +170,8 @@ inline void insertAfterStart(const std::filesystem::path& file, const std::strin
     writeBytes(file, bytes);
 }
 
-inline void makeJpeg(const std::filesystem::path& out, JpegKind kind, int width = 96, int height = 64) {
+inline void makeJpeg(const std::filesystem::path& out, JpegKind kind, int width = 96,
+                     int height = 64) {
     switch (kind) {
     case JpegKind::Baseline: return makeJpegWithCjpeg(out, "-quality 85", width, height);
     case JpegKind::Grayscale: return makeJpegWithCjpeg(out, "-quality 85", width, height, true);
@@ -190,8 +207,8 @@ inline void makeJpeg(const std::filesystem::path& out, JpegKind kind, int width 
 }
 
 inline constexpr JpegKind kAllJpegKinds[] = {
-    JpegKind::Baseline,    JpegKind::Grayscale,  JpegKind::Progressive,   JpegKind::Restart,
-    JpegKind::Arithmetic,  JpegKind::Optimized,  JpegKind::ExifThumbnail, JpegKind::IccProfile,
+    JpegKind::Baseline,   JpegKind::Grayscale, JpegKind::Progressive,   JpegKind::Restart,
+    JpegKind::Arithmetic, JpegKind::Optimized, JpegKind::ExifThumbnail, JpegKind::IccProfile,
 };
 
 // The decoded pixels of a picture, as djpeg gives them (PPM/PGM bytes).

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <ostream>
+
+#include <gtest/gtest.h>
 
 #include "texts/user_error.h"
 

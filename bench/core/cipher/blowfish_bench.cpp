@@ -4,14 +4,14 @@
 #define OPENSSL_SUPPRESS_DEPRECATED  // BF_* is deprecated in OpenSSL 3 but still the plain cipher
 #include <openssl/blowfish.h>
 
-#include <benchmark/benchmark.h>
-
 #include <array>
 #include <cstdint>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "cipher/blowfish_stream.h"
 #include "codec_inputs.h"

@@ -1,6 +1,4 @@
 // The elliptic-curve functions against OpenSSL's ECDH on sect283k1, in the same run.
-#include <benchmark/benchmark.h>
-
 #include <openssl/ec.h>
 #include <openssl/evp.h>
 #include <openssl/obj_mac.h>
@@ -12,6 +10,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "crypto/curve_point.h"
 #include "crypto/elliptic_curve.h"
@@ -108,7 +108,8 @@ void BM_OpenSSL_Sect283k1_Derive(benchmark::State& state) {
     for (auto _ : state) {
         PkeyCtxPtr ctx(EVP_PKEY_CTX_new(own.get(), nullptr));
         std::size_t length = secret.size();
-        if (!ctx || EVP_PKEY_derive_init(ctx.get()) <= 0 || EVP_PKEY_derive_set_peer(ctx.get(), peer.get()) <= 0 ||
+        if (!ctx || EVP_PKEY_derive_init(ctx.get()) <= 0 ||
+            EVP_PKEY_derive_set_peer(ctx.get(), peer.get()) <= 0 ||
             EVP_PKEY_derive(ctx.get(), secret.data(), &length) <= 0) {
             state.SkipWithError("EVP_PKEY_derive failed");
             break;

@@ -1,4 +1,3 @@
-#include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
 #include <cstdint>
@@ -6,6 +5,8 @@
 #include <random>
 #include <stdexcept>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "crypto/sha.h"
 

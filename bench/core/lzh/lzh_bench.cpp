@@ -1,7 +1,6 @@
 // LZH compression and expansion against zlib level 6 deflate and inflate, on 1 MiB of
 // English-like text and 1 MiB of random bytes. Byte rates are of the uncompressed data.
 
-#include <benchmark/benchmark.h>
 #include <zlib.h>
 
 #include <array>
@@ -11,9 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+
 #include "codec_inputs.h"
-#include "lzh/lzh.h"
 #include "io/memory_stream.h"
+#include "lzh/lzh.h"
 
 namespace quillmark {
 namespace {
@@ -31,7 +32,8 @@ Bytes lzhCompressed(const Bytes& data) {
 Bytes zlibCompressed(const Bytes& data) {
     uLongf size = compressBound(data.size());
     Bytes packed(size);
-    if (compress2(packed.data(), &size, data.data(), data.size(), 6) != Z_OK) throw std::runtime_error("deflate");
+    if (compress2(packed.data(), &size, data.data(), data.size(), 6) != Z_OK)
+        throw std::runtime_error("deflate");
     packed.resize(size);
     return packed;
 }
@@ -62,7 +64,8 @@ void BM_ZlibDeflate6(benchmark::State& state) {
     uLongf size = 0;
     for (auto _ : state) {
         size = packed.size();
-        if (compress2(packed.data(), &size, data.data(), data.size(), 6) != Z_OK) state.SkipWithError("deflate");
+        if (compress2(packed.data(), &size, data.data(), data.size(), 6) != Z_OK)
+            state.SkipWithError("deflate");
         benchmark::DoNotOptimize(packed.data());
     }
     finish(state, kind, size);
@@ -85,7 +88,8 @@ void BM_ZlibInflate(benchmark::State& state) {
     Bytes plain(kInputSize);
     for (auto _ : state) {
         uLongf size = plain.size();
-        if (uncompress(plain.data(), &size, packed.data(), packed.size()) != Z_OK) state.SkipWithError("inflate");
+        if (uncompress(plain.data(), &size, packed.data(), packed.size()) != Z_OK)
+            state.SkipWithError("inflate");
         benchmark::DoNotOptimize(plain.data());
     }
     finish(state, kind, packed.size());

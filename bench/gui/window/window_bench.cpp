@@ -41,8 +41,7 @@ const QSize kPreviewBox(201, 129);
 
 // Runs a program to its end and gives the processor time it used (user and system, in
 // seconds); throws when it cannot start or fails.
-double run(const std::vector<std::string>& arguments)
-{
+double run(const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
@@ -58,14 +57,13 @@ double run(const std::vector<std::string>& arguments)
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         throw std::runtime_error(arguments.front() + " failed");
     }
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 // Runs the program once per iteration; the counter child_cpu_ms is the processor time the
 // program itself used, which a busy machine disturbs less than the elapsed time.
-void runEachIteration(benchmark::State& state, const std::vector<std::string>& arguments)
-{
+void runEachIteration(benchmark::State& state, const std::vector<std::string>& arguments) {
     double cpu = 0;
     for (auto _ : state) {
         cpu += run(arguments);
@@ -74,8 +72,7 @@ void runEachIteration(benchmark::State& state, const std::vector<std::string>& a
         benchmark::Counter(cpu * 1000, benchmark::Counter::kAvgIterations);
 }
 
-std::string readFile(const fs::path& path)
-{
+std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -83,8 +80,7 @@ std::string readFile(const fs::path& path)
 // A scratch folder for the run: the settings, the single-instance lock and the photos.
 class Scratch {
 public:
-    Scratch()
-    {
+    Scratch() {
         char pattern[] = "/tmp/window_bench-XXXXXX";
         if (mkdtemp(pattern) == nullptr) {
             throw std::runtime_error("cannot make a scratch folder");
@@ -111,8 +107,8 @@ public:
     fs::path progressivePhoto() const { return root_ / "photo24-progressive.jpg"; }
 
 private:
-    void makePhoto(const fs::path& out, int noiseAmplitude, std::vector<std::string> options) const
-    {
+    void makePhoto(const fs::path& out, int noiseAmplitude,
+                   std::vector<std::string> options) const {
         const int width = 6000;
         const int height = 4000;
         const fs::path ppm = root_ / "photo24.ppm";
@@ -122,8 +118,8 @@ private:
             std::minstd_rand noise(24);
             const auto heavy = [&] {
                 return noiseAmplitude == 0
-                    ? 0
-                    : static_cast<int>(noise() % (2 * noiseAmplitude + 1)) - noiseAmplitude;
+                           ? 0
+                           : static_cast<int>(noise() % (2 * noiseAmplitude + 1)) - noiseAmplitude;
             };
             std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3);
             for (int y = 0; y < height; ++y) {
@@ -147,12 +143,12 @@ private:
     }
 
     // Copies `photo` with an EXIF segment carrying a thumbnail made from its 1/8 scale decode.
-    void addThumbnail(const fs::path& photo, const fs::path& out) const
-    {
+    void addThumbnail(const fs::path& photo, const fs::path& out) const {
         const fs::path small = root_ / "small.ppm";
         run({"djpeg", "-scale", "1/8", "-outfile", small.string(), photo.string()});
-        const QImage thumbnail = QImage(QString::fromStdString(small.string()))
-                                     .scaled(320, 213, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage thumbnail =
+            QImage(QString::fromStdString(small.string()))
+                .scaled(320, 213, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         const fs::path thumbnailFile = root_ / "thumbnail.jpg";
         thumbnail.save(QString::fromStdString(thumbnailFile.string()), "JPEG", 85);
         std::string bytes = readFile(photo);
@@ -165,14 +161,12 @@ private:
     fs::path root_;
 };
 
-Scratch& scratch()
-{
+Scratch& scratch() {
     static Scratch instance;
     return instance;
 }
 
-QApplication& application()
-{
+QApplication& application() {
     scratch();  // sets the platform first
     static int argc = 1;
     static char name[] = "window_bench";
@@ -188,8 +182,7 @@ QApplication& application()
 // tear-down are not start-up and are not counted. The two programs take turns, so that a change
 // in the machine's load falls on both; the counters are each one's processor time per start and
 // their ratio.
-void BM_StartupAgainstMinimalQtWindow(benchmark::State& state)
-{
+void BM_StartupAgainstMinimalQtWindow(benchmark::State& state) {
     scratch();
     double quillmark = 0;
     double minimal = 0;
@@ -203,18 +196,26 @@ void BM_StartupAgainstMinimalQtWindow(benchmark::State& state)
         benchmark::Counter(minimal * 1000, benchmark::Counter::kAvgIterations);
     state.counters["ratio"] = minimal > 0 ? quillmark / minimal : 0;
 }
-BENCHMARK(BM_StartupAgainstMinimalQtWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(6.0);
+BENCHMARK(BM_StartupAgainstMinimalQtWindow)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(6.0);
 
 // What opening a picture costs: from the request to the preview, stretched to the box, back
 // on the GUI thread. The processor time counts the worker thread too.
-void previewEachIteration(benchmark::State& state, const fs::path& photo)
-{
+void previewEachIteration(benchmark::State& state, const fs::path& photo) {
     application();
     quillmark::PreviewLoader loader;
     QEventLoop loop;
     bool ok = false;
-    QObject::connect(&loader, &quillmark::PreviewLoader::ready, [&] { ok = true; loop.quit(); });
-    QObject::connect(&loader, &quillmark::PreviewLoader::failed, [&] { ok = false; loop.quit(); });
+    QObject::connect(&loader, &quillmark::PreviewLoader::ready, [&] {
+        ok = true;
+        loop.quit();
+    });
+    QObject::connect(&loader, &quillmark::PreviewLoader::failed, [&] {
+        ok = false;
+        loop.quit();
+    });
     const QString path = QString::fromStdString(photo.string());
     for (auto _ : state) {
         loader.request(path, kPreviewBox);
@@ -226,40 +227,43 @@ void previewEachIteration(benchmark::State& state, const fs::path& photo)
     }
 }
 
-void BM_PreviewProgressive16MB(benchmark::State& state)
-{
+void BM_PreviewProgressive16MB(benchmark::State& state) {
     previewEachIteration(state, scratch().progressivePhoto());
 }
-BENCHMARK(BM_PreviewProgressive16MB)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_PreviewProgressive16MB)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
-void BM_DjpegScaledProgressive16MB(benchmark::State& state)
-{
+void BM_DjpegScaledProgressive16MB(benchmark::State& state) {
     runEachIteration(state, {"djpeg", "-scale", "1/8", "-outfile", "/dev/null",
                              scratch().progressivePhoto().string()});
 }
 BENCHMARK(BM_DjpegScaledProgressive16MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_PreviewThumbnail24Megapixels(benchmark::State& state)
-{
+void BM_PreviewThumbnail24Megapixels(benchmark::State& state) {
     previewEachIteration(state, scratch().photoWithThumbnail());
 }
-BENCHMARK(BM_PreviewThumbnail24Megapixels)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_PreviewThumbnail24Megapixels)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
-void BM_DjpegScaledThumbnail24Megapixels(benchmark::State& state)
-{
+void BM_DjpegScaledThumbnail24Megapixels(benchmark::State& state) {
     runEachIteration(state, {"djpeg", "-scale", "1/8", "-outfile", "/dev/null",
                              scratch().photoWithThumbnail().string()});
 }
 BENCHMARK(BM_DjpegScaledThumbnail24Megapixels)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_Preview24Megapixels(benchmark::State& state)
-{
+void BM_Preview24Megapixels(benchmark::State& state) {
     previewEachIteration(state, scratch().photo());
 }
-BENCHMARK(BM_Preview24Megapixels)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_Preview24Megapixels)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
-void BM_DjpegFullDecode24Megapixels(benchmark::State& state)
-{
+void BM_DjpegFullDecode24Megapixels(benchmark::State& state) {
     runEachIteration(state, {"djpeg", "-outfile", "/dev/null", scratch().photo().string()});
 }
 BENCHMARK(BM_DjpegFullDecode24Megapixels)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -268,8 +272,7 @@ BENCHMARK(BM_DjpegFullDecode24Megapixels)->Unit(benchmark::kMillisecond)->UseRea
 // (0 baseline, 1 with a thumbnail, 2 progressive), or for 50 ms with no preview at all (3, the
 // machine's own lateness); worst_lateness_ms is the longest any tick came late over all
 // iterations: the longest the GUI thread was kept from its events.
-void BM_GuiThreadLatenessDuringPreview(benchmark::State& state)
-{
+void BM_GuiThreadLatenessDuringPreview(benchmark::State& state) {
     application();
     const fs::path photos[] = {scratch().photo(), scratch().photoWithThumbnail(),
                                scratch().progressivePhoto()};
@@ -305,6 +308,9 @@ void BM_GuiThreadLatenessDuringPreview(benchmark::State& state)
     }
     state.counters["worst_lateness_ms"] = worst;
 }
-BENCHMARK(BM_GuiThreadLatenessDuringPreview)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GuiThreadLatenessDuringPreview)
+    ->DenseRange(0, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

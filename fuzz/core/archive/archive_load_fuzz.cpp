@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <span>
 
+#include "archive/stream_archive.h"
 #include "archive_round_trip.h"
 #include "io/corrupt_file_error.h"
-#include "archive/stream_archive.h"
 #include "io/memory_stream.h"
 
 using namespace quillmark;

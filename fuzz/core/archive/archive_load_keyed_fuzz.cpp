@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <span>
 
-#include "cipher/blowfish_stream.h"
-#include "archive_round_trip.h"
-#include "io/corrupt_file_error.h"
 #include "archive/stream_archive.h"
+#include "archive_round_trip.h"
+#include "cipher/blowfish_stream.h"
+#include "io/corrupt_file_error.h"
 #include "io/memory_stream.h"
 
 using namespace quillmark;

@@ -20,7 +20,8 @@ namespace {
 
 const std::filesystem::path& scratch() {
     static const std::filesystem::path dir = [] {
-        auto path = std::filesystem::temp_directory_path() / ("jpeg-comment-fuzz-" + std::to_string(::getpid()));
+        auto path = std::filesystem::temp_directory_path() /
+                    ("jpeg-comment-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(path);
         return path;
     }();
@@ -61,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         jpeg.writeCommentTo(dest);
     } catch (const quillmark::UserError& error) {
         if (error.text() != quillmark::texts::jpegNoFrameHeader &&
-            error.text() != quillmark::texts::messageTooLong) __builtin_trap();
+            error.text() != quillmark::texts::messageTooLong)
+            __builtin_trap();
         return 0;
     }
     JpegComment check;

@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const auto plain = quillmark::decodeKeyText(text);
     if (!plain) return 0;
-    if (static_cast<std::int64_t>(plain->size()) > quillmark::kKeyFileExpandedLimit) __builtin_trap();
+    if (static_cast<std::int64_t>(plain->size()) > quillmark::kKeyFileExpandedLimit)
+        __builtin_trap();
     if (plain->find('\0') != std::string::npos) __builtin_trap();
     if (quillmark::decodeKeyText(quillmark::encodeKeyText(*plain)) != *plain) __builtin_trap();
     for (const auto& entry : quillmark::parseStoreText(*plain)) {

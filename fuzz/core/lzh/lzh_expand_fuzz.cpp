@@ -1,16 +1,16 @@
 // lzhExpand on arbitrary bytes: it either expands or throws CorruptFileError. What expands is
 // compressed again and must come back unchanged, which also puts the encoder's trie to work.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstdlib>
 #include <span>
 #include <vector>
 
 #include "io/corrupt_file_error.h"
-#include "lzh/lzh.h"
 #include "io/memory_stream.h"
+#include "lzh/lzh.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<std::uint8_t> packed(data, data + size);

@@ -42,16 +42,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string comment;
     switch (data[0] % 3) {
     case 0: comment = std::string(rest); break;
-    case 1: comment = quillmark::publicKeyPayload(session().exchanged, quillmark::encodeHex(rest)); break;
+    case 1:
+        comment = quillmark::publicKeyPayload(session().exchanged, quillmark::encodeHex(rest));
+        break;
     default: {
         quillmark::MemoryStream body(rest);
         quillmark::encryptStream(body, session().key);
-        comment = quillmark::publicKeyPayload(session().exchanged,
-                                              quillmark::encodeHex("&*" + std::string(body.view())));
+        comment = quillmark::publicKeyPayload(
+            session().exchanged, quillmark::encodeHex("&*" + std::string(body.view())));
     }
     }
-    const auto result = quillmark::decodePublicKeyPayload(
-        comment, quillmark::SecretText(std::string(kPassPhrase)));
+    const auto result =
+        quillmark::decodePublicKeyPayload(comment, quillmark::SecretText(std::string(kPassPhrase)));
     if (result.status != quillmark::ShowStatus::Shown && !result.message.empty()) __builtin_trap();
     if (result.message.find('\0') != std::string::npos) __builtin_trap();
     return 0;

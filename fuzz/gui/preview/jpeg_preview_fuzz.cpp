@@ -6,8 +6,7 @@
 
 #include "preview/jpeg_preview.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const quillmark::PreviewResult result =
         quillmark::decodePreview(std::span(data, size), QSize(201, 129));
     if (result.ok() == result.image.isNull()) {

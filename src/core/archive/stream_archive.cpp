@@ -24,11 +24,11 @@ std::uint8_t foldCase(std::uint8_t c) noexcept {
     if (c >= 'A' && c <= 'Z') return static_cast<std::uint8_t>(c + 0x20);
     if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<std::uint8_t>(c + 0x20);  // À-Þ
     switch (c) {
-        case 0x8A: return 0x9A;  // Š
-        case 0x8C: return 0x9C;  // Œ
-        case 0x8E: return 0x9E;  // Ž
-        case 0x9F: return 0xFF;  // Ÿ
-        default: return c;
+    case 0x8A: return 0x9A;  // Š
+    case 0x8C: return 0x9C;  // Œ
+    case 0x8E: return 0x9E;  // Ž
+    case 0x9F: return 0xFF;  // Ÿ
+    default: return c;
     }
 }
 
@@ -39,8 +39,9 @@ bool nameLess(std::string_view a, std::string_view b) noexcept {
 // The first entry whose name is not below name.
 template <typename Entries>
 auto lowerBound(Entries& entries, std::string_view name) {
-    return std::lower_bound(entries.begin(), entries.end(), name,
-                            [](const auto& entry, std::string_view n) { return nameLess(entry.name, n); });
+    return std::lower_bound(
+        entries.begin(), entries.end(), name,
+        [](const auto& entry, std::string_view n) { return nameLess(entry.name, n); });
 }
 
 // The entry named name, or end.
@@ -79,17 +80,17 @@ std::string readName(Stream& source) {
     const std::size_t length = bytes[0] | bytes[1] << 8;
     if (static_cast<std::int64_t>(length) > remaining(source)) throwCorrupt();
     std::string text(length, '\0');
-    if (source.read({reinterpret_cast<std::uint8_t*>(text.data()), length}) != length) throwCorrupt();
+    if (source.read({reinterpret_cast<std::uint8_t*>(text.data()), length}) != length)
+        throwCorrupt();
     return text;
 }
 
 std::int32_t readInt32(Stream& source) {
     std::array<std::uint8_t, 4> bytes;
     if (source.read(bytes) != bytes.size()) throwCorrupt();
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes[0]) |
-                                     static_cast<std::uint32_t>(bytes[1]) << 8 |
-                                     static_cast<std::uint32_t>(bytes[2]) << 16 |
-                                     static_cast<std::uint32_t>(bytes[3]) << 24);
+    return static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+        static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24);
 }
 
 // Reads the first 8 bytes of stream (from its start); anything but the check bytes is corrupt.
@@ -128,7 +129,8 @@ void StreamArchive::addStream(std::string_view name, Stream* source) {
 
 void StreamArchive::copyStreamTo(std::string_view name, Stream* dest) const {
     if (name.empty() || !dest) return;
-    if (const auto at = findEntry(entries_, name); at != entries_.end()) dest->write(at->data.data());
+    if (const auto at = findEntry(entries_, name); at != entries_.end())
+        dest->write(at->data.data());
     dest->seek(0);
 }
 
@@ -201,8 +203,7 @@ ArchiveFormat StreamArchive::load(Stream& source, std::string_view key,
                                .enciphered = flags[1] == kEncryptedByte[true]};
     // A body much larger than what it may stand for is refused before it is copied: compressed
     // data takes well under two bytes a byte, enciphering adds a trailer of at most 9 bytes.
-    const std::int64_t bodyLimit =
-        format.compressed ? 2 * expandedLimit + 1024 : expandedLimit + 9;
+    const std::int64_t bodyLimit = format.compressed ? 2 * expandedLimit + 1024 : expandedLimit + 9;
     if (size - 2 > bodyLimit) throwCorrupt();
     MemoryStream body;
     body.copyFrom(source, size - 2);

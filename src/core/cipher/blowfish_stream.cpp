@@ -45,8 +45,7 @@ void decryptStream(MemoryStream& stream, std::string_view key) {
 
     cipher.ecbDecrypt(stream.data());
     const std::int64_t count = stream.data()[static_cast<std::size_t>(size - 1)];
-    if (count + 1 > size)
-        throw std::length_error("Deciphered stream is shorter than its trailer");
+    if (count + 1 > size) throw std::length_error("Deciphered stream is shorter than its trailer");
     stream.setSize(size - count - 1);
 }
 

@@ -13,18 +13,18 @@ void Base64Codec::reset() {
 
 void Base64Codec::encodeByte(std::uint8_t byte) {
     switch (count_) {
-        case 0:
-            output_ += alphabet[byte >> 2];
-            pending_ = byte;
-            break;
-        case 1:
-            output_ += alphabet[(pending_ & 3) * 16 + (byte >> 4)];
-            pending_ = byte;
-            break;
-        default:
-            output_ += alphabet[(pending_ & 15) * 4 + (byte >> 6)];
-            output_ += alphabet[byte & 63];
-            break;
+    case 0:
+        output_ += alphabet[byte >> 2];
+        pending_ = byte;
+        break;
+    case 1:
+        output_ += alphabet[(pending_ & 3) * 16 + (byte >> 4)];
+        pending_ = byte;
+        break;
+    default:
+        output_ += alphabet[(pending_ & 15) * 4 + (byte >> 6)];
+        output_ += alphabet[byte & 63];
+        break;
     }
     count_ = (count_ + 1) % 3;
 }
@@ -37,21 +37,19 @@ std::string Base64Codec::encodeResult() {
 void Base64Codec::decodeChar(char c) {
     value_ = charValue(c);
     switch (count_) {
-        case 0:
-            pending_ = static_cast<std::uint8_t>(value_ << 2);
-            break;
-        case 1:
-            appendHexByte(pending_ | value_ >> 4);
-            pending_ = static_cast<std::uint8_t>(value_ * 16);
-            break;
-        case 2:
-            appendHexByte(pending_ | value_ >> 2);
-            pending_ = static_cast<std::uint8_t>(value_ * 64);
-            break;
-        default:
-            appendHexByte(pending_ | value_);
-            pending_ = 0;
-            break;
+    case 0: pending_ = static_cast<std::uint8_t>(value_ << 2); break;
+    case 1:
+        appendHexByte(pending_ | value_ >> 4);
+        pending_ = static_cast<std::uint8_t>(value_ * 16);
+        break;
+    case 2:
+        appendHexByte(pending_ | value_ >> 2);
+        pending_ = static_cast<std::uint8_t>(value_ * 64);
+        break;
+    default:
+        appendHexByte(pending_ | value_);
+        pending_ = 0;
+        break;
     }
     count_ = (count_ + 1) % 4;
 }
@@ -89,10 +87,12 @@ int hexDigitValue(char c) {
 
 std::string hexToBase64(std::string_view hex) {
     if (hex.size() % 2 != 0)
-        throw std::invalid_argument("Hexadecimal text of odd length: " + std::to_string(hex.size()));
+        throw std::invalid_argument("Hexadecimal text of odd length: " +
+                                    std::to_string(hex.size()));
     Base64Codec codec;
     for (std::size_t i = 0; i < hex.size(); i += 2)
-        codec.encodeByte(static_cast<std::uint8_t>(hexDigitValue(hex[i]) << 4 | hexDigitValue(hex[i + 1])));
+        codec.encodeByte(
+            static_cast<std::uint8_t>(hexDigitValue(hex[i]) << 4 | hexDigitValue(hex[i + 1])));
     return codec.encodeResult();
 }
 

@@ -103,7 +103,9 @@ void CurvePoint::multiply(const LongInteger& k) {
     }
 }
 
-int CurvePoint::ybit() const { return ecfast::ybit(ecfast::Affine{ecfast::toFe(x), ecfast::toFe(y), isInfinity()}); }
+int CurvePoint::ybit() const {
+    return ecfast::ybit(ecfast::Affine{ecfast::toFe(x), ecfast::toFe(y), isInfinity()});
+}
 
 bool CurvePoint::calcY(int bit) {
     ecfast::Fe newY;

@@ -10,11 +10,12 @@
 
 namespace quillmark::ecfast {
 
-static_assert(std::endian::native == std::endian::little, "slot layout assumes little-endian words");
+static_assert(std::endian::native == std::endian::little,
+              "slot layout assumes little-endian words");
 
 namespace {
 
-constexpr int words = 9;          // 64-bit words of one element (17 slots)
+constexpr int words = 9;  // 64-bit words of one element (17 slots)
 // An unreduced product: 33 slots (two to a word), slot i holding the coefficient of t^i.
 using Product = std::array<std::uint64_t, 2 * words>;
 
@@ -45,7 +46,9 @@ void reduce(Fe& r, Product& z) {
     std::memcpy(r.c.data(), z.data(), words * sizeof(std::uint64_t));
 }
 
-void loadWords(std::array<std::uint64_t, words>& w, const Fe& a) { std::memcpy(w.data(), a.c.data(), sizeof(w)); }
+void loadWords(std::array<std::uint64_t, words>& w, const Fe& a) {
+    std::memcpy(w.data(), a.c.data(), sizeof(w));
+}
 
 // Portable carry-less 64 x 64 -> 128 multiplication, four bits at a time.
 void clmulPortable(std::uint64_t a, std::uint64_t b, std::uint64_t& lo, std::uint64_t& hi) {
@@ -109,7 +112,7 @@ QUILLMARK_EC_SIMD inline void reduceSimd(Fe& r, const __m128i (&v)[words]) {
         out[m] = _mm_xor_si128(_mm_xor_si128(v[m], h[m]), shifted);
     }
     const __m128i top = _mm_alignr_epi8(zero, h[3], 4);  // slots 16, 17, 18 of t^3 h
-    const __m128i fold = _mm_srli_si128(top, 4);           // slots 17, 18 moved to 0, 1
+    const __m128i fold = _mm_srli_si128(top, 4);         // slots 17, 18 moved to 0, 1
     out[0] = _mm_xor_si128(out[0], _mm_xor_si128(fold, _mm_slli_si128(fold, 12)));
     out[1] = _mm_xor_si128(out[1], _mm_srli_si128(fold, 4));
     out[4] = _mm_and_si128(_mm_xor_si128(v[4], top), _mm_set_epi32(0, 0, 0, -1));
@@ -118,7 +121,8 @@ QUILLMARK_EC_SIMD inline void reduceSimd(Fe& r, const __m128i (&v)[words]) {
         const __m128i high = _mm_srli_epi32(o, 15);  // degree <= 13 per slot
         o = _mm_and_si128(_mm_xor_si128(_mm_xor_si128(o, high), _mm_slli_epi32(high, 1)), slotMask);
     }
-    for (int m = 0; m < 4; ++m) _mm_storeu_si128(reinterpret_cast<__m128i*>(&r.c[static_cast<std::size_t>(4 * m)]), out[m]);
+    for (int m = 0; m < 4; ++m)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&r.c[static_cast<std::size_t>(4 * m)]), out[m]);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(&r.c[16]), out[4]);
 }
 
@@ -128,9 +132,12 @@ QUILLMARK_EC_SIMD inline void mul3(__m128i (&out)[5], const __m128i* a, const __
     const __m128i d0 = _mm_clmulepi64_si128(a[0], b[0], 0x00);
     const __m128i d1 = _mm_clmulepi64_si128(a[1], b[1], 0x00);
     const __m128i d2 = _mm_clmulepi64_si128(a[2], b[2], 0x00);
-    const __m128i d01 = _mm_clmulepi64_si128(_mm_xor_si128(a[0], a[1]), _mm_xor_si128(b[0], b[1]), 0x00);
-    const __m128i d02 = _mm_clmulepi64_si128(_mm_xor_si128(a[0], a[2]), _mm_xor_si128(b[0], b[2]), 0x00);
-    const __m128i d12 = _mm_clmulepi64_si128(_mm_xor_si128(a[1], a[2]), _mm_xor_si128(b[1], b[2]), 0x00);
+    const __m128i d01 =
+        _mm_clmulepi64_si128(_mm_xor_si128(a[0], a[1]), _mm_xor_si128(b[0], b[1]), 0x00);
+    const __m128i d02 =
+        _mm_clmulepi64_si128(_mm_xor_si128(a[0], a[2]), _mm_xor_si128(b[0], b[2]), 0x00);
+    const __m128i d12 =
+        _mm_clmulepi64_si128(_mm_xor_si128(a[1], a[2]), _mm_xor_si128(b[1], b[2]), 0x00);
     out[0] = d0;
     out[1] = _mm_xor_si128(d01, _mm_xor_si128(d0, d1));
     out[2] = _mm_xor_si128(_mm_xor_si128(d02, d0), _mm_xor_si128(d1, d2));
@@ -146,8 +153,10 @@ QUILLMARK_EC_SIMD inline void addColumns(__m128i* columns, const __m128i (&part)
 QUILLMARK_EC_SIMD void mulPclmul(Fe& r, const Fe& a, const Fe& b) {
     __m128i x[words + 6], y[words + 6];  // blocks A0, A1, A2, then A0+A1, A0+A2, A1+A2
     for (int i = 0; i < words; ++i) {
-        x[i] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&a.c[static_cast<std::size_t>(2 * i)]));
-        y[i] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&b.c[static_cast<std::size_t>(2 * i)]));
+        x[i] = _mm_loadl_epi64(
+            reinterpret_cast<const __m128i*>(&a.c[static_cast<std::size_t>(2 * i)]));
+        y[i] = _mm_loadl_epi64(
+            reinterpret_cast<const __m128i*>(&b.c[static_cast<std::size_t>(2 * i)]));
     }
     for (int i = 0; i < 3; ++i) {
         x[9 + i] = _mm_xor_si128(x[i], x[3 + i]);
@@ -197,7 +206,8 @@ QUILLMARK_EC_SIMD void mulPclmul(Fe& r, const Fe& a, const Fe& b) {
 QUILLMARK_EC_SIMD void sqrPclmul(Fe& r, const Fe& a) {
     __m128i v[words];
     for (int i = 0; i < words; ++i) {
-        const __m128i x = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&a.c[static_cast<std::size_t>(2 * i)]));
+        const __m128i x = _mm_loadl_epi64(
+            reinterpret_cast<const __m128i*>(&a.c[static_cast<std::size_t>(2 * i)]));
         v[i] = _mm_clmulepi64_si128(x, x, 0x00);  // slots 2i, 2i+1 squared land on 4i, 4i+2
     }
     reduceSimd(r, v);
@@ -225,7 +235,8 @@ const Kernels& kernels() {
     static const Kernels chosen = [] {
 #ifdef QUILLMARK_EC_HAVE_PCLMUL
         __builtin_cpu_init();
-        if (__builtin_cpu_supports("pclmul") && __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("sse4.1")) {
+        if (__builtin_cpu_supports("pclmul") && __builtin_cpu_supports("ssse3") &&
+            __builtin_cpu_supports("sse4.1")) {
             return Kernels{&mulPclmul, &sqrPclmul};
         }
 #endif

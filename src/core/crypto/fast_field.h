@@ -40,7 +40,8 @@ inline void feMulConstant(Fe& r, const Fe& a) {
         for (unsigned bit = 0; bit < 15; ++bit) {
             if ((s >> bit) & 1) product ^= w << bit;
         }
-        const std::uint64_t h = (product >> 15) & 0x00003FFF00003FFFull;  // at most 29 bits per slot
+        const std::uint64_t h =
+            (product >> 15) & 0x00003FFF00003FFFull;  // at most 29 bits per slot
         product = (product ^ h ^ (h << 1)) & 0x00007FFF00007FFFull;
         r.c[i] = static_cast<std::uint32_t>(product);
         r.c[i + 1] = static_cast<std::uint32_t>(product >> 32);

@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::uint32_t curveB = static_cast<std::uint32_t>(CurvePoint::curveB);
 constexpr int windowBits = 4;
-constexpr int windowCount = 62;      // signed base-16 digits of an integer below n (241 bits)
+constexpr int windowCount = 62;  // signed base-16 digits of an integer below n (241 bits)
 constexpr int multiplesPerWindow = 8;
 
 void mulByB(Fe& r, const Fe& a) { feMulConstant<curveB>(r, a); }
@@ -62,7 +62,9 @@ BaseTable buildBaseTable() {
         std::vector<LdPoint> multiples(multiplesPerWindow);
         const Affine base = toAffine(windowBase);
         multiples[0] = toLd(base);
-        for (int j = 1; j < multiplesPerWindow; ++j) ldAddAffine(multiples[static_cast<std::size_t>(j)], multiples[static_cast<std::size_t>(j - 1)], base);
+        for (int j = 1; j < multiplesPerWindow; ++j)
+            ldAddAffine(multiples[static_cast<std::size_t>(j)],
+                        multiples[static_cast<std::size_t>(j - 1)], base);
         const std::vector<Affine> affine = batchToAffine(multiples);
         std::copy(affine.begin(), affine.end(), table.entry[static_cast<std::size_t>(w)].begin());
         ldDouble(windowBase, multiples[multiplesPerWindow - 1]);  // 16 times the window's base
@@ -119,18 +121,18 @@ void ldDouble(LdPoint& r, const LdPoint& p) {
         return;
     }
     Fe t1, t2, x3, y3, z3;
-    feSqr(t1, p.Z);       // Z^2
-    feSqr(t2, p.X);       // X^2
-    feMul(z3, t1, t2);    // Z3 = X^2 Z^2
-    feSqr(x3, t2);        // X^4
-    feSqr(t1, t1);        // Z^4
-    mulByB(t2, t1);       // b Z^4
-    feAdd(x3, x3, t2);    // X3 = X^4 + b Z^4
-    feSqr(t1, p.Y);       // Y^2
-    feAdd(t1, t1, t2);    // Y^2 + b Z^4
+    feSqr(t1, p.Z);     // Z^2
+    feSqr(t2, p.X);     // X^2
+    feMul(z3, t1, t2);  // Z3 = X^2 Z^2
+    feSqr(x3, t2);      // X^4
+    feSqr(t1, t1);      // Z^4
+    mulByB(t2, t1);     // b Z^4
+    feAdd(x3, x3, t2);  // X3 = X^4 + b Z^4
+    feSqr(t1, p.Y);     // Y^2
+    feAdd(t1, t1, t2);  // Y^2 + b Z^4
     feMul(y3, x3, t1);
     feMul(t1, t2, z3);
-    feAdd(y3, y3, t1);    // Y3 = b Z^4 Z3 + X3 (Y^2 + b Z^4)
+    feAdd(y3, y3, t1);  // Y3 = b Z^4 Z3 + X3 (Y^2 + b Z^4)
     r.X = x3;
     r.Y = y3;
     r.Z = z3;
@@ -148,10 +150,10 @@ void ldAddAffine(LdPoint& r, const LdPoint& p, const Affine& q) {
     Fe t1, t2, t3, x3, y3, z3;
     feMul(t1, p.Z, q.x);
     feSqr(t2, p.Z);
-    feAdd(x3, p.X, t1);   // B = X1 + x2 Z1
-    feMul(t1, p.Z, x3);   // C = Z1 B
+    feAdd(x3, p.X, t1);  // B = X1 + x2 Z1
+    feMul(t1, p.Z, x3);  // C = Z1 B
     feMul(t3, t2, q.y);
-    feAdd(y3, p.Y, t3);   // A = Y1 + y2 Z1^2
+    feAdd(y3, p.Y, t3);  // A = Y1 + y2 Z1^2
     if (x3.isZero()) {
         if (y3.isZero()) {
             ldDouble(r, toLd(q));
@@ -160,20 +162,20 @@ void ldAddAffine(LdPoint& r, const LdPoint& p, const Affine& q) {
         }
         return;
     }
-    feSqr(z3, t1);        // Z3 = C^2
-    feMul(t3, t1, y3);    // E = A C
+    feSqr(z3, t1);      // Z3 = C^2
+    feMul(t3, t1, y3);  // E = A C
     feSqr(t2, x3);
-    feMul(x3, t2, t1);    // D = B^2 C
+    feMul(x3, t2, t1);  // D = B^2 C
     feSqr(t2, y3);
     feAdd(x3, x3, t2);
-    feAdd(x3, x3, t3);    // X3 = A^2 + D + E
+    feAdd(x3, x3, t3);  // X3 = A^2 + D + E
     feMul(t2, q.x, z3);
-    feAdd(t2, t2, x3);    // F = X3 + x2 Z3
+    feAdd(t2, t2, x3);  // F = X3 + x2 Z3
     feSqr(t1, z3);
     feAdd(t3, t3, z3);
-    feMul(y3, t3, t2);    // (E + Z3) F
+    feMul(y3, t3, t2);  // (E + Z3) F
     feAdd(t2, q.x, q.y);
-    feMul(t3, t1, t2);    // (x2 + y2) Z3^2
+    feMul(t3, t1, t2);  // (x2 + y2) Z3^2
     feAdd(y3, y3, t3);
     r.X = x3;
     r.Y = y3;
@@ -232,14 +234,14 @@ void ladder(const Fe& x, const LongInteger& k, Fe& x1, Fe& z1, Fe& x2, Fe& z2) {
         feMul(t1, t1, t2);
         feSqr(az, sum);
         feMul(t2, x, az);
-        feAdd(ax, t2, t1);     // x = x_p z + (x1 z2)(x2 z1), z = (x1 z2 + x2 z1)^2
+        feAdd(ax, t2, t1);  // x = x_p z + (x1 z2)(x2 z1), z = (x1 z2 + x2 z1)^2
         feSqr(t1, dx);
         feSqr(t2, dz);
-        feMul(dz, t1, t2);     // z = x^2 z^2
+        feMul(dz, t1, t2);  // z = x^2 z^2
         feSqr(t1, t1);
         feSqr(t2, t2);
         mulByB(t2, t2);
-        feAdd(dx, t1, t2);     // x = x^4 + b z^4
+        feAdd(dx, t1, t2);  // x = x^4 + b z^4
     }
 }
 
@@ -256,8 +258,8 @@ Affine multiply(const Affine& p, const LongInteger& k) {
     if (p.x.isZero()) return k.testBit(0) == 1 ? p : Affine{};  // (0, sqrt b) has order 2
     Fe x1, z1, x2, z2;
     ladder(p.x, k, x1, z1, x2, z2);
-    if (z1.isZero()) return Affine{};    // k p = O
-    if (z2.isZero()) return negate(p);   // (k + 1) p = O
+    if (z1.isZero()) return Affine{};   // k p = O
+    if (z2.isZero()) return negate(p);  // (k + 1) p = O
     // y from both ladder points (Lopez-Dahab):
     // y3 = (x + x3) ((x1 + x z1)(x2 + x z2) + (x^2 + y) z1 z2) / (x z1 z2) + y.
     Fe xz1, xz2, z1z2, t, inverse, a, b;
@@ -303,9 +305,13 @@ Affine multiplyBase(const LongInteger& k) {
             carry = 1;
         }
         if (digit > 0) {
-            ldAddAffine(q, q, table.entry[static_cast<std::size_t>(w)][static_cast<std::size_t>(digit - 1)]);
+            ldAddAffine(
+                q, q,
+                table.entry[static_cast<std::size_t>(w)][static_cast<std::size_t>(digit - 1)]);
         } else if (digit < 0) {
-            ldAddAffine(q, q, negate(table.entry[static_cast<std::size_t>(w)][static_cast<std::size_t>(-digit - 1)]));
+            ldAddAffine(q, q,
+                        negate(table.entry[static_cast<std::size_t>(w)]
+                                          [static_cast<std::size_t>(-digit - 1)]));
         }
     }
     return toAffine(q);

@@ -50,7 +50,8 @@ void FieldElement::setCoefficients(const std::array<std::uint32_t, degree>& coef
 
 std::array<std::uint32_t, FieldElement::degree> FieldElement::coefficients() const {
     std::array<std::uint32_t, degree> result{};
-    for (std::size_t i = 0; i < result.size(); ++i) result[i] = static_cast<std::uint32_t>(words_[i + 1]);
+    for (std::size_t i = 0; i < result.size(); ++i)
+        result[i] = static_cast<std::uint32_t>(words_[i + 1]);
     return result;
 }
 
@@ -59,7 +60,8 @@ void FieldElement::loadBaseCoordinate(bool which) { setCoefficients(which ? base
 void FieldElement::add(const FieldElement& a, const FieldElement& b) {
     std::array<std::int32_t, capacity + 1> sum{};
     const int len = std::max(a.words_[0], b.words_[0]);
-    for (std::size_t i = 1; i <= static_cast<std::size_t>(len); ++i) sum[i] = a.words_[i] ^ b.words_[i];
+    for (std::size_t i = 1; i <= static_cast<std::size_t>(len); ++i)
+        sum[i] = a.words_[i] ^ b.words_[i];
     sum[0] = len;
     words_ = sum;
     normalise();
@@ -75,7 +77,8 @@ void FieldElement::multiply(const FieldElement& a, const FieldElement& b) {
     const std::size_t aLen = static_cast<std::size_t>(a.words_[0]);
     const std::size_t bLen = static_cast<std::size_t>(b.words_[0]);
     std::array<std::uint32_t, capacity + 1> bLogs{};
-    for (std::size_t j = 1; j <= bLen; ++j) bLogs[j] = t.logt[static_cast<std::size_t>(b.words_[j])];
+    for (std::size_t j = 1; j <= bLen; ++j)
+        bLogs[j] = t.logt[static_cast<std::size_t>(b.words_[j])];
     for (std::size_t i = aLen; i >= 1; --i) {
         if (a.words_[i] == 0) continue;
         const std::uint32_t aLog = t.logt[static_cast<std::size_t>(a.words_[i])];
@@ -112,7 +115,8 @@ void FieldElement::square(const FieldElement& a) {
 }
 
 void FieldElement::reduce() {
-    for (std::size_t i = static_cast<std::size_t>(words_[0]); i > static_cast<std::size_t>(degree); --i) {
+    for (std::size_t i = static_cast<std::size_t>(words_[0]); i > static_cast<std::size_t>(degree);
+         --i) {
         const std::int32_t c = words_[i];
         words_[i - 17] ^= c;  // t^17 = t^3 + 1
         words_[i - 14] ^= c;
@@ -123,9 +127,11 @@ void FieldElement::reduce() {
 }
 
 void FieldElement::addMul(std::uint32_t alpha, int j, const FieldElement& b) {
-    if (alpha == 0 || alpha > 0x7FFF) throw std::invalid_argument("addMul needs a non-zero small-field factor");
+    if (alpha == 0 || alpha > 0x7FFF)
+        throw std::invalid_argument("addMul needs a non-zero small-field factor");
     const int bLen = b.words_[0];
-    if (j < 0 || j + bLen > capacity) throw std::out_of_range("addMul beyond the element's capacity");
+    if (j < 0 || j + bLen > capacity)
+        throw std::out_of_range("addMul beyond the element's capacity");
     while (words_[0] < j + bLen) words_[static_cast<std::size_t>(++words_[0])] = 0;
     const GfTables& t = gfTables();
     const std::uint32_t alphaLog = t.logt[alpha];
@@ -141,7 +147,9 @@ void FieldElement::addMul(std::uint32_t alpha, int j, const FieldElement& b) {
 
 void FieldElement::smallDivide(std::uint32_t s) {
     for (std::size_t i = 1; i <= static_cast<std::size_t>(words_[0]); ++i) {
-        if (words_[i] != 0) words_[i] = static_cast<std::int32_t>(gfSmallDivide(static_cast<std::uint32_t>(words_[i]), s));
+        if (words_[i] != 0)
+            words_[i] =
+                static_cast<std::int32_t>(gfSmallDivide(static_cast<std::uint32_t>(words_[i]), s));
     }
 }
 
@@ -155,7 +163,9 @@ int FieldElement::invert(const FieldElement& a) {
     g.words_[18] = 1;
     g.words_[0] = 18;
     bool reducedG = false;
-    auto lead = [](const FieldElement& e) { return static_cast<std::uint32_t>(e.words_[static_cast<std::size_t>(e.words_[0])]); };
+    auto lead = [](const FieldElement& e) {
+        return static_cast<std::uint32_t>(e.words_[static_cast<std::size_t>(e.words_[0])]);
+    };
     for (;;) {
         if (!reducedG && f.words_[0] == 1) {
             b.smallDivide(lead(f));
@@ -223,7 +233,8 @@ void FieldElement::pack(LongInteger& k) const {
 }
 
 void FieldElement::unpack(const LongInteger& k) {
-    if (k.bitLength() > 15 * degree) throw std::invalid_argument("integer too large for a field element");
+    if (k.bitLength() > 15 * degree)
+        throw std::invalid_argument("integer too large for a field element");
     clear();
     LongInteger copy;
     copy.assign(k);

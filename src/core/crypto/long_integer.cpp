@@ -43,7 +43,8 @@ void LongInteger::setSmall(std::int32_t s) {
 }
 
 void LongInteger::setLength(int length) {
-    if (length < 0 || length > maxDigits) throw std::out_of_range("long integer length out of range");
+    if (length < 0 || length > maxDigits)
+        throw std::out_of_range("long integer length out of range");
     words_[0] = length;
 }
 
@@ -95,7 +96,8 @@ void LongInteger::add(const LongInteger& v) {
     }
     for (std::size_t i = static_cast<std::size_t>(vLen) + 1; carry != 0; ++i) {
         if (i > static_cast<std::size_t>(words_[0])) {
-            if (words_[0] == maxDigits) throw LongIntegerOverflowError("long integer sum needs more than 19 digits");
+            if (words_[0] == maxDigits)
+                throw LongIntegerOverflowError("long integer sum needs more than 19 digits");
             words_[i] = 0;
             ++words_[0];
         }
@@ -154,7 +156,8 @@ void LongInteger::shiftRight(int k) {
 }
 
 void LongInteger::shortMultiply(const LongInteger& v, std::int32_t s) {
-    if (s < 0 || s > digitMask) throw std::invalid_argument("shortMultiply takes a factor of 0..FFFF");
+    if (s < 0 || s > digitMask)
+        throw std::invalid_argument("shortMultiply takes a factor of 0..FFFF");
     if (s == 0) {
         clear();
         return;
@@ -167,13 +170,15 @@ void LongInteger::shortMultiply(const LongInteger& v, std::int32_t s) {
     const std::size_t vLen = static_cast<std::size_t>(v.words_[0]);
     std::uint32_t carry = 0;
     for (std::size_t i = 1; i <= vLen; ++i) {
-        const std::uint32_t p = static_cast<std::uint32_t>(v.words_[i]) * static_cast<std::uint32_t>(s) + carry;
+        const std::uint32_t p =
+            static_cast<std::uint32_t>(v.words_[i]) * static_cast<std::uint32_t>(s) + carry;
         product[i] = static_cast<std::int32_t>(p & digitMask);
         carry = p >> digitBits;
     }
     std::size_t len = vLen;
     if (carry != 0) {
-        if (len == maxDigits) throw LongIntegerOverflowError("ERROR: not enough room for multiplication");
+        if (len == maxDigits)
+            throw LongIntegerOverflowError("ERROR: not enough room for multiplication");
         product[++len] = static_cast<std::int32_t>(carry);
     }
     product[0] = static_cast<std::int32_t>(len);

@@ -50,14 +50,20 @@ void Sha1ByteHasher::addString(std::string_view text) {
 
 void Sha1ByteHasher::finish(std::span<std::uint8_t, shaDigestSize> destination) {
     const std::uint32_t bits = bitCount_;
-    const std::array<std::uint8_t, 8> lengthBytes = {
-        0, 0, 0, 0, static_cast<std::uint8_t>(bits >> 24), static_cast<std::uint8_t>(bits >> 16),
-        static_cast<std::uint8_t>(bits >> 8), static_cast<std::uint8_t>(bits)};
+    const std::array<std::uint8_t, 8> lengthBytes = {0,
+                                                     0,
+                                                     0,
+                                                     0,
+                                                     static_cast<std::uint8_t>(bits >> 24),
+                                                     static_cast<std::uint8_t>(bits >> 16),
+                                                     static_cast<std::uint8_t>(bits >> 8),
+                                                     static_cast<std::uint8_t>(bits)};
     addByte(0x80);
     while (bufferCount_ != 56) addByte(0);
     for (const std::uint8_t b : lengthBytes) addByte(b);
     for (std::size_t i = 0; i < state_.size(); ++i) {
-        for (std::size_t j = 0; j < 4; ++j) digest_[4 * i + j] = static_cast<std::uint8_t>(state_[i] >> (24 - 8 * j));
+        for (std::size_t j = 0; j < 4; ++j)
+            digest_[4 * i + j] = static_cast<std::uint8_t>(state_[i] >> (24 - 8 * j));
     }
     digestDone_ = 1;
     std::copy(digest_.begin(), digest_.end(), destination.begin());
@@ -90,7 +96,8 @@ std::uint32_t PrivateKeyGenerator::next() {
     ++seed_[0];
     Sha1ByteHasher hasher;
     for (std::size_t i = 0; i < 6; ++i) {
-        for (int shift = 0; shift < 32; shift += 8) hasher.addByte(static_cast<std::uint8_t>(seed_[i] >> shift));
+        for (int shift = 0; shift < 32; shift += 8)
+            hasher.addByte(static_cast<std::uint8_t>(seed_[i] >> shift));
     }
     Sha1ByteHasher::Digest digest{};
     hasher.finish(digest);
@@ -100,7 +107,8 @@ std::uint32_t PrivateKeyGenerator::next() {
 LongInteger PrivateKeyGenerator::toInteger() {
     constexpr int digits = 15;
     LongInteger result;
-    for (int i = 1; i <= digits; ++i) result.setDigit(i, static_cast<std::int32_t>(next() & 0xFFFF));
+    for (int i = 1; i <= digits; ++i)
+        result.setDigit(i, static_cast<std::int32_t>(next() & 0xFFFF));
     result.setLength(digits);
     result.normalise();
     return result;
@@ -114,15 +122,18 @@ LongInteger makePrivateKey(std::string_view passPhrase) {
 
 CurvePoint unpackSubgroupPoint(const LongInteger& packedPoint) {
     if (packedPoint.isZero()) throw InvalidKeyError("the key is the point at infinity");
-    if (packedPoint.bitLength() > 256) throw InvalidKeyError("the key is too long for a curve point");
+    if (packedPoint.bitLength() > 256)
+        throw InvalidKeyError("the key is too long for a curve point");
     LongInteger shifted;
     shifted.assign(packedPoint);
     shifted.shiftRight(1);
     CurvePoint p;
     p.x.unpack(shifted);
-    if (!p.calcY(packedPoint.testBit(0))) throw InvalidKeyError("the key is not a point of the curve");
+    if (!p.calcY(packedPoint.testBit(0)))
+        throw InvalidKeyError("the key is not a point of the curve");
     // (0, sqrt b) has order 2.
-    if (p.x.isZero() || !ecfast::hasOrderN(ecfast::Affine{ecfast::toFe(p.x), ecfast::toFe(p.y), false})) {
+    if (p.x.isZero() ||
+        !ecfast::hasOrderN(ecfast::Affine{ecfast::toFe(p.x), ecfast::toFe(p.y), false})) {
         throw InvalidKeyError("the key is not a point of the base point's subgroup");
     }
     return p;

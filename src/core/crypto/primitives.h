@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "crypto/long_integer.h"
 #include "crypto/curve_point.h"
+#include "crypto/long_integer.h"
 #include "crypto/sha.h"
 
 namespace quillmark {

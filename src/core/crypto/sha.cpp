@@ -70,7 +70,8 @@ void transform(std::span<std::uint32_t, 5> state, const std::uint8_t* block) {
     std::uint32_t w[16];
     [&]<std::size_t... T>(std::index_sequence<T...>) {
         (step<T, RotateSchedule>(v, w, block), ...);
-    }(std::make_index_sequence<80>{});
+    }
+    (std::make_index_sequence<80>{});
     for (int i = 0; i < 5; ++i) state[i] += v[i];
 }
 
@@ -80,12 +81,14 @@ void transform(std::span<std::uint32_t, 5> state, const std::uint8_t* block) {
 #define QUILLMARK_SHA_NI_TARGET gnu::target("sha,sse4.1,ssse3")
 
 template <int G>
-[[gnu::always_inline, QUILLMARK_SHA_NI_TARGET]] inline void niGroup(__m128i& abcd, __m128i (&e)[2], __m128i (&m)[4],
-                                           const std::uint8_t* block) {
+[[gnu::always_inline, QUILLMARK_SHA_NI_TARGET]] inline void niGroup(__m128i& abcd, __m128i (&e)[2],
+                                                                    __m128i (&m)[4],
+                                                                    const std::uint8_t* block) {
     constexpr int mine = G % 2, other = 1 - G % 2;
     if constexpr (G < 4) {
         const __m128i swap = _mm_set_epi64x(0x0001020304050607LL, 0x08090A0B0C0D0E0FLL);
-        m[G] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * G)), swap);
+        m[G] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * G)),
+                                swap);
     }
     if constexpr (G == 0)
         e[mine] = _mm_add_epi32(e[mine], m[0]);
@@ -105,10 +108,10 @@ template <int... G>
     (niGroup<G>(abcd, e, m, block), ...);
 }
 
-[[QUILLMARK_SHA_NI_TARGET]] void transformShaNi(std::uint32_t* state,
-                                                        const std::uint8_t* blocks,
-                                                        std::size_t count) {
-    __m128i abcd = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(state)), 0x1B);
+[[QUILLMARK_SHA_NI_TARGET]] void transformShaNi(std::uint32_t* state, const std::uint8_t* blocks,
+                                                std::size_t count) {
+    __m128i abcd =
+        _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(state)), 0x1B);
     __m128i e[2] = {_mm_set_epi32(static_cast<int>(state[4]), 0, 0, 0), _mm_setzero_si128()};
     __m128i m[4];
     for (; count > 0; --count, blocks += shaBlockSize) {
@@ -135,8 +138,8 @@ bool cpuHasShaNi() {
 #endif
 
 // Compresses count consecutive blocks.
-void compressBlocks(std::span<std::uint32_t, 5> state, const std::uint8_t* blocks, std::size_t count,
-                    ShaVariant type) {
+void compressBlocks(std::span<std::uint32_t, 5> state, const std::uint8_t* blocks,
+                    std::size_t count, ShaVariant type) {
     if (type == ShaVariant::Sha0) {
         for (; count > 0; --count, blocks += shaBlockSize) transform<false>(state, blocks);
         return;
@@ -152,8 +155,8 @@ void compressBlocks(std::span<std::uint32_t, 5> state, const std::uint8_t* block
 
 }  // namespace
 
-void shaCompress(std::span<std::uint32_t, 5> state, std::span<const std::uint8_t, shaBlockSize> block,
-                 ShaVariant type) {
+void shaCompress(std::span<std::uint32_t, 5> state,
+                 std::span<const std::uint8_t, shaBlockSize> block, ShaVariant type) {
     compressBlocks(state, block.data(), 1, type);
 }
 
@@ -257,9 +260,7 @@ void ShaHasher::wipeWorkingState() {
     wipe(buffer_.data(), buffer_.size());
 }
 
-std::string ShaHasher::hexDigest() const {
-    return encodeHex(digest_);
-}
+std::string ShaHasher::hexDigest() const { return encodeHex(digest_); }
 
 void ShaHasher::copyDigest(std::span<std::uint8_t, shaDigestSize> destination) const {
     std::copy(digest_.begin(), digest_.end(), destination.begin());

@@ -21,8 +21,8 @@ constexpr std::size_t shaDigestSize = 20;
 
 // The compression function: folds one 64-byte block into the chaining value state. SHA-1 uses
 // the processor's SHA instructions when it has them.
-void shaCompress(std::span<std::uint32_t, 5> state, std::span<const std::uint8_t, shaBlockSize> block,
-                 ShaVariant type);
+void shaCompress(std::span<std::uint32_t, 5> state,
+                 std::span<const std::uint8_t, shaBlockSize> block, ShaVariant type);
 // The same in plain C++ on every processor.
 void shaCompressPortable(std::span<std::uint32_t, 5> state,
                          std::span<const std::uint8_t, shaBlockSize> block, ShaVariant type);

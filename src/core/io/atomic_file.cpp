@@ -20,7 +20,8 @@ namespace {
 }
 
 // A name beside target that no other writer uses: ".~<name>.<random>".
-std::filesystem::path temporaryNameFor(const std::filesystem::path& target, std::mt19937_64& random) {
+std::filesystem::path temporaryNameFor(const std::filesystem::path& target,
+                                       std::mt19937_64& random) {
     static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::string name = ".~" + target.filename().string().substr(0, 200) + ".";
     for (int i = 0; i < 8; ++i) name += letters[random() % (sizeof letters - 1)];
@@ -83,7 +84,8 @@ AtomicFileWriter::AtomicFileWriter(std::filesystem::path target, std::optional<m
         temporary_ = temporaryNameFor(file_, random);
         const std::string registered = std::filesystem::absolute(temporary_).string();
         const TerminationSignalsBlocked blocked;
-        fd_ = UniqueFd(::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 0777));
+        fd_ = UniqueFd(
+            ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 0777));
         if (fd_) {
             registration_ = registerTemporary(registered.c_str());
             // The umask may have narrowed what the replaced file has; it never widens it.
@@ -164,7 +166,8 @@ void AtomicFileWriter::prepare() {
     const bool replacing = ::stat(file_.c_str(), &existing) == 0;
     if (replacing && permissions_ < 0) {
         (void)::fchown(fd_.get(), existing.st_uid, existing.st_gid);  // only root may; best effort
-        if (::fchmod(fd_.get(), keptMode(existing.st_mode)) != 0) fail("Cannot set the mode of", errno);
+        if (::fchmod(fd_.get(), keptMode(existing.st_mode)) != 0)
+            fail("Cannot set the mode of", errno);
     }
     // The old content goes with the rename: the new one must be on disk first, so that a
     // crash leaves one of the two. A new file replaces nothing and needs no such wait.

@@ -15,7 +15,8 @@ FileStream::FileStream(const std::filesystem::path& path, Mode mode)
 
 void FileStream::fail(const char* what) const {
     const int code = errno ? errno : EIO;
-    throw std::system_error(code, std::generic_category(), std::string(what) + " " + path_.string());
+    throw std::system_error(code, std::generic_category(),
+                            std::string(what) + " " + path_.string());
 }
 
 std::size_t FileStream::read(std::span<std::uint8_t> buffer) {
@@ -25,7 +26,8 @@ std::size_t FileStream::read(std::span<std::uint8_t> buffer) {
 }
 
 void FileStream::write(std::span<const std::uint8_t> bytes) {
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size()) fail("Cannot write");
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size())
+        fail("Cannot write");
 }
 
 std::int64_t FileStream::size() const {

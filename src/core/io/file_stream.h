@@ -29,7 +29,9 @@ public:
     int descriptor() const;
 
 private:
-    struct Closer { void operator()(std::FILE* f) const { std::fclose(f); } };
+    struct Closer {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
     [[noreturn]] void fail(const char* what) const;
 
     std::filesystem::path path_;

@@ -11,7 +11,8 @@ namespace quillmark {
 class MemoryStream final : public Stream {
 public:
     MemoryStream() = default;
-    explicit MemoryStream(std::span<const std::uint8_t> bytes) : bytes_(bytes.begin(), bytes.end()) {}
+    explicit MemoryStream(std::span<const std::uint8_t> bytes)
+        : bytes_(bytes.begin(), bytes.end()) {}
     explicit MemoryStream(std::string_view bytes) : bytes_(bytes.begin(), bytes.end()) {}
 
     std::size_t read(std::span<std::uint8_t> buffer) override;
@@ -25,7 +26,10 @@ public:
     // Grows with zeros or cuts; a negative size throws std::length_error. The position is kept
     // unless it would lie past the new end.
     void setSize(std::int64_t size);
-    void clear() { bytes_.clear(); position_ = 0; }
+    void clear() {
+        bytes_.clear();
+        position_ = 0;
+    }
 
     std::span<std::uint8_t> data() { return bytes_; }
     std::span<const std::uint8_t> data() const { return bytes_; }

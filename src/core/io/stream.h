@@ -7,7 +7,8 @@
 namespace quillmark {
 
 // A byte stream with a size and a position, as the archive and its codecs use it.
-// Reads return the number of bytes read (short at the end); writes either write everything or throw.
+// Reads return the number of bytes read (short at the end); writes either write everything or
+// throw.
 class Stream {
 public:
     virtual ~Stream() = default;

@@ -1,12 +1,12 @@
 #include "io/termination_cleanup.h"
 
-#include <climits>
 #include <pthread.h>
 #include <unistd.h>
 
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <mutex>
 

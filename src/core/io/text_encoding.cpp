@@ -64,10 +64,20 @@ DecodedCharacter decodeUtf8(std::string_view text) {
     char32_t value = 0;
     char32_t minimum = 0;
     if (first < 0x80) return {first, 1};
-    if ((first & 0xE0) == 0xC0) { length = 2; value = first & 0x1F; minimum = 0x80; }
-    else if ((first & 0xF0) == 0xE0) { length = 3; value = first & 0x0F; minimum = 0x800; }
-    else if ((first & 0xF8) == 0xF0) { length = 4; value = first & 0x07; minimum = 0x10000; }
-    else return {};
+    if ((first & 0xE0) == 0xC0) {
+        length = 2;
+        value = first & 0x1F;
+        minimum = 0x80;
+    } else if ((first & 0xF0) == 0xE0) {
+        length = 3;
+        value = first & 0x0F;
+        minimum = 0x800;
+    } else if ((first & 0xF8) == 0xF0) {
+        length = 4;
+        value = first & 0x07;
+        minimum = 0x10000;
+    } else
+        return {};
     if (text.size() < length) return {};
     for (std::size_t i = 1; i < length; ++i) {
         if ((byte(i) & 0xC0) != 0x80) return {};
@@ -78,7 +88,8 @@ DecodedCharacter decodeUtf8(std::string_view text) {
 }
 
 // "U+4E2D '中' at line 2, column 7"
-std::string describeCharacter(std::string_view text, std::size_t offset, const DecodedCharacter& c) {
+std::string describeCharacter(std::string_view text, std::size_t offset,
+                              const DecodedCharacter& c) {
     std::size_t line = 1;
     std::size_t column = 1;
     for (std::size_t i = 0; i < offset;) {
@@ -116,8 +127,7 @@ std::string utf8ToWindows1252(std::string_view utf8) {
             throw UserError(texts::invalidUtf8, "byte " + std::to_string(offset));
         }
         if (!isUndefinedInWindows1252(c.value)) {
-            throw UserError(texts::unrepresentableCharacter,
-                             describeCharacter(utf8, offset, c));
+            throw UserError(texts::unrepresentableCharacter, describeCharacter(utf8, offset, c));
         }
         result += static_cast<char>(c.value);
         offset += c.length;

@@ -66,8 +66,8 @@ std::int64_t walkSegments(Stream& source, Visit&& visit) {
         segment.lengthLow = readByte(source);
         const int dataSize = segment.lengthHigh * 256 + segment.lengthLow - 2;
         segment.data.assign(static_cast<std::size_t>(dataSize > 0 ? dataSize : 0), '\0');
-        const auto bytes = std::span(reinterpret_cast<std::uint8_t*>(segment.data.data()),
-                                     segment.data.size());
+        const auto bytes =
+            std::span(reinterpret_cast<std::uint8_t*>(segment.data.data()), segment.data.size());
         if (source.read(bytes) != bytes.size()) throw UserError(texts::jpegTruncated);
         visit(std::as_const(segment));
     } while (segment.marker != kStartOfScan);
@@ -97,7 +97,8 @@ FileStream openLocked(const std::filesystem::path& path) {
             if (errno == ENOLCK || errno == EOPNOTSUPP) return file;
             throw std::system_error(errno, std::generic_category(), "Cannot lock " + path.string());
         }
-        struct stat held {}, named {};
+        struct stat held {
+        }, named{};
         if (::fstat(file.descriptor(), &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
             held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
             return file;
@@ -162,7 +163,8 @@ void JpegComment::writeCommentTo(const std::filesystem::path& dest) const {
 
         struct stat sourceInfo {};
         if (::fstat(source.descriptor(), &sourceInfo) != 0) {
-            throw std::system_error(errno, std::generic_category(), "Cannot read " + fileName.string());
+            throw std::system_error(errno, std::generic_category(),
+                                    "Cannot read " + fileName.string());
         }
         AtomicFileWriter out(dest, sourceInfo.st_mode & 07777);
         out.write(header);

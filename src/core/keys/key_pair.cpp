@@ -56,9 +56,9 @@ std::optional<KeyRecipe> parseRecipe(std::string_view plain) {
 
 SecretText passPhraseOf(std::string_view password, const KeyRecipe& recipe) {
     SecretText phrase;
-    for (std::string_view piece :
-         {password, std::string_view(recipe.name), std::string_view(recipe.email),
-          std::string_view(recipe.date), std::string_view(recipe.time), std::string_view(recipe.salt)}) {
+    for (std::string_view piece : {password, std::string_view(recipe.name),
+                                   std::string_view(recipe.email), std::string_view(recipe.date),
+                                   std::string_view(recipe.time), std::string_view(recipe.salt)}) {
         phrase.append(piece);
     }
     return phrase;
@@ -90,7 +90,8 @@ std::string randomSaltCharacters() {
             throw std::system_error(errno, std::generic_category(), "Cannot draw random bytes");
         }
         for (ssize_t i = 0; i < got && salt.size() < kSaltCharacters; ++i) {
-            if (bytes[i] < 2 * kSaltAlphabet.size()) salt += kSaltAlphabet[bytes[i] % kSaltAlphabet.size()];
+            if (bytes[i] < 2 * kSaltAlphabet.size())
+                salt += kSaltAlphabet[bytes[i] % kSaltAlphabet.size()];
         }
     }
     return salt;
@@ -123,7 +124,8 @@ CreationStamp creationStamp(std::time_t when) {
 MadeKeyPair makeKeyPair(const NewKeyPair& request, const std::function<std::string()>& newSalt,
                         const std::function<CurveKeyPair(std::string_view)>& makeKey) {
     for (int attempt = 0; attempt < kMakeKeyAttempts; ++attempt) {
-        KeyRecipe recipe{request.name, request.email, request.stamp.date, request.stamp.time, newSalt()};
+        KeyRecipe recipe{request.name, request.email, request.stamp.date, request.stamp.time,
+                         newSalt()};
         const SecretText passPhrase = passPhraseOf(request.password.view(), recipe);
         CurveKeyPair pair = makeKey ? makeKey(passPhrase.view()) : deriveKeyPair(passPhrase.view());
         const SecretText secretKey(std::move(pair.secretKey));  // wiped when it goes

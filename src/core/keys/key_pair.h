@@ -35,9 +35,9 @@ inline constexpr int kMakeKeyAttempts = 8;
 struct KeyRecipe {
     std::string name;
     std::string email;
-    std::string date;   // as written at creation: any text, read back identically
+    std::string date;  // as written at creation: any text, read back identically
     std::string time;
-    std::string salt;   // SHA-1 digest text of 100 random salt characters: 40 hexadecimal digits
+    std::string salt;  // SHA-1 digest text of 100 random salt characters: 40 hexadecimal digits
 };
 
 // The plain text of Key.skey: the five lines, each followed by CR LF.
@@ -96,7 +96,8 @@ MadeKeyPair makeKeyPair(const NewKeyPair& request,
 
 enum class ExistingKeyPair {
     Refuse,        // UserError(texts::keyPairExists)
-    KeepAsBackup,  // the old files stay as Key.skey.bak and Key.pkey.bak (.bak2, .bak3, ... when taken)
+    KeepAsBackup,  // the old files stay as Key.skey.bak and Key.pkey.bak (.bak2, .bak3, ... when
+                   // taken)
     Replace,       // the old pair is gone
 };
 

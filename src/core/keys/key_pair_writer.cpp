@@ -54,7 +54,8 @@ void keepUnder(const std::filesystem::path& from, const std::filesystem::path& t
 std::string freeBackupSuffix(const KeyFiles& files) {
     for (int number = 1; number <= kLongestBackupNumber; ++number) {
         const std::string suffix = number == 1 ? ".bak" : ".bak" + std::to_string(number);
-        if (!isPresent(withSuffix(files.secretKey, suffix)) && !isPresent(withSuffix(files.publicKey, suffix))) {
+        if (!isPresent(withSuffix(files.secretKey, suffix)) &&
+            !isPresent(withSuffix(files.publicKey, suffix))) {
             return suffix;
         }
     }
@@ -132,7 +133,8 @@ std::vector<std::filesystem::path> writePair(const KeyFiles& files, std::string_
 
 }  // namespace
 
-std::vector<std::filesystem::path> writeKeyPair(const KeyFiles& files, std::string_view secretKeyFile,
+std::vector<std::filesystem::path> writeKeyPair(const KeyFiles& files,
+                                                std::string_view secretKeyFile,
                                                 std::string_view publicKeyFile, bool keepOld) {
     try {
         return writePair(files, secretKeyFile, publicKeyFile, keepOld);

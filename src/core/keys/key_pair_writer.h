@@ -15,7 +15,8 @@ struct KeyFiles;
 // stay under the first free pair of names Key.skey.bak / Key.pkey.bak, .bak2, .bak3, ...;
 // their paths are returned. Every failure throws UserError(texts::keyPairNotWritten) naming its
 // cause.
-std::vector<std::filesystem::path> writeKeyPair(const KeyFiles& files, std::string_view secretKeyFile,
+std::vector<std::filesystem::path> writeKeyPair(const KeyFiles& files,
+                                                std::string_view secretKeyFile,
                                                 std::string_view publicKeyFile, bool keepOld);
 
 }  // namespace quillmark

@@ -22,19 +22,24 @@ std::string filled(std::string text) { return text.empty() ? std::string(kBlank)
 
 // An entry as the store holds it: empty fields as a blank.
 PublicKeyEntry stored(PublicKeyEntry entry) {
-    return {filled(std::move(entry.name)), filled(std::move(entry.email)), filled(std::move(entry.key))};
+    return {filled(std::move(entry.name)), filled(std::move(entry.email)),
+            filled(std::move(entry.key))};
 }
 
 // Holds the store's folder locked, so that two writers never read and write the store at once.
 class StoreLock {
 public:
     explicit StoreLock(const std::filesystem::path& store) {
-        const std::filesystem::path folder = store.parent_path().empty() ? "." : store.parent_path();
+        const std::filesystem::path folder =
+            store.parent_path().empty() ? "." : store.parent_path();
         folder_ = UniqueFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (!folder_) throw std::system_error(errno, std::generic_category(), "Cannot open " + folder.string());
+        if (!folder_)
+            throw std::system_error(errno, std::generic_category(),
+                                    "Cannot open " + folder.string());
         while (::flock(folder_.get(), LOCK_EX) != 0) {
             if (errno != EINTR) {
-                throw std::system_error(errno, std::generic_category(), "Cannot lock " + folder.string());
+                throw std::system_error(errno, std::generic_category(),
+                                        "Cannot lock " + folder.string());
             }
         }
     }
@@ -74,7 +79,8 @@ std::vector<PublicKeyEntry> loadKeyStore(const std::filesystem::path& store) {
         text = readKeyFileText(store);
     } catch (const std::system_error& error) {
         if (error.code() == std::errc::no_such_file_or_directory) return {};
-        throw UserError(texts::keyStoreCorrupt, store.string() + " (" + error.code().message() + ")");
+        throw UserError(texts::keyStoreCorrupt,
+                        store.string() + " (" + error.code().message() + ")");
     }
     if (text && text->empty()) return {};
     const auto plain = text ? decodeKeyText(*text) : std::nullopt;

@@ -9,8 +9,8 @@
 
 #include "archive/single_stream.h"
 #include "io/atomic_file.h"
-#include "io/hex_text.h"
 #include "io/corrupt_file_error.h"
+#include "io/hex_text.h"
 
 namespace quillmark {
 namespace {
@@ -58,7 +58,8 @@ std::optional<std::string> readKeyFileText(const std::filesystem::path& path) {
     for (;;) {
         const ssize_t got = ::read(fd.get(), buffer.data(), buffer.size());
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw std::system_error(errno, std::generic_category(), "Cannot read " + path.string());
+        if (got < 0)
+            throw std::system_error(errno, std::generic_category(), "Cannot read " + path.string());
         if (got == 0) break;
         text.append(buffer.data(), static_cast<std::size_t>(got));
         if (static_cast<std::int64_t>(text.size()) > kMaximumKeyFileSize) return std::nullopt;
@@ -81,7 +82,8 @@ std::vector<std::string> splitKeyLines(std::string_view plain) {
             break;
         }
         lines.emplace_back(plain.substr(start, end - start));
-        start = end + (plain[end] == '\r' && end + 1 < plain.size() && plain[end + 1] == '\n' ? 2 : 1);
+        start =
+            end + (plain[end] == '\r' && end + 1 < plain.size() && plain[end + 1] == '\n' ? 2 : 1);
     }
     return lines;
 }

@@ -21,7 +21,8 @@ namespace quillmark {
 
 inline constexpr std::string_view kKeyFileKey = "%kWeR #pQ&Z?";
 // The longest key file read: more text than the expanded limit can come from.
-inline constexpr std::int64_t kMaximumKeyFileSize = 2 * (kKeyFileExpandedLimit + kKeyFileExpandedLimit / 4);
+inline constexpr std::int64_t kMaximumKeyFileSize =
+    2 * (kKeyFileExpandedLimit + kKeyFileExpandedLimit / 4);
 
 // The key file text of plain (Windows-1252, CR LF) as described above.
 std::string encodeKeyText(std::string_view plain);

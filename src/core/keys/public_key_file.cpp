@@ -54,7 +54,7 @@ PublicKeyEntry readPublicKeyFile(const std::filesystem::path& path) {
         plain = loadKeyFile(path);
     } catch (const std::system_error& error) {
         throw UserError(texts::publicKeyFileUnreadable,
-                         path.string() + " (" + error.code().message() + ")");
+                        path.string() + " (" + error.code().message() + ")");
     }
     return publicKeyEntryOf(plain, path);
 }
@@ -88,7 +88,8 @@ std::filesystem::path withPublicKeyExtension(const std::filesystem::path& chosen
     return result;
 }
 
-std::filesystem::path exportPublicKey(const KeyFiles& files, const std::filesystem::path& destination,
+std::filesystem::path exportPublicKey(const KeyFiles& files,
+                                      const std::filesystem::path& destination,
                                       bool replaceExisting) {
     std::error_code ignored;
     if (!std::filesystem::exists(files.secretKey, ignored)) throw UserError(texts::noKeyCreated);

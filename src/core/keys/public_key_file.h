@@ -50,7 +50,8 @@ std::filesystem::path withPublicKeyExtension(const std::filesystem::path& chosen
 // without Key.skey, exportSourceMissing when Key.pkey is missing or not a valid public key
 // file, exportFileExists when the file exists and replaceExisting is false. Write errors throw
 // std::system_error; an existing file is then left as it was.
-std::filesystem::path exportPublicKey(const KeyFiles& files, const std::filesystem::path& destination,
+std::filesystem::path exportPublicKey(const KeyFiles& files,
+                                      const std::filesystem::path& destination,
                                       bool replaceExisting);
 
 }  // namespace quillmark

@@ -62,7 +62,7 @@ private:
     const std::uint8_t* end_ = nullptr;
     std::uint64_t lookAhead_ = 0;  // next bits, left-aligned
     unsigned lookAheadBits_ = 0;
-    std::int64_t dataBitsLeft_;    // compressed bits not yet consumed
+    std::int64_t dataBitsLeft_;  // compressed bits not yet consumed
 };
 
 }  // namespace quillmark::lzh

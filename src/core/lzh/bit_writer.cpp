@@ -9,7 +9,8 @@ void BitWriter::finish() {
     putBits(7, 0);
     while (pending_.count >= 8) {
         pending_.count -= 8;
-        buffer_[used_++] = static_cast<std::uint8_t>(pending_.bits >> pending_.count);  // room: used_ % 4 == 0
+        buffer_[used_++] =
+            static_cast<std::uint8_t>(pending_.bits >> pending_.count);  // room: used_ % 4 == 0
     }
     pending_.count = 0;
     flushBuffer();

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "lzh/constants.h"
 #include "io/stream.h"
+#include "lzh/constants.h"
 
 namespace quillmark::lzh {
 

@@ -27,7 +27,8 @@ void BlockEncoder::sendBlock() {
         const unsigned codeLengthRoot = buildHuffmanCode(codeLengthFrequencies_, kCodeLengthSymbols,
                                                          codeLengthLengths_, codeLengthCodes_);
         if (codeLengthRoot >= kCodeLengthSymbols) {
-            writeCodeLengthLengths(kCodeLengthSymbols, kCodeLengthCountBits, kCodeLengthSpecialIndex);
+            writeCodeLengthLengths(kCodeLengthSymbols, kCodeLengthCountBits,
+                                   kCodeLengthSpecialIndex);
         } else {
             bits_.putBits(kCodeLengthCountBits, 0);
             bits_.putBits(kCodeLengthCountBits, codeLengthRoot);
@@ -39,8 +40,8 @@ void BlockEncoder::sendBlock() {
         bits_.putBits(kLiteralLengthCountBits, 0);
         bits_.putBits(kLiteralLengthCountBits, root);
     }
-    const unsigned positionRoot =
-        buildHuffmanCode(positionFrequencies_, kPositionSymbols, codeLengthLengths_, codeLengthCodes_);
+    const unsigned positionRoot = buildHuffmanCode(positionFrequencies_, kPositionSymbols,
+                                                   codeLengthLengths_, codeLengthCodes_);
     if (positionRoot >= kPositionSymbols) {
         writeCodeLengthLengths(kPositionSymbols, kPositionCountBits, 0);
     } else {
@@ -55,7 +56,9 @@ void BlockEncoder::sendBlock() {
 
 void BlockEncoder::writeItems(unsigned itemCount) {
     BitWriter::Pending pending = bits_.pending();
-    const auto put = [&](unsigned count, std::uint32_t value) { bits_.putBits(pending, count, value); };
+    const auto put = [&](unsigned count, std::uint32_t value) {
+        bits_.putBits(pending, count, value);
+    };
     unsigned index = 0;
     unsigned flags = 0;
     for (unsigned i = 0; i < itemCount; ++i) {
@@ -124,7 +127,8 @@ void BlockEncoder::countCodeLengthFrequencies(unsigned usedLengths) {
 
 // 0-6 in 3 bits, 7 and more as length - 4 one-bits and a zero-bit; after entry specialIndex - 1,
 // the count of following zero lengths (up to entry 5) in 2 bits.
-void BlockEncoder::writeCodeLengthLengths(unsigned entries, unsigned countBits, unsigned specialIndex) {
+void BlockEncoder::writeCodeLengthLengths(unsigned entries, unsigned countBits,
+                                          unsigned specialIndex) {
     unsigned count = entries;
     while (count > 0 && codeLengthLengths_[count - 1] == 0) --count;
     bits_.putBits(countBits, count);
@@ -145,10 +149,11 @@ void BlockEncoder::writeCodeLengthLengths(unsigned entries, unsigned countBits, 
 
 void BlockEncoder::writeLiteralLengthLengths(unsigned usedLengths) {
     bits_.putBits(kLiteralLengthCountBits, usedLengths);
-    forEachCodeLengthSymbol(usedLengths, [this](unsigned symbol, unsigned extraBits, unsigned extra) {
-        writeCodeLength(symbol);
-        if (extraBits != 0) bits_.putBits(extraBits, extra);
-    });
+    forEachCodeLengthSymbol(usedLengths,
+                            [this](unsigned symbol, unsigned extraBits, unsigned extra) {
+                                writeCodeLength(symbol);
+                                if (extraBits != 0) bits_.putBits(extraBits, extra);
+                            });
 }
 
 }  // namespace quillmark::lzh

@@ -28,7 +28,9 @@ public:
 
     void putLiteral(std::uint8_t byte) { putItem(byte, 0); }
     // length 3-256; position p = distance - 1, 0-8191.
-    void putMatch(unsigned length, unsigned position) { putItem(length + kLengthSymbolOffset, position); }
+    void putMatch(unsigned length, unsigned position) {
+        putItem(length + kLengthSymbolOffset, position);
+    }
 
     // Sends the last block, also when it is empty.
     void finish() { sendBlock(); }
@@ -59,7 +61,9 @@ private:
     void countCodeLengthFrequencies(unsigned usedLengths);
     void writeCodeLengthLengths(unsigned entries, unsigned countBits, unsigned specialIndex);
     void writeLiteralLengthLengths(unsigned usedLengths);
-    void writeCodeLength(unsigned symbol) { bits_.putBits(codeLengthLengths_[symbol], codeLengthCodes_[symbol]); }
+    void writeCodeLength(unsigned symbol) {
+        bits_.putBits(codeLengthLengths_[symbol], codeLengthCodes_[symbol]);
+    }
     // The block's items with the codes just built.
     void writeItems(unsigned itemCount);
     unsigned usedLiteralLengths() const;
@@ -79,6 +83,5 @@ private:
     std::array<std::uint8_t, kCodeLengthSymbols> codeLengthLengths_{};
     std::array<std::uint16_t, kCodeLengthSymbols> codeLengthCodes_{};
 };
-
 
 }  // namespace quillmark::lzh

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <span>
 
-#include "lzh/constants.h"
 #include "io/stream.h"
+#include "lzh/constants.h"
 
 namespace quillmark::lzh {
 
@@ -13,7 +13,8 @@ namespace quillmark::lzh {
 // the compressed count.
 class ChunkReader {
 public:
-    ChunkReader(Stream& source, std::int64_t compressedCount) : source_(source), left_(compressedCount) {}
+    ChunkReader(Stream& source, std::int64_t compressedCount)
+        : source_(source), left_(compressedCount) {}
     ChunkReader(const ChunkReader&) = delete;
     ChunkReader& operator=(const ChunkReader&) = delete;
 

@@ -3,10 +3,10 @@
 #include <memory>
 #include <stdexcept>
 
-#include "lzh/lzh.h"
 #include "lzh/bit_writer.h"
 #include "lzh/block_encoder.h"
 #include "lzh/constants.h"
+#include "lzh/lzh.h"
 #include "lzh/match_finder.h"
 #include "lzh/stream_io.h"
 

@@ -21,7 +21,8 @@ void buildDecodeTable(std::span<const std::uint8_t> lengths, int tableBits,
         ++count[length];
     }
     std::array<std::uint32_t, kMaxCodeLength + 2> start{};
-    for (unsigned i = 1; i <= kMaxCodeLength; ++i) start[i + 1] = start[i] + (count[i] << (kMaxCodeLength - i));
+    for (unsigned i = 1; i <= kMaxCodeLength; ++i)
+        start[i + 1] = start[i] + (count[i] << (kMaxCodeLength - i));
     if (start[kMaxCodeLength + 1] == 0) return;
     // Only a complete prefix code bounds the tree below to n - 1 inner nodes.
     if (start[kMaxCodeLength + 1] != (1u << kMaxCodeLength)) throwCorruptCompressedData();
@@ -47,7 +48,8 @@ void buildDecodeTable(std::span<const std::uint8_t> lengths, int tableBits,
         if (length == 0) continue;
         const std::uint32_t nextCode = start[length] + weight[length];
         if (length <= bits) {
-            for (std::uint32_t i = start[length]; i < nextCode; ++i) table[i] = static_cast<std::uint16_t>(symbol);
+            for (std::uint32_t i = start[length]; i < nextCode; ++i)
+                table[i] = static_cast<std::uint16_t>(symbol);
         } else {
             std::uint32_t code = start[length];
             std::uint16_t* slot = &table[code >> jutBits];

@@ -5,12 +5,12 @@
 #include <memory>
 #include <span>
 
-#include "lzh/lzh.h"
 #include "lzh/bit_reader.h"
 #include "lzh/chunk_reader.h"
 #include "lzh/constants.h"
 #include "lzh/errors.h"
 #include "lzh/expanded_limit.h"
+#include "lzh/lzh.h"
 #include "lzh/stream_io.h"
 #include "lzh/symbol_decoder.h"
 

@@ -63,7 +63,8 @@ private:
 
 unsigned buildHuffmanCode(std::span<std::uint32_t> frequencies, unsigned n,
                           std::span<std::uint8_t> lengths, std::span<std::uint16_t> codes) {
-    assert(n <= kMaxSymbols && frequencies.size() >= 2 * n - 1 && lengths.size() >= n && codes.size() >= n);
+    assert(n <= kMaxSymbols && frequencies.size() >= 2 * n - 1 && lengths.size() >= n &&
+           codes.size() >= n);
     HeapBuilder heap(frequencies);
     for (unsigned i = 0; i < n; ++i) {
         lengths[i] = 0;
@@ -101,13 +102,15 @@ unsigned buildHuffmanCode(std::span<std::uint32_t> frequencies, unsigned n,
     for (unsigned node = root; node >= n; --node) {
         for (const unsigned child : {heap.left_[node], heap.right_[node]}) {
             depth[child] = depth[node] + 1;
-            if (child < n) ++countPerLength[depth[child] < kMaxCodeLength ? depth[child] : kMaxCodeLength];
+            if (child < n)
+                ++countPerLength[depth[child] < kMaxCodeLength ? depth[child] : kMaxCodeLength];
         }
     }
 
     // Limit the lengths to 16 bits.
     std::uint32_t kraftSum = 0;
-    for (unsigned i = 1; i <= kMaxCodeLength; ++i) kraftSum += countPerLength[i] << (kMaxCodeLength - i);
+    for (unsigned i = 1; i <= kMaxCodeLength; ++i)
+        kraftSum += countPerLength[i] << (kMaxCodeLength - i);
     while (kraftSum != (1u << kMaxCodeLength)) {
         --countPerLength[kMaxCodeLength];
         for (unsigned i = kMaxCodeLength - 1; i > 0; --i) {
@@ -123,13 +126,16 @@ unsigned buildHuffmanCode(std::span<std::uint32_t> frequencies, unsigned n,
     // The least frequent symbols get the longest codes.
     auto next = leafOrder.begin();
     for (unsigned length = kMaxCodeLength; length > 0; --length) {
-        for (unsigned k = 0; k < countPerLength[length]; ++k) lengths[*next++] = static_cast<std::uint8_t>(length);
+        for (unsigned k = 0; k < countPerLength[length]; ++k)
+            lengths[*next++] = static_cast<std::uint8_t>(length);
     }
 
     std::array<std::uint32_t, kMaxCodeLength + 2> start{};
-    for (unsigned i = 1; i <= kMaxCodeLength; ++i) start[i + 1] = (start[i] + countPerLength[i]) << 1;
+    for (unsigned i = 1; i <= kMaxCodeLength; ++i)
+        start[i + 1] = (start[i] + countPerLength[i]) << 1;
     for (unsigned symbol = 0; symbol < n; ++symbol) {
-        if (lengths[symbol] != 0) codes[symbol] = static_cast<std::uint16_t>(start[lengths[symbol]]++);
+        if (lengths[symbol] != 0)
+            codes[symbol] = static_cast<std::uint16_t>(start[lengths[symbol]]++);
     }
     return root;
 }

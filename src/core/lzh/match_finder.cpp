@@ -10,7 +10,8 @@ namespace quillmark::lzh {
 namespace {
 
 // Length of the common prefix of a and b from length up to limit.
-unsigned commonLength(const std::uint8_t* a, const std::uint8_t* b, unsigned length, unsigned limit) {
+unsigned commonLength(const std::uint8_t* a, const std::uint8_t* b, unsigned length,
+                      unsigned limit) {
     while (length + 8 <= limit) {
         std::uint64_t wordA;
         std::uint64_t wordB;
@@ -54,8 +55,8 @@ void MatchFinder::advance() {
     if (++pos_ == 2 * kDictionarySize) {
         // Bytes past the newly read ones keep their old contents.
         std::memmove(&text_[0], &text_[kDictionarySize], kDictionarySize + kMaxMatch);
-        remaining_ += static_cast<unsigned>(
-            readUpTo(source_, std::span(text_).subspan(kDictionarySize + kMaxMatch, kDictionarySize)));
+        remaining_ += static_cast<unsigned>(readUpTo(
+            source_, std::span(text_).subspan(kDictionarySize + kMaxMatch, kDictionarySize)));
         pos_ = kDictionarySize;
     }
     deletePosition();

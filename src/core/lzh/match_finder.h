@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "lzh/constants.h"
 #include "io/stream.h"
+#include "lzh/constants.h"
 
 namespace quillmark::lzh {
 
@@ -62,7 +62,9 @@ private:
     };
 
     // next of a node or of a bucket (numbers from kNodeCount on).
-    std::uint16_t& next(unsigned link) { return link < kNodeCount ? links_[link].next : buckets_[link - kNodeCount]; }
+    std::uint16_t& next(unsigned link) {
+        return link < kNodeCount ? links_[link].next : buckets_[link - kNodeCount];
+    }
     std::uint16_t& parent(unsigned node) { return links_[node].parent; }
     std::uint16_t& previous(unsigned node) { return links_[node].previous; }
 
@@ -90,7 +92,9 @@ private:
     void insertPosition();
     void deletePosition();
     // A stored position at or beyond pos_ belongs to the previous buffer load.
-    unsigned unwrap(unsigned position) const { return position >= pos_ ? position - kDictionarySize : position; }
+    unsigned unwrap(unsigned position) const {
+        return position >= pos_ ? position - kDictionarySize : position;
+    }
 
     Stream& source_;
     std::array<std::uint8_t, 2 * kDictionarySize + kMaxMatch> text_{};

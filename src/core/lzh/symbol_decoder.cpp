@@ -44,8 +44,8 @@ void SymbolDecoder::readCodeLengthLengths(BitReader& bits, unsigned entries, uns
         }
     }
     std::fill(codeLengthLengths_.begin() + i, codeLengthLengths_.begin() + entries, 0);
-    buildDecodeTable(std::span(codeLengthLengths_).first(entries), kCodeLengthTableBits, codeLengthTable_,
-                     left_, right_);
+    buildDecodeTable(std::span(codeLengthLengths_).first(entries), kCodeLengthTableBits,
+                     codeLengthTable_, left_, right_);
 }
 
 // Literal/length code lengths, each sent with the code-length code: symbols 0-2 are runs of zero
@@ -68,7 +68,9 @@ void SymbolDecoder::readLiteralLengthLengths(BitReader& bits) {
         if (c >= kCodeLengthSymbols) c = walkTree(c, kCodeLengthSymbols, ahead, 1u << 7);
         bits.skip(codeLengthLengths_[c]);
         if (c <= 2) {
-            const unsigned zeros = c == 0 ? 1 : c == 1 ? bits.get(4) + 3 : bits.get(kLiteralLengthCountBits) + 20;
+            const unsigned zeros = c == 0   ? 1
+                                   : c == 1 ? bits.get(4) + 3
+                                            : bits.get(kLiteralLengthCountBits) + 20;
             if (i + zeros > kLiteralLengthSymbols) throwCorruptCompressedData();
             std::fill_n(literalLengthLengths_.begin() + i, zeros, 0);
             i += zeros;
@@ -77,7 +79,8 @@ void SymbolDecoder::readLiteralLengthLengths(BitReader& bits) {
         }
     }
     std::fill(literalLengthLengths_.begin() + i, literalLengthLengths_.end(), 0);
-    buildDecodeTable(literalLengthLengths_, kLiteralLengthTableBits, literalLengthTable_, left_, right_);
+    buildDecodeTable(literalLengthLengths_, kLiteralLengthTableBits, literalLengthTable_, left_,
+                     right_);
     fillLiteralLengthEntries();
 }
 

@@ -48,7 +48,8 @@ public:
     }
 
 private:
-    unsigned walkTree(unsigned node, unsigned symbols, std::uint32_t ahead, std::uint32_t mask) const {
+    unsigned walkTree(unsigned node, unsigned symbols, std::uint32_t ahead,
+                      std::uint32_t mask) const {
         do {
             node = (ahead & mask) ? right_[node] : left_[node];
             mask >>= 1;
@@ -57,7 +58,8 @@ private:
     }
 
     void startBlock(BitReader& bits);
-    void readCodeLengthLengths(BitReader& bits, unsigned entries, unsigned countBits, unsigned specialIndex);
+    void readCodeLengthLengths(BitReader& bits, unsigned entries, unsigned countBits,
+                               unsigned specialIndex);
     void readLiteralLengthLengths(BitReader& bits);
     void fillLiteralLengthEntries();
 

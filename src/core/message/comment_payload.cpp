@@ -3,8 +3,8 @@
 #include <cctype>
 #include <span>
 
-#include "archive/stream_archive.h"
 #include "archive/single_stream.h"
+#include "archive/stream_archive.h"
 #include "io/corrupt_file_error.h"
 #include "io/hex_text.h"
 
@@ -55,7 +55,8 @@ std::optional<std::vector<std::uint8_t>> payloadOf(std::string_view text, Payloa
 // such first line.
 std::size_t exchangedValueEnd(std::string_view comment) {
     const std::size_t lineEnd = comment.find("\r\n");
-    if (lineEnd == std::string_view::npos || lineEnd == 0 || lineEnd > kExchangedValueLength) return 0;
+    if (lineEnd == std::string_view::npos || lineEnd == 0 || lineEnd > kExchangedValueLength)
+        return 0;
     for (const char c : comment.substr(0, lineEnd)) {
         if (hexDigitValue(c) < 0) return 0;
     }

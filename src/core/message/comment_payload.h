@@ -30,9 +30,9 @@ enum class PayloadKind {
 
 struct CommentPayload {
     PayloadKind kind = PayloadKind::None;
-    std::string_view exchangedValue;      // PublicKey: the first line, without its CR LF
-                                          // (points into the comment judged)
-    std::vector<std::uint8_t> archive;    // Password, PublicKey: the serialised archive
+    std::string_view exchangedValue;    // PublicKey: the first line, without its CR LF
+                                        // (points into the comment judged)
+    std::vector<std::uint8_t> archive;  // Password, PublicKey: the serialised archive
 
     bool compressed() const { return archive.size() >= 2 && archive[0] == 0x26; }
     bool encrypted() const { return archive.size() >= 2 && archive[1] == 0x2A; }
@@ -45,7 +45,8 @@ struct CommentPayload {
 // enciphered, at least one cipher block (only the key tells more); stored without encryption, it
 // must load as it is and hold the message stream, ending in the two password-length digits in
 // password mode. A public-key payload's first line is 1 to kExchangedValueLength hexadecimal
-// digits ended by CR LF. Everything else is PlainText. Expansion is bounded by kMessageExpandedLimit.
+// digits ended by CR LF. Everything else is PlainText. Expansion is bounded by
+// kMessageExpandedLimit.
 CommentPayload readCommentPayload(std::string_view comment);
 
 // The password length stored as the last two characters of a password-mode message, or nothing

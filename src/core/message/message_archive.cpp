@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "archive/stream_archive.h"
 #include "archive/single_stream.h"
+#include "archive/stream_archive.h"
 #include "io/corrupt_file_error.h"
 #include "io/hex_text.h"
 #include "io/memory_stream.h"
@@ -22,8 +22,7 @@ std::string sealMessage(std::string_view stored, std::string_view key, std::size
 ShowResult openMessage(const CommentPayload& payload, std::string_view key) {
     try {
         return {ShowStatus::Shown,
-                loadSingleStream(payload.archive, kMessageStreamName, key,
-                                 kMessageExpandedLimit),
+                loadSingleStream(payload.archive, kMessageStreamName, key, kMessageExpandedLimit),
                 !payload.encrypted()};
     } catch (const CorruptFileError&) {
         return {ShowStatus::BadPassword, {}};

@@ -13,8 +13,8 @@ namespace quillmark {
 // as the picture's comment.
 
 // The stored text as the only stream "MEMO1" of an archive compressed and enciphered under key,
-// serialised and written as upper-case hexadecimal text. Throws UserError(texts::messageTooLong) when
-// the serialised archive has more than archiveLimit bytes.
+// serialised and written as upper-case hexadecimal text. Throws UserError(texts::messageTooLong)
+// when the serialised archive has more than archiveLimit bytes.
 std::string sealMessage(std::string_view stored, std::string_view key, std::size_t archiveLimit);
 
 // The whole "MEMO1" stream of a payload's archive (readCommentPayload), opened under key and

@@ -62,8 +62,7 @@ HideResult hidePicture(const HideRequest& request) {
     if (request.mode != EncryptionMode::Symmetric) {
         throw std::logic_error("hidePicture handles the password mode only");
     }
-    return writeHiddenComment(request,
-                              buildPasswordPayload(request.message, request.password));
+    return writeHiddenComment(request, buildPasswordPayload(request.message, request.password));
 }
 
 const BilingualText& messageFor(ShowStatus status) {

@@ -30,20 +30,20 @@ inline constexpr std::size_t kMaximumArchiveSize = 32766;
 enum class EncryptionMode { Symmetric, Asymmetric };
 
 struct HideRequest {
-    std::filesystem::path picture;        // the opened picture; empty when none
-    std::string message;                  // Windows-1252, CR LF line breaks
-    std::string password;                 // Windows-1252
-    std::string destinationName;          // empty: the picture itself receives the comment
+    std::filesystem::path picture;  // the opened picture; empty when none
+    std::string message;            // Windows-1252, CR LF line breaks
+    std::string password;           // Windows-1252
+    std::string destinationName;    // empty: the picture itself receives the comment
     EncryptionMode mode = EncryptionMode::Symmetric;
-    bool recipientChosen = false;         // asymmetric mode only
-    bool alreadyHidden = false;           // the window's hidden flag
+    bool recipientChosen = false;  // asymmetric mode only
+    bool alreadyHidden = false;    // the window's hidden flag
 };
 
 struct HideResult {
-    std::filesystem::path writtenFile;    // destination, or the picture rewritten in place
-    std::uintmax_t oldSize = 0;           // the picture's size before hiding
-    std::uintmax_t newSize = 0;           // the written file's size
-    std::string comment;                  // the payload written as the comment
+    std::filesystem::path writtenFile;  // destination, or the picture rewritten in place
+    std::uintmax_t oldSize = 0;         // the picture's size before hiding
+    std::uintmax_t newSize = 0;         // the written file's size
+    std::string comment;                // the payload written as the comment
 };
 
 // True when path names no picture: empty, or one of the window's "Select a picture" prompts.
@@ -78,11 +78,11 @@ HideResult hidePicture(const HideRequest& request);
 
 enum class ShowStatus {
     Shown,
-    NoPictureOpened,    // "You have no image opened"
-    NoMessage,          // "There no message in this picture": no comment, or no payload
-                        // (readCommentPayload)
-    PasswordTooShort,   // "Your password must be over 6 characters"
-    BadPassword,        // "Bad password": archive check failed, or length digits differ
+    NoPictureOpened,   // "You have no image opened"
+    NoMessage,         // "There no message in this picture": no comment, or no payload
+                       // (readCommentPayload)
+    PasswordTooShort,  // "Your password must be over 6 characters"
+    BadPassword,       // "Bad password": archive check failed, or length digits differ
 };
 
 struct ShowResult {
@@ -98,7 +98,7 @@ const BilingualText& messageFor(ShowStatus status);
 
 struct ShowRequest {
     std::filesystem::path picture;
-    std::string password;                 // Windows-1252
+    std::string password;  // Windows-1252
 };
 
 // Reads the picture's comment and decodes it with the password (symmetric mode), following the
@@ -121,10 +121,10 @@ ShowResult decodePasswordPayload(std::string_view comment, std::string_view pass
 struct PayloadInfo {
     using Kind = PayloadKind;
     Kind kind = Kind::None;
-    std::size_t commentSize = 0;          // bytes of the comment
-    std::size_t archiveSize = 0;          // bytes of the serialised archive
-    bool compressed = false;              // archive flag byte 1 is "&"
-    bool encrypted = false;               // archive flag byte 2 is "*"
+    std::size_t commentSize = 0;  // bytes of the comment
+    std::size_t archiveSize = 0;  // bytes of the serialised archive
+    bool compressed = false;      // archive flag byte 1 is "&"
+    bool encrypted = false;       // archive flag byte 2 is "*"
 };
 PayloadInfo inspectComment(std::string_view comment);
 

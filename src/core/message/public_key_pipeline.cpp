@@ -59,8 +59,8 @@ std::string buildPublicKeyPayload(std::string_view message, std::string_view rec
         if (attempt + 1 == kSessionKeyAttempts) throw std::runtime_error("No usable session key");
     }
 
-    return publicKeyPayload(exchange->exchangedValue,
-                            sealMessage(message, exchange->sessionKey, kMaximumPublicKeyArchiveSize));
+    return publicKeyPayload(exchange->exchangedValue, sealMessage(message, exchange->sessionKey,
+                                                                  kMaximumPublicKeyArchiveSize));
 }
 
 HideResult hideForRecipient(HideRequest request, std::string_view recipientKey) {

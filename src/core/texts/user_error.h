@@ -11,7 +11,7 @@ namespace quillmark {
 // language; detail (a file name, a character) is appended after ": " and is not translated.
 // what() gives the English text.
 class UserError : public std::runtime_error {
-  public:
+public:
     explicit UserError(const BilingualText& text, std::string detail = {});
 
     // One of the constants of the text tables: compare with texts::noMessage and the like.
@@ -20,7 +20,7 @@ class UserError : public std::runtime_error {
     // The text in language, followed by ": " and the detail when there is one.
     std::string in(Language language) const;
 
-  private:
+private:
     BilingualText text_;
     std::string detail_;
 };

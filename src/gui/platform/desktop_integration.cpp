@@ -12,27 +12,25 @@ namespace quillmark {
 namespace desktop_files {
 namespace {
 
-QString mimePackagePath(const QString& dataFolder)
-{
-    return dataFolder + QStringLiteral("/mime/packages/") + QLatin1String(kName) + QStringLiteral(".xml");
+QString mimePackagePath(const QString& dataFolder) {
+    return dataFolder + QStringLiteral("/mime/packages/") + QLatin1String(kName) +
+           QStringLiteral(".xml");
 }
 
-QString desktopEntryPath(const QString& dataFolder)
-{
-    return dataFolder + QStringLiteral("/applications/") + QLatin1String(kName) + QStringLiteral(".desktop");
+QString desktopEntryPath(const QString& dataFolder) {
+    return dataFolder + QStringLiteral("/applications/") + QLatin1String(kName) +
+           QStringLiteral(".desktop");
 }
 
 }  // namespace
 
-QByteArray mimePackage()
-{
+QByteArray mimePackage() {
     QFile package(QStringLiteral(":/mime/") + QLatin1String(kName) + QStringLiteral(".xml"));
     package.open(QIODevice::ReadOnly);
     return package.readAll();
 }
 
-QString execArgument(const QString& executable)
-{
+QString execArgument(const QString& executable) {
     // Quoting rule of the Exec key: inside double quotes, ", `, $ and \ take a backslash. The
     // string rule of every value then doubles each backslash, and % becomes %%.
     QString quoted = QStringLiteral("\"");
@@ -48,33 +46,32 @@ QString execArgument(const QString& executable)
     return quoted;
 }
 
-QByteArray desktopEntry(const QString& executable)
-{
+QByteArray desktopEntry(const QString& executable) {
     for (const QChar c : executable) {
         if (c.category() == QChar::Other_Control) {
             return {};
         }
     }
     const QString entry = QStringLiteral(
-        "[Desktop Entry]\n"
-        "Type=Application\n"
-        "Name=Quillmark\n"
-        "GenericName=Steganography\n"
-        "GenericName[fr]=Stéganographie\n"
-        "Comment=Hide a message in a JPEG picture; opens public key files\n"
-        "Comment[fr]=Cacher un message dans une image JPEG ; ouvre les fichiers de clef publique\n"
-        "Exec=%1 %F\n"
-        "Terminal=false\n"
-        "Categories=Utility;\n"
-        "MimeType=%2;\n")
-        .arg(execArgument(executable), QLatin1String(kPublicKeyType));
+                              "[Desktop Entry]\n"
+                              "Type=Application\n"
+                              "Name=Quillmark\n"
+                              "GenericName=Steganography\n"
+                              "GenericName[fr]=Stéganographie\n"
+                              "Comment=Hide a message in a JPEG picture; opens public key files\n"
+                              "Comment[fr]=Cacher un message dans une image JPEG ; ouvre les "
+                              "fichiers de clef publique\n"
+                              "Exec=%1 %F\n"
+                              "Terminal=false\n"
+                              "Categories=Utility;\n"
+                              "MimeType=%2;\n")
+                              .arg(execArgument(executable), QLatin1String(kPublicKeyType));
     return entry.toUtf8();
 }
 
 }  // namespace desktop_files
 
-DatabaseRefresher refreshIfInstalled()
-{
+DatabaseRefresher refreshIfInstalled() {
     return [](const QString& program, const QStringList& arguments) {
         const QString tool = QStandardPaths::findExecutable(program);
         if (!tool.isEmpty()) {
@@ -83,19 +80,20 @@ DatabaseRefresher refreshIfInstalled()
     };
 }
 
-bool registerPublicKeyFileType(const QString& executable, const DatabaseRefresher& refresh)
-{
+bool registerPublicKeyFileType(const QString& executable, const DatabaseRefresher& refresh) {
     using namespace desktop_files;
     const QString userData = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (userData.isEmpty()) {
         return false;
     }
-    for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
-        const bool entry = QFileInfo(desktopEntryPath(folder)).isFile()
-                           || QFileInfo(folder + QStringLiteral("/applications/")
-                                        + QLatin1String(kPackageDesktopEntry))
-                                  .isFile();
-        if (QDir(folder) != QDir(userData) && entry && QFileInfo(mimePackagePath(folder)).isFile()) {
+    for (const QString& folder :
+         QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+        const bool entry = QFileInfo(desktopEntryPath(folder)).isFile() ||
+                           QFileInfo(folder + QStringLiteral("/applications/") +
+                                     QLatin1String(kPackageDesktopEntry))
+                               .isFile();
+        if (QDir(folder) != QDir(userData) && entry &&
+            QFileInfo(mimePackagePath(folder)).isFile()) {
             return false;  // installed system-wide
         }
     }
@@ -111,7 +109,8 @@ bool registerPublicKeyFileType(const QString& executable, const DatabaseRefreshe
     }
     if (updateFile(desktopEntryPath(userData), entry) == FileUpdate::Written) {
         written = true;
-        refresh(QStringLiteral("update-desktop-database"), {userData + QStringLiteral("/applications")});
+        refresh(QStringLiteral("update-desktop-database"),
+                {userData + QStringLiteral("/applications")});
     }
     return written;
 }

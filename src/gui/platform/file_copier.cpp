@@ -13,25 +13,25 @@
 namespace quillmark {
 namespace {
 
-[[noreturn]] void fail(const QString& what, const QString& path, const QString& reason)
-{
-    throw std::system_error(std::make_error_code(std::errc::io_error),
-                            (what + QLatin1Char(' ') + path + QStringLiteral(": ") + reason).toStdString());
+[[noreturn]] void fail(const QString& what, const QString& path, const QString& reason) {
+    throw std::system_error(
+        std::make_error_code(std::errc::io_error),
+        (what + QLatin1Char(' ') + path + QStringLiteral(": ") + reason).toStdString());
 }
 
 }  // namespace
 
-void FileCopier::execute()
-{
+void FileCopier::execute() {
     struct AfterCopyCall {
         const std::function<void()>& call;
-        ~AfterCopyCall() { if (call) call(); }
+        ~AfterCopyCall() {
+            if (call) call();
+        }
     } callAfterCopy{afterCopy};
     copy();
 }
 
-void FileCopier::copy()
-{
+void FileCopier::copy() {
     stop_ = false;
     std::vector<char> buffer(static_cast<std::size_t>(std::max<qint64>(bufferSize, 1)));
 
@@ -85,8 +85,8 @@ void FileCopier::copy()
     }
     if (copyDateTime) {
         QFile copy(destinationFile);
-        if (!copy.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)
-            || !copy.setFileTime(modified, QFileDevice::FileModificationTime)) {
+        if (!copy.open(QIODevice::ReadWrite | QIODevice::ExistingOnly) ||
+            !copy.setFileTime(modified, QFileDevice::FileModificationTime)) {
             fail(QStringLiteral("Cannot set the date of"), destinationFile, copy.errorString());
         }
     }

@@ -7,12 +7,11 @@
 
 namespace quillmark {
 
-FileUpdate updateFile(const QString& path, const QByteArray& content)
-{
+FileUpdate updateFile(const QString& path, const QByteArray& content) {
     QFile current(path);
     // Read one byte more than expected: a longer file differs without being read whole.
-    if (current.open(QIODevice::ReadOnly) && current.size() == content.size()
-        && current.read(content.size() + 1) == content) {
+    if (current.open(QIODevice::ReadOnly) && current.size() == content.size() &&
+        current.read(content.size() + 1) == content) {
         return FileUpdate::Unchanged;
     }
     current.close();
@@ -21,7 +20,8 @@ FileUpdate updateFile(const QString& path, const QByteArray& content)
         return FileUpdate::Failed;
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
+        !file.commit()) {
         return FileUpdate::Failed;
     }
     return FileUpdate::Written;

@@ -1,13 +1,13 @@
 #include "platform/local_socket.h"
 
-#include <cerrno>
-#include <cstring>
-
-#include <sys/time.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace quillmark {
 namespace {
@@ -15,8 +15,7 @@ namespace {
 constexpr int kBacklog = 8;
 
 // The address of a socket file; false when the path does not fit.
-bool socketAddress(const QByteArray& path, sockaddr_un& address)
-{
+bool socketAddress(const QByteArray& path, sockaddr_un& address) {
     address = {};
     address.sun_family = AF_UNIX;
     if (path.isEmpty() || static_cast<std::size_t>(path.size()) >= sizeof(address.sun_path)) {
@@ -28,8 +27,7 @@ bool socketAddress(const QByteArray& path, sockaddr_un& address)
 
 }  // namespace
 
-UniqueFd listenOnLocalSocket(const QByteArray& path)
-{
+UniqueFd listenOnLocalSocket(const QByteArray& path) {
     sockaddr_un address;
     if (!socketAddress(path, address)) {
         return {};
@@ -39,16 +37,15 @@ UniqueFd listenOnLocalSocket(const QByteArray& path)
         return {};
     }
     ::unlink(address.sun_path);
-    if (::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0
-        || ::chmod(address.sun_path, S_IRUSR | S_IWUSR) != 0
-        || ::listen(socket.get(), kBacklog) != 0) {
+    if (::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
+        ::chmod(address.sun_path, S_IRUSR | S_IWUSR) != 0 ||
+        ::listen(socket.get(), kBacklog) != 0) {
         return {};
     }
     return socket;
 }
 
-UniqueFd acceptLocalConnection(int listening)
-{
+UniqueFd acceptLocalConnection(int listening) {
     int fd = -1;
     do {
         fd = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
@@ -56,8 +53,7 @@ UniqueFd acceptLocalConnection(int listening)
     return UniqueFd(fd);
 }
 
-bool sendToLocalSocket(const QByteArray& path, std::string_view data, int timeoutMs)
-{
+bool sendToLocalSocket(const QByteArray& path, std::string_view data, int timeoutMs) {
     sockaddr_un address;
     if (!socketAddress(path, address)) {
         return false;
@@ -71,7 +67,8 @@ bool sendToLocalSocket(const QByteArray& path, std::string_view data, int timeou
     if (::setsockopt(socket.get(), SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof(limit)) != 0) {
         return false;
     }
-    if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+    if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) !=
+        0) {
         return false;
     }
     while (!data.empty()) {

@@ -7,22 +7,19 @@
 namespace quillmark {
 
 LockKeyWatcher::LockKeyWatcher(QObject* parent, std::unique_ptr<LockStateSource> source)
-    : QObject(parent), source_(std::move(source))
-{
+    : QObject(parent), source_(std::move(source)) {
     if (QCoreApplication::instance() != nullptr) {
         QCoreApplication::instance()->installEventFilter(this);
     }
 }
 
-LockKeyWatcher::~LockKeyWatcher()
-{
+LockKeyWatcher::~LockKeyWatcher() {
     if (QCoreApplication::instance() != nullptr) {
         QCoreApplication::instance()->removeEventFilter(this);
     }
 }
 
-bool LockKeyWatcher::eventFilter(QObject* watched, QEvent* event)
-{
+bool LockKeyWatcher::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ApplicationActivate && watched == QCoreApplication::instance()) {
         emit numLockChanged();
         emit scrollLockChanged();
@@ -46,8 +43,7 @@ bool LockKeyWatcher::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-void LockKeyWatcher::keyPressed(LockKey key, std::uint32_t nativeModifiers)
-{
+void LockKeyWatcher::keyPressed(LockKey key, std::uint32_t nativeModifiers) {
     source_->keyPressed(key, nativeModifiers);
     switch (key) {
     case LockKey::CapsLock: emit capsLockChanged(); break;

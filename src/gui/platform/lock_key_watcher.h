@@ -16,7 +16,7 @@ class LockKeyWatcher : public QObject {
     Q_OBJECT
 public:
     explicit LockKeyWatcher(QObject* parent = nullptr,
-                       std::unique_ptr<LockStateSource> source = makeSystemLockStateSource());
+                            std::unique_ptr<LockStateSource> source = makeSystemLockStateSource());
     ~LockKeyWatcher() override;
 
     bool capsLock() const { return source_->isOn(LockKey::CapsLock); }

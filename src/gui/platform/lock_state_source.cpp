@@ -11,13 +11,9 @@
 
 namespace quillmark {
 
-bool KeyEventLockStateSource::isOn(LockKey key) const
-{
-    return on_[static_cast<int>(key)];
-}
+bool KeyEventLockStateSource::isOn(LockKey key) const { return on_[static_cast<int>(key)]; }
 
-void KeyEventLockStateSource::keyPressed(LockKey key, std::uint32_t)
-{
+void KeyEventLockStateSource::keyPressed(LockKey key, std::uint32_t) {
     on_[static_cast<int>(key)] = !on_[static_cast<int>(key)];
 }
 
@@ -39,23 +35,20 @@ public:
     explicit XkbLockStateSource(std::unique_ptr<Display, DisplayCloser> display)
         : display_(std::move(display)) {}
 
-    void keyPressed(LockKey key, std::uint32_t nativeModifiers) override
-    {
+    void keyPressed(LockKey key, std::uint32_t nativeModifiers) override {
         KeyEventLockStateSource::keyPressed(key, nativeModifiers);
         if (key == LockKey::CapsLock) {
             capsAfterPress_ = (nativeModifiers & LockMask) == 0;
         }
     }
 
-    void keyHandled(LockKey key) override
-    {
+    void keyHandled(LockKey key) override {
         if (key == LockKey::CapsLock) {
             capsAfterPress_.reset();
         }
     }
 
-    bool isOn(LockKey key) const override
-    {
+    bool isOn(LockKey key) const override {
         if (key == LockKey::Insert) {
             return KeyEventLockStateSource::isOn(key);
         }
@@ -83,8 +76,7 @@ private:
 }  // namespace
 #endif
 
-std::unique_ptr<LockStateSource> makeSystemLockStateSource()
-{
+std::unique_ptr<LockStateSource> makeSystemLockStateSource() {
 #ifdef QUILLMARK_HAVE_X11
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         int major = XkbMajorVersion;

@@ -10,8 +10,7 @@
 
 namespace quillmark {
 
-QStringList programDataFolders()
-{
+QStringList programDataFolders() {
     const QString executableFolder = QCoreApplication::applicationDirPath();
     QStringList folders{executableFolder,
                         QDir::cleanPath(executableFolder + QStringLiteral("/../share/quillmark"))};
@@ -22,8 +21,7 @@ QStringList programDataFolders()
     return folders;
 }
 
-std::optional<QString> findProgramFile(const QString& name, const QStringList& folders)
-{
+std::optional<QString> findProgramFile(const QString& name, const QStringList& folders) {
     for (const QString& folder : folders) {
         const QFileInfo candidate(QDir(folder), name);
         if (candidate.isFile()) {
@@ -33,8 +31,7 @@ std::optional<QString> findProgramFile(const QString& name, const QStringList& f
     return std::nullopt;
 }
 
-QString htmlViewOf(const QString& page)
-{
+QString htmlViewOf(const QString& page) {
     QFile source(page);
     if (!source.open(QIODevice::ReadOnly)) {
         return {};
@@ -43,8 +40,8 @@ QString htmlViewOf(const QString& page)
     if (cache.isEmpty()) {
         return {};
     }
-    const QString view = cache + QStringLiteral("/Quillmark/help/") + QFileInfo(page).completeBaseName()
-        + QStringLiteral(".html");
+    const QString view = cache + QStringLiteral("/Quillmark/help/") +
+                         QFileInfo(page).completeBaseName() + QStringLiteral(".html");
     return updateFile(view, source.readAll()) == FileUpdate::Failed ? QString() : view;
 }
 

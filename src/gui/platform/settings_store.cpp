@@ -3,12 +3,10 @@
 namespace quillmark {
 
 SettingsStore::SettingsStore()
-    : settings_(QSettings::IniFormat, QSettings::UserScope, QString::fromLatin1(kOrganisationKey))
-{
+    : settings_(QSettings::IniFormat, QSettings::UserScope, QString::fromLatin1(kOrganisationKey)) {
 }
 
-std::optional<int> SettingsStore::read(const SettingKey<int>& key) const
-{
+std::optional<int> SettingsStore::read(const SettingKey<int>& key) const {
     const QVariant value = settings_.value(QString::fromLatin1(key.name));
     if (!value.isValid()) {
         return std::nullopt;
@@ -21,8 +19,7 @@ std::optional<int> SettingsStore::read(const SettingKey<int>& key) const
     return number;
 }
 
-std::optional<QString> SettingsStore::read(const SettingKey<QString>& key) const
-{
+std::optional<QString> SettingsStore::read(const SettingKey<QString>& key) const {
     const QVariant value = settings_.value(QString::fromLatin1(key.name));
     if (!value.isValid()) {
         return std::nullopt;
@@ -30,8 +27,7 @@ std::optional<QString> SettingsStore::read(const SettingKey<QString>& key) const
     return value.toString();
 }
 
-int SettingsStore::readOrWriteDefault(const SettingKey<int>& key)
-{
+int SettingsStore::readOrWriteDefault(const SettingKey<int>& key) {
     if (const std::optional<int> value = read(key)) {
         return *value;
     }
@@ -39,8 +35,7 @@ int SettingsStore::readOrWriteDefault(const SettingKey<int>& key)
     return key.defaultValue;
 }
 
-bool SettingsStore::write(const SettingKey<int>& key, int value)
-{
+bool SettingsStore::write(const SettingKey<int>& key, int value) {
     if (read(key) == value) {
         return true;
     }
@@ -48,8 +43,7 @@ bool SettingsStore::write(const SettingKey<int>& key, int value)
     return flush();
 }
 
-bool SettingsStore::write(const SettingKey<QString>& key, const QString& value)
-{
+bool SettingsStore::write(const SettingKey<QString>& key, const QString& value) {
     if (read(key) == value) {
         return true;
     }
@@ -57,8 +51,7 @@ bool SettingsStore::write(const SettingKey<QString>& key, const QString& value)
     return flush();
 }
 
-bool SettingsStore::flush()
-{
+bool SettingsStore::flush() {
     settings_.sync();
     return settings_.status() == QSettings::NoError;
 }

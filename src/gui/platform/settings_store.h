@@ -33,8 +33,7 @@ inline constexpr SettingKey<int> typeOfCipher{"Type of Cipher", 1};
 // 2: French; anything else: English.
 inline constexpr SettingKey<int> tongue{"Tongue", 1};
 // The language of a stored tongue; a missing value reads as English.
-constexpr Language languageOfTongue(std::optional<int> stored)
-{
+constexpr Language languageOfTongue(std::optional<int> stored) {
     return stored == 2 ? Language::French : Language::English;
 }
 // The tongue stored for a language: 1 English, 2 French.

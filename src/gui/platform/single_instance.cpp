@@ -1,5 +1,14 @@
 #include "platform/single_instance.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <functional>
+#include <string_view>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -7,15 +16,6 @@
 #include <QMessageBox>
 #include <QSocketNotifier>
 #include <QStandardPaths>
-
-#include <cerrno>
-#include <functional>
-#include <string_view>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "platform/local_socket.h"
 
@@ -27,8 +27,7 @@ constexpr std::string_view kRestoreRequest = "restore\n";
 constexpr qsizetype kLongestLine = 64;
 constexpr int kConnectTimeoutMs = 2000;
 
-QString lockDirectory()
-{
+QString lockDirectory() {
     QString directory = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (directory.isEmpty()) {
         directory = QDir::tempPath();
@@ -37,8 +36,7 @@ QString lockDirectory()
 }
 
 // The lock file's and socket's path without their extensions.
-QString instanceBase(const QString& title)
-{
+QString instanceBase(const QString& title) {
     return lockDirectory() + QLatin1Char('/') + SingleInstance::instanceName(title);
 }
 
@@ -47,8 +45,7 @@ enum class LockOutcome { Taken, HeldByAnother, Unavailable };
 // Takes an exclusive lock on the file at path into lock (held while the descriptor is open).
 // Unavailable when the lock file cannot be opened or locked at all (a lock path that is no file,
 // a folder that cannot be written), as opposed to a lock another process holds.
-LockOutcome tryLockFile(const QString& path, UniqueFd& lock)
-{
+LockOutcome tryLockFile(const QString& path, UniqueFd& lock) {
     UniqueFd fd(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
     if (!fd) {
         return LockOutcome::Unavailable;
@@ -70,8 +67,7 @@ public:
         : path_(std::move(path)),
           socket_(std::move(socket)),
           notifier_(socket_.get(), QSocketNotifier::Read),
-          onRestore_(std::move(onRestore))
-    {
+          onRestore_(std::move(onRestore)) {
         connect(&notifier_, &QSocketNotifier::activated, this, [this] { acceptPending(); });
     }
     ~RequestListener() override { ::unlink(path_.constData()); }
@@ -83,14 +79,15 @@ private:
     class Connection : public QObject {
     public:
         Connection(UniqueFd socket, RequestListener* listener)
-            : QObject(listener), socket_(std::move(socket)), notifier_(socket_.get(), QSocketNotifier::Read)
-        {
-            connect(&notifier_, &QSocketNotifier::activated, this, [this, listener] { readFrom(*listener); });
+            : QObject(listener),
+              socket_(std::move(socket)),
+              notifier_(socket_.get(), QSocketNotifier::Read) {
+            connect(&notifier_, &QSocketNotifier::activated, this,
+                    [this, listener] { readFrom(*listener); });
         }
 
     private:
-        void readFrom(RequestListener& listener)
-        {
+        void readFrom(RequestListener& listener) {
             char chunk[256];
             for (;;) {
                 const ssize_t count = ::recv(socket_.get(), chunk, sizeof(chunk), 0);
@@ -120,8 +117,7 @@ private:
             }
         }
 
-        void close()
-        {
+        void close() {
             notifier_.setEnabled(false);
             deleteLater();
         }
@@ -131,8 +127,7 @@ private:
         QByteArray pending_;
     };
 
-    void acceptPending()
-    {
+    void acceptPending() {
         while (UniqueFd accepted = acceptLocalConnection(socket_.get())) {
             new Connection(std::move(accepted), this);  // owned by this listener
         }
@@ -148,13 +143,11 @@ SingleInstance::SingleInstance(QObject* parent) : QObject(parent) {}
 
 SingleInstance::~SingleInstance() = default;
 
-QString SingleInstance::instanceName(const QString& title)
-{
+QString SingleInstance::instanceName(const QString& title) {
     return QStringLiteral("%1-%2").arg(title).arg(static_cast<qulonglong>(::getuid()));
 }
 
-bool SingleInstance::start(QWidget* window)
-{
+bool SingleInstance::start(QWidget* window) {
     window_ = window;
     const QString title = QGuiApplication::applicationDisplayName();
     const QString base = instanceBase(title);
@@ -163,15 +156,16 @@ bool SingleInstance::start(QWidget* window)
     switch (tryLockFile(base + QStringLiteral(".lock"), lock_)) {
     case LockOutcome::Taken:
         // A socket left by an instance that crashed is ours to replace: we hold the lock.
-        if (const QByteArray path = QFile::encodeName(name); UniqueFd socket = listenOnLocalSocket(path)) {
-            listener_ = std::make_unique<RequestListener>(path, std::move(socket), [this] { restoreWindow(); });
+        if (const QByteArray path = QFile::encodeName(name);
+            UniqueFd socket = listenOnLocalSocket(path)) {
+            listener_ = std::make_unique<RequestListener>(path, std::move(socket),
+                                                          [this] { restoreWindow(); });
         }
         return false;
     case LockOutcome::Unavailable:
         // No lock to be had: no other instance can be found either, so this one runs alone.
         return false;
-    case LockOutcome::HeldByAnother:
-        break;
+    case LockOutcome::HeldByAnother: break;
     }
 
     emit otherInstanceFound();
@@ -190,19 +184,16 @@ bool SingleInstance::start(QWidget* window)
     return true;
 }
 
-bool SingleInstance::askRunningInstanceToRestore(const QString& name)
-{
+bool SingleInstance::askRunningInstanceToRestore(const QString& name) {
     return sendToLocalSocket(QFile::encodeName(name), kRestoreRequest, kConnectTimeoutMs);
 }
 
-bool SingleInstance::restoreRunningInstance()
-{
-    return askRunningInstanceToRestore(instanceBase(QGuiApplication::applicationDisplayName())
-                                       + QStringLiteral(".socket"));
+bool SingleInstance::restoreRunningInstance() {
+    return askRunningInstanceToRestore(instanceBase(QGuiApplication::applicationDisplayName()) +
+                                       QStringLiteral(".socket"));
 }
 
-void SingleInstance::restoreWindow()
-{
+void SingleInstance::restoreWindow() {
     if (window_ != nullptr) {
         if (window_->isMinimized()) {
             window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);

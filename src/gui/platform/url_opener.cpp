@@ -4,8 +4,7 @@
 
 namespace quillmark {
 
-UrlOpener desktopUrlOpener()
-{
+UrlOpener desktopUrlOpener() {
     return [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 }
 

@@ -10,15 +10,14 @@ namespace {
 
 // Handed to libjpeg as an opaque jvirt_barray_ptr.
 struct Window {
-    JBLOCKARRAY rows;        // the rows in the window, in picture order
-    JDIMENSION rowCount;     // rows the window holds
+    JBLOCKARRAY rows;     // the rows in the window, in picture order
+    JDIMENSION rowCount;  // rows the window holds
     JDIMENSION blocksPerRow;
     JDIMENSION pictureRows;  // rows of the whole array
     JDIMENSION firstRow;     // picture row of rows[0]
 };
 
-void clearRows(const Window& window, JDIMENSION from, JDIMENSION to)
-{
+void clearRows(const Window& window, JDIMENSION from, JDIMENSION to) {
     for (JDIMENSION i = from; i < to; ++i) {
         std::memset(window.rows[i], 0, window.blocksPerRow * sizeof(JBLOCK));
     }
@@ -26,8 +25,7 @@ void clearRows(const Window& window, JDIMENSION from, JDIMENSION to)
 
 jvirt_barray_ptr requestWindow(j_common_ptr info, int pool, boolean /*preZero*/,
                                JDIMENSION blocksPerRow, JDIMENSION pictureRows,
-                               JDIMENSION maxAccess)
-{
+                               JDIMENSION maxAccess) {
     auto* window = static_cast<Window*>(info->mem->alloc_small(info, pool, sizeof(Window)));
     window->rowCount = std::min(maxAccess, pictureRows);
     window->blocksPerRow = blocksPerRow;
@@ -39,8 +37,7 @@ jvirt_barray_ptr requestWindow(j_common_ptr info, int pool, boolean /*preZero*/,
 }
 
 JBLOCKARRAY accessWindow(j_common_ptr info, jvirt_barray_ptr array, JDIMENSION start,
-                         JDIMENSION count, boolean /*writable*/)
-{
+                         JDIMENSION count, boolean /*writable*/) {
     Window& window = *reinterpret_cast<Window*>(array);
     if (start < window.firstRow || count > window.rowCount || start + count > window.pictureRows) {
         info->err->msg_code = JERR_BAD_VIRTUAL_ACCESS;
@@ -60,8 +57,7 @@ JBLOCKARRAY accessWindow(j_common_ptr info, jvirt_barray_ptr array, JDIMENSION s
 
 }  // namespace
 
-void useForwardCoefficientWindows(jpeg_decompress_struct& info)
-{
+void useForwardCoefficientWindows(jpeg_decompress_struct& info) {
     info.mem->request_virt_barray = requestWindow;
     info.mem->access_virt_barray = accessWindow;
 }

@@ -11,11 +11,10 @@ struct ExifDataRelease {
     void operator()(ExifData* data) const { exif_data_unref(data); }
 };
 
-int orientationOf(ExifData* data)
-{
+int orientationOf(ExifData* data) {
     ExifEntry* entry = exif_content_get_entry(data->ifd[EXIF_IFD_0], EXIF_TAG_ORIENTATION);
-    if (entry == nullptr || entry->format != EXIF_FORMAT_SHORT || entry->components < 1
-        || entry->size < 2) {
+    if (entry == nullptr || entry->format != EXIF_FORMAT_SHORT || entry->components < 1 ||
+        entry->size < 2) {
         return 1;
     }
     const int orientation = exif_get_short(entry->data, exif_data_get_byte_order(data));
@@ -24,8 +23,7 @@ int orientationOf(ExifData* data)
 
 }  // namespace
 
-ExifMetadata readExifMetadata(std::span<const std::uint8_t> payload)
-{
+ExifMetadata readExifMetadata(std::span<const std::uint8_t> payload) {
     ExifMetadata metadata;
     if (payload.empty()) {
         return metadata;

@@ -4,13 +4,9 @@
 
 namespace quillmark {
 
-bool orientationSwapsAxes(int orientation)
-{
-    return orientation >= 5 && orientation <= 8;
-}
+bool orientationSwapsAxes(int orientation) { return orientation >= 5 && orientation <= 8; }
 
-QImage orientedImage(const QImage& stored, int orientation)
-{
+QImage orientedImage(const QImage& stored, int orientation) {
     const auto quarterTurn = [&stored] { return stored.transformed(QTransform().rotate(90)); };
     switch (orientation) {
     case 2: return stored.mirrored(true, false);

@@ -1,13 +1,11 @@
-#include "preview/preview_decoders.h"
-
 #include "preview/coefficient_window.h"
+#include "preview/preview_decoders.h"
 
 namespace quillmark {
 namespace {
 
 // The components (as bits by index) whose first DC scan is the scan just started.
-unsigned firstDcComponentsOfScan(const jpeg_decompress_struct& info)
-{
+unsigned firstDcComponentsOfScan(const jpeg_decompress_struct& info) {
     unsigned components = 0;
     if (info.Ss == 0 && info.Ah == 0) {
         for (int i = 0; i < info.comps_in_scan; ++i) {
@@ -19,8 +17,7 @@ unsigned firstDcComponentsOfScan(const jpeg_decompress_struct& info)
 
 }  // namespace
 
-bool decodeFirstScans(JpegDecompressor& jpeg, QImage& image)
-{
+bool decodeFirstScans(JpegDecompressor& jpeg, QImage& image) {
     if (setjmp(jpeg.jump()) != 0) {
         return false;
     }
@@ -71,7 +68,8 @@ bool decodeFirstScans(JpegDecompressor& jpeg, QImage& image)
         return false;  // a component without any scan would show grey
     }
     // Output from the scans read so far; the one just started stays unread.
-    jpeg_start_output(jpeg.get(), endReached ? jpeg->input_scan_number : jpeg->input_scan_number - 1);
+    jpeg_start_output(jpeg.get(),
+                      endReached ? jpeg->input_scan_number : jpeg->input_scan_number - 1);
     return readOutputImage(jpeg, image);
 }
 

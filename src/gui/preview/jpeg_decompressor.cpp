@@ -12,43 +12,35 @@ namespace {
 // An output larger than this is refused: the preview box is a couple of hundred pixels wide.
 constexpr long long kOutputPixelLimit = 16LL << 20;
 
-PreviewFailure failureOf(int code)
-{
+PreviewFailure failureOf(int code) {
     switch (code) {
     case JERR_NO_SOI:
-    case JERR_INPUT_EMPTY:
-        return PreviewFailure::NotJpeg;
+    case JERR_INPUT_EMPTY: return PreviewFailure::NotJpeg;
     case JERR_INPUT_EOF:
-    case JWRN_JPEG_EOF:
-        return PreviewFailure::Truncated;
+    case JWRN_JPEG_EOF: return PreviewFailure::Truncated;
     case JERR_OUT_OF_MEMORY:
     case JERR_NO_BACKING_STORE:
     case JERR_IMAGE_TOO_BIG:
-    case JERR_WIDTH_OVERFLOW:
-        return PreviewFailure::TooLarge;
-    default:
-        return PreviewFailure::Damaged;
+    case JERR_WIDTH_OVERFLOW: return PreviewFailure::TooLarge;
+    default: return PreviewFailure::Damaged;
     }
 }
 
 template <typename Hooks>
-[[noreturn]] void jumpBack(j_common_ptr info, PreviewFailure failure)
-{
+[[noreturn]] void jumpBack(j_common_ptr info, PreviewFailure failure) {
     auto* hooks = reinterpret_cast<Hooks*>(info->err);
     hooks->failure = failure;
     std::longjmp(hooks->jump, 1);
 }
 
 template <typename Hooks>
-[[noreturn]] void exitOnError(j_common_ptr info)
-{
+[[noreturn]] void exitOnError(j_common_ptr info) {
     jumpBack<Hooks>(info, failureOf(info->err->msg_code));
 }
 
 // Warnings about damaged data are let through, as viewers do; running out of data is not.
 template <typename Hooks>
-void emitMessage(j_common_ptr info, int level)
-{
+void emitMessage(j_common_ptr info, int level) {
     if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) {
         jumpBack<Hooks>(info, PreviewFailure::Truncated);
     }
@@ -56,8 +48,7 @@ void emitMessage(j_common_ptr info, int level)
 
 // Called by libjpeg once per row group while it decodes.
 template <typename Hooks>
-void checkProgress(j_common_ptr info)
-{
+void checkProgress(j_common_ptr info) {
     const auto* hooks = reinterpret_cast<Hooks*>(info->err);
     if (hooks->stop->stop_requested()) {
         jumpBack<Hooks>(info, PreviewFailure::Cancelled);
@@ -82,8 +73,7 @@ struct FileSource {
 void startSource(j_decompress_ptr) {}
 void endSource(j_decompress_ptr) {}
 
-boolean fillFromFile(j_decompress_ptr info)
-{
+boolean fillFromFile(j_decompress_ptr info) {
     auto* source = reinterpret_cast<FileSource*>(info->src);
     std::size_t count = std::fread(source->block, 1, FileSource::kBlockSize, source->file);
     if (count == 0) {
@@ -104,8 +94,7 @@ boolean fillFromFile(j_decompress_ptr info)
     return TRUE;
 }
 
-void skipInFile(j_decompress_ptr info, long count)
-{
+void skipInFile(j_decompress_ptr info, long count) {
     auto* source = reinterpret_cast<FileSource*>(info->src);
     if (count <= 0) {
         return;
@@ -123,10 +112,9 @@ void skipInFile(j_decompress_ptr info, long count)
     }
 }
 
-void readFromFile(j_decompress_ptr info, std::FILE* file)
-{
-    auto* source = static_cast<FileSource*>(
-        info->mem->alloc_small(reinterpret_cast<j_common_ptr>(info), JPOOL_PERMANENT, sizeof(FileSource)));
+void readFromFile(j_decompress_ptr info, std::FILE* file) {
+    auto* source = static_cast<FileSource*>(info->mem->alloc_small(
+        reinterpret_cast<j_common_ptr>(info), JPOOL_PERMANENT, sizeof(FileSource)));
     source->file = file;
     source->block = static_cast<JOCTET*>(info->mem->alloc_large(
         reinterpret_cast<j_common_ptr>(info), JPOOL_PERMANENT, FileSource::kBlockSize));
@@ -142,8 +130,7 @@ void readFromFile(j_decompress_ptr info, std::FILE* file)
 }
 
 // Adobe writes CMYK JPEG pictures inverted; libjpeg hands the samples over as stored.
-void convertInvertedCmykRow(std::uint8_t* row, int width)
-{
+void convertInvertedCmykRow(std::uint8_t* row, int width) {
     for (int x = 0; x < width; ++x) {
         std::uint8_t* p = row + 4 * x;
         const unsigned k = p[3];
@@ -157,19 +144,16 @@ void convertInvertedCmykRow(std::uint8_t* row, int width)
 }  // namespace
 
 JpegDecompressor::JpegDecompressor(std::FILE* file, const std::stop_token& stop)
-    : JpegDecompressor(stop)
-{
+    : JpegDecompressor(stop) {
     file_ = file;
 }
 
 JpegDecompressor::JpegDecompressor(std::span<const std::uint8_t> data, const std::stop_token& stop)
-    : JpegDecompressor(stop)
-{
+    : JpegDecompressor(stop) {
     data_ = data;
 }
 
-JpegDecompressor::JpegDecompressor(const std::stop_token& stop)
-{
+JpegDecompressor::JpegDecompressor(const std::stop_token& stop) {
     static_assert(std::is_standard_layout_v<Hooks>);
     hooks_.stop = &stop;
     hooks_.failure = PreviewFailure::Damaged;
@@ -186,30 +170,24 @@ JpegDecompressor::JpegDecompressor(const std::stop_token& stop)
     info_.progress = &hooks_.progress;
 }
 
-JpegDecompressor::~JpegDecompressor()
-{
-    jpeg_destroy_decompress(&info_);
-}
+JpegDecompressor::~JpegDecompressor() { jpeg_destroy_decompress(&info_); }
 
-QSize JpegDecompressor::storedSize() const
-{
+QSize JpegDecompressor::storedSize() const {
     return {static_cast<int>(info_.image_width), static_cast<int>(info_.image_height)};
 }
 
-std::span<const std::uint8_t> JpegDecompressor::exifPayload() const
-{
+std::span<const std::uint8_t> JpegDecompressor::exifPayload() const {
     static constexpr char kExifHeader[] = "Exif\0";  // with the terminator: six bytes
     for (jpeg_saved_marker_ptr marker = info_.marker_list; marker; marker = marker->next) {
-        if (marker->marker == JPEG_APP0 + 1 && marker->data_length >= sizeof kExifHeader
-            && std::memcmp(marker->data, kExifHeader, sizeof kExifHeader) == 0) {
+        if (marker->marker == JPEG_APP0 + 1 && marker->data_length >= sizeof kExifHeader &&
+            std::memcmp(marker->data, kExifHeader, sizeof kExifHeader) == 0) {
             return {marker->data, marker->data_length};
         }
     }
     return {};
 }
 
-bool JpegDecompressor::readHeader(bool keepExif)
-{
+bool JpegDecompressor::readHeader(bool keepExif) {
     if (setjmp(hooks_.jump) != 0) {
         return false;
     }
@@ -225,14 +203,12 @@ bool JpegDecompressor::readHeader(bool keepExif)
     return true;
 }
 
-void chooseOutputColour(JpegDecompressor& jpeg)
-{
+void chooseOutputColour(JpegDecompressor& jpeg) {
     const bool cmyk = jpeg->jpeg_color_space == JCS_CMYK || jpeg->jpeg_color_space == JCS_YCCK;
     jpeg->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBX;
 }
 
-bool readOutputImage(JpegDecompressor& jpeg, QImage& image)
-{
+bool readOutputImage(JpegDecompressor& jpeg, QImage& image) {
     const long long pixels = static_cast<long long>(jpeg->output_width) * jpeg->output_height;
     if (pixels > kOutputPixelLimit) {
         jpeg.fail(PreviewFailure::TooLarge);

@@ -24,23 +24,21 @@ using File = std::unique_ptr<std::FILE, FileClose>;
 
 // A thumbnail is worth decoding when it is cheaper than the picture, covers the box and shows
 // the same frame (same aspect ratio within 2 %).
-bool thumbnailSuits(QSize thumbnail, QSize picture, QSize storedTarget)
-{
-    if (thumbnail.isEmpty() || picture.isEmpty()
-        || thumbnail.width() < storedTarget.width() || thumbnail.height() < storedTarget.height()
-        || static_cast<long long>(thumbnail.width()) * thumbnail.height()
-            >= static_cast<long long>(picture.width()) * picture.height()) {
+bool thumbnailSuits(QSize thumbnail, QSize picture, QSize storedTarget) {
+    if (thumbnail.isEmpty() || picture.isEmpty() || thumbnail.width() < storedTarget.width() ||
+        thumbnail.height() < storedTarget.height() ||
+        static_cast<long long>(thumbnail.width()) * thumbnail.height() >=
+            static_cast<long long>(picture.width()) * picture.height()) {
         return false;
     }
-    const double aspects = static_cast<double>(thumbnail.width()) * picture.height()
-        / (static_cast<double>(picture.width()) * thumbnail.height());
+    const double aspects = static_cast<double>(thumbnail.width()) * picture.height() /
+                           (static_cast<double>(picture.width()) * thumbnail.height());
     return std::abs(aspects - 1.0) <= 0.02;
 }
 
 // Runs the cheapest decoder for the picture's kind.
 bool decodeCheapest(JpegDecompressor& jpeg, QSize storedTarget, QImage& image,
-                    PreviewSource& source)
-{
+                    PreviewSource& source) {
     if (jpeg->progressive_mode && previewScaleNumerator(jpeg.storedSize(), storedTarget) == 1) {
         source = PreviewSource::FirstScans;
         return decodeFirstScans(jpeg, image);
@@ -50,31 +48,28 @@ bool decodeCheapest(JpegDecompressor& jpeg, QSize storedTarget, QImage& image,
 }
 
 std::optional<QImage> decodeThumbnail(std::span<const std::uint8_t> bytes, QSize picture,
-                                      QSize storedTarget, const std::stop_token& stop)
-{
+                                      QSize storedTarget, const std::stop_token& stop) {
     if (bytes.empty()) {
         return std::nullopt;
     }
     JpegDecompressor thumbnail(bytes, stop);
     QImage image;
     PreviewSource source;
-    if (!thumbnail.readHeader(false)
-        || !thumbnailSuits(thumbnail.storedSize(), picture, storedTarget)
-        || !decodeCheapest(thumbnail, storedTarget, image, source)) {
+    if (!thumbnail.readHeader(false) ||
+        !thumbnailSuits(thumbnail.storedSize(), picture, storedTarget) ||
+        !decodeCheapest(thumbnail, storedTarget, image, source)) {
         return std::nullopt;  // the picture itself is the preview then
     }
     return image;
 }
 
-PreviewResult failed(PreviewFailure failure)
-{
+PreviewResult failed(PreviewFailure failure) {
     PreviewResult result;
     result.failure = failure;
     return result;
 }
 
-PreviewResult decodeOpenFile(std::FILE* file, QSize target, const std::stop_token& stop)
-{
+PreviewResult decodeOpenFile(std::FILE* file, QSize target, const std::stop_token& stop) {
     switch (examineJpegStructure(file)) {
     case JpegStructure::NotJpeg: return failed(PreviewFailure::NotJpeg);
     case JpegStructure::Truncated: return failed(PreviewFailure::Truncated);
@@ -88,7 +83,8 @@ PreviewResult decodeOpenFile(std::FILE* file, QSize target, const std::stop_toke
         return failed(jpeg.failure());
     }
     const ExifMetadata exif = readExifMetadata(jpeg.exifPayload());
-    const QSize storedTarget = orientationSwapsAxes(exif.orientation) ? target.transposed() : target;
+    const QSize storedTarget =
+        orientationSwapsAxes(exif.orientation) ? target.transposed() : target;
 
     PreviewResult result;
     QImage stored;
@@ -105,8 +101,7 @@ PreviewResult decodeOpenFile(std::FILE* file, QSize target, const std::stop_toke
     return result;
 }
 
-PreviewResult decodeFile(std::FILE* file, QSize target, const std::stop_token& stop)
-{
+PreviewResult decodeFile(std::FILE* file, QSize target, const std::stop_token& stop) {
     try {
         PreviewResult result = decodeOpenFile(file, target, stop);
         if (!result.ok() && std::ferror(file)) {
@@ -121,8 +116,7 @@ PreviewResult decodeFile(std::FILE* file, QSize target, const std::stop_token& s
 }  // namespace
 
 PreviewResult decodePreview(std::span<const std::uint8_t> data, QSize target,
-                            const std::stop_token& stop)
-{
+                            const std::stop_token& stop) {
     if (data.empty()) {
         return failed(PreviewFailure::NotJpeg);
     }
@@ -134,8 +128,7 @@ PreviewResult decodePreview(std::span<const std::uint8_t> data, QSize target,
     return decodeFile(file.get(), target, stop);
 }
 
-PreviewResult decodePreviewFile(const QString& path, QSize target, const std::stop_token& stop)
-{
+PreviewResult decodePreviewFile(const QString& path, QSize target, const std::stop_token& stop) {
     const File file(std::fopen(QFile::encodeName(path).constData(), "rb"));
     struct stat status {};
     if (!file || fstat(fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode)) {

@@ -13,8 +13,7 @@ public:
     explicit ByteScanner(std::FILE* file) : file_(file) {}
 
     // The next byte, or -1 at the end of the data.
-    int next()
-    {
+    int next() {
         if (position_ == end_ && !refill()) {
             return -1;
         }
@@ -22,8 +21,7 @@ public:
     }
 
     // Moves past the next FF byte; false when there is none.
-    bool skipPastFF()
-    {
+    bool skipPastFF() {
         for (;;) {
             const void* found = std::memchr(buffer_.data() + position_, 0xFF, end_ - position_);
             if (found != nullptr) {
@@ -37,8 +35,7 @@ public:
     }
 
     // Moves `count` bytes on; false when the data ends first.
-    bool skip(long count)
-    {
+    bool skip(long count) {
         const long buffered = static_cast<long>(end_ - position_);
         if (count <= buffered) {
             position_ += static_cast<std::size_t>(count);
@@ -52,8 +49,7 @@ public:
     }
 
 private:
-    bool refill()
-    {
+    bool refill() {
         position_ = 0;
         end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
         return end_ > 0;
@@ -65,26 +61,23 @@ private:
     std::size_t end_ = 0;
 };
 
-bool standalone(int marker)
-{
+bool standalone(int marker) {
     // Stuffed zero, TEM, restart markers and SOI carry no length.
     return marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8);
 }
 
-bool endsWithEndOfImage(std::FILE* file)
-{
+bool endsWithEndOfImage(std::FILE* file) {
     std::uint8_t tail[2] = {};
-    return std::fseek(file, -2, SEEK_END) == 0 && std::fread(tail, 1, 2, file) == 2
-        && tail[0] == 0xFF && tail[1] == 0xD9;
+    return std::fseek(file, -2, SEEK_END) == 0 && std::fread(tail, 1, 2, file) == 2 &&
+           tail[0] == 0xFF && tail[1] == 0xD9;
 }
 
 }  // namespace
 
-JpegStructure examineJpegStructure(std::FILE* file)
-{
+JpegStructure examineJpegStructure(std::FILE* file) {
     std::uint8_t start[2] = {};
-    if (std::fseek(file, 0, SEEK_SET) != 0 || std::fread(start, 1, 2, file) != 2
-        || start[0] != 0xFF || start[1] != 0xD8) {
+    if (std::fseek(file, 0, SEEK_SET) != 0 || std::fread(start, 1, 2, file) != 2 ||
+        start[0] != 0xFF || start[1] != 0xD8) {
         return JpegStructure::NotJpeg;
     }
     if (endsWithEndOfImage(file)) {

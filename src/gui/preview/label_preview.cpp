@@ -5,16 +5,14 @@
 
 namespace quillmark {
 
-LabelPreview* LabelPreview::of(QLabel* label)
-{
+LabelPreview* LabelPreview::of(QLabel* label) {
     if (auto* existing = label->findChild<LabelPreview*>(QString(), Qt::FindDirectChildrenOnly)) {
         return existing;
     }
     return new LabelPreview(label);
 }
 
-LabelPreview::LabelPreview(QLabel* label) : QObject(label), label_(label)
-{
+LabelPreview::LabelPreview(QLabel* label) : QObject(label), label_(label) {
     connect(&loader_, &PreviewLoader::pendingChanged, this, [this](bool pending) {
         if (pending) {
             label_->setCursor(Qt::BusyCursor);
@@ -31,14 +29,12 @@ LabelPreview::LabelPreview(QLabel* label) : QObject(label), label_(label)
             [this](quint64, PreviewFailure failure) { emit failed(failure); });
 }
 
-void LabelPreview::show(const QString& path)
-{
+void LabelPreview::show(const QString& path) {
     label_->clear();
     loader_.request(path, label_->size() * label_->devicePixelRatioF());
 }
 
-void LabelPreview::clear()
-{
+void LabelPreview::clear() {
     loader_.cancel();
     label_->clear();
 }

@@ -6,20 +6,17 @@
 
 namespace quillmark {
 
-PreviewLoader::PreviewLoader(QObject* parent) : QObject(parent)
-{
+PreviewLoader::PreviewLoader(QObject* parent) : QObject(parent) {
     // One decode at a time: a superseded one stops within a row or two.
     pool_.setMaxThreadCount(1);
 }
 
-PreviewLoader::~PreviewLoader()
-{
+PreviewLoader::~PreviewLoader() {
     stop_.request_stop();
     pool_.waitForDone();
 }
 
-PreviewLoader::Ticket PreviewLoader::request(const QString& path, QSize targetDeviceSize)
-{
+PreviewLoader::Ticket PreviewLoader::request(const QString& path, QSize targetDeviceSize) {
     stop_.request_stop();
     stop_ = std::stop_source();
     const Ticket ticket = ++lastTicket_;
@@ -40,14 +37,12 @@ PreviewLoader::Ticket PreviewLoader::request(const QString& path, QSize targetDe
     return ticket;
 }
 
-void PreviewLoader::cancel()
-{
+void PreviewLoader::cancel() {
     stop_.request_stop();
     setCurrent(0);
 }
 
-void PreviewLoader::deliver(Ticket ticket, const PreviewResult& result)
-{
+void PreviewLoader::deliver(Ticket ticket, const PreviewResult& result) {
     if (ticket != current_) {
         return;  // cancelled or superseded after it finished
     }
@@ -59,8 +54,7 @@ void PreviewLoader::deliver(Ticket ticket, const PreviewResult& result)
     }
 }
 
-void PreviewLoader::setCurrent(Ticket ticket)
-{
+void PreviewLoader::setCurrent(Ticket ticket) {
     const bool wasPending = isPending();
     current_ = ticket;
     if (wasPending != isPending()) {

@@ -2,8 +2,7 @@
 
 namespace quillmark {
 
-int previewScaleNumerator(QSize picture, QSize target)
-{
+int previewScaleNumerator(QSize picture, QSize target) {
     if (picture.isEmpty() || target.isEmpty()) {
         return 8;
     }
@@ -18,8 +17,7 @@ int previewScaleNumerator(QSize picture, QSize target)
     return 8;
 }
 
-bool decodeScaled(JpegDecompressor& jpeg, QSize target, QImage& image)
-{
+bool decodeScaled(JpegDecompressor& jpeg, QSize target, QImage& image) {
     if (setjmp(jpeg.jump()) != 0) {
         return false;
     }

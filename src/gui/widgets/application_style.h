@@ -11,8 +11,7 @@ namespace quillmark {
 // without a base looks for the desktop's style itself, listing every style plugin installed on
 // the way, which costs milliseconds at start-up.
 // When the application's style is a proxy, the new instance is of the style beneath.
-inline QStyle* newApplicationStyle()
-{
+inline QStyle* newApplicationStyle() {
     const QStyle* style = QApplication::style();
     while (const auto* proxy = qobject_cast<const QProxyStyle*>(style)) {
         style = proxy->baseStyle();

@@ -7,8 +7,7 @@
 namespace quillmark {
 namespace {
 
-QIcon padlock(bool open)
-{
+QIcon padlock(bool open) {
     QPixmap pixmap(20, 20);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
@@ -36,8 +35,7 @@ QIcon padlock(bool open)
 QIcon closedPadlockGlyph() { return padlock(false); }
 QIcon openPadlockGlyph() { return padlock(true); }
 
-QIcon frenchFlagGlyph()
-{
+QIcon frenchFlagGlyph() {
     QPixmap pixmap(17, 12);
     QPainter painter(&pixmap);
     painter.fillRect(0, 0, 6, 12, QColor(0x00, 0x23, 0x95));
@@ -46,8 +44,7 @@ QIcon frenchFlagGlyph()
     return QIcon(pixmap);
 }
 
-QIcon englishFlagGlyph()
-{
+QIcon englishFlagGlyph() {
     QPixmap pixmap(17, 12);
     pixmap.fill(QColor(0x01, 0x21, 0x69));
     QPainter painter(&pixmap);

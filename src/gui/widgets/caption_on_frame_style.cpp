@@ -10,8 +10,7 @@ namespace {
 constexpr int kCaptionPadding = 2;
 
 // A one-pixel outline along the inside of `rect`, its four corner pixels left out.
-void drawOutlineWithoutCorners(QPainter& painter, const QRect& rect, const QColor& color)
-{
+void drawOutlineWithoutCorners(QPainter& painter, const QRect& rect, const QColor& color) {
     const int width = rect.width() - 2;
     const int height = rect.height() - 2;
     if (width <= 0 || height <= 0) {
@@ -26,12 +25,11 @@ void drawOutlineWithoutCorners(QPainter& painter, const QRect& rect, const QColo
 }  // namespace
 
 QRect CaptionOnFrameStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option,
-                                          SubControl subControl, const QWidget* widget) const
-{
+                                          SubControl subControl, const QWidget* widget) const {
     const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
-    if (control != CC_GroupBox || box == nullptr
-        || (subControl != SC_GroupBoxFrame && subControl != SC_GroupBoxLabel
-            && subControl != SC_GroupBoxContents)) {
+    if (control != CC_GroupBox || box == nullptr ||
+        (subControl != SC_GroupBoxFrame && subControl != SC_GroupBoxLabel &&
+         subControl != SC_GroupBoxContents)) {
         return QProxyStyle::subControlRect(control, option, subControl, widget);
     }
     const QFontMetrics& metrics = box->fontMetrics;
@@ -40,22 +38,20 @@ QRect CaptionOnFrameStyle::subControlRect(ComplexControl control, const QStyleOp
     switch (subControl) {
     case SC_GroupBoxLabel: {
         const int left = box->rect.left() + kCaptionIndent + kCaptionPadding;
-        const int width = box->text.isEmpty()
-            ? 0
-            : metrics.horizontalAdvance(QString(box->text).remove(QLatin1Char('&')));
+        const int width =
+            box->text.isEmpty()
+                ? 0
+                : metrics.horizontalAdvance(QString(box->text).remove(QLatin1Char('&')));
         return QRect(left, box->rect.top(), qMin(width, box->rect.right() - kCaptionIndent - left),
                      captionHeight);
     }
-    case SC_GroupBoxContents:
-        return frame.adjusted(1, 1, -1, -1);
-    default:
-        return frame;
+    case SC_GroupBoxContents: return frame.adjusted(1, 1, -1, -1);
+    default: return frame;
     }
 }
 
 void CaptionOnFrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
-                                        QPainter* painter, const QWidget* widget) const
-{
+                                        QPainter* painter, const QWidget* widget) const {
     if (element != PE_FrameGroupBox) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
@@ -72,9 +68,9 @@ void CaptionOnFrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOp
     painter->restore();
 }
 
-void CaptionOnFrameStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
-                                             QPainter* painter, const QWidget* widget) const
-{
+void CaptionOnFrameStyle::drawComplexControl(ComplexControl control,
+                                             const QStyleOptionComplex* option, QPainter* painter,
+                                             const QWidget* widget) const {
     const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
     if (control != CC_GroupBox || box == nullptr) {
         QProxyStyle::drawComplexControl(control, option, painter, widget);

@@ -8,8 +8,7 @@
 namespace quillmark {
 namespace {
 
-QFont linkFont()
-{
+QFont linkFont() {
     QFont font(interfaceFontFamily());
     font.setPointSize(12);
     font.setBold(true);
@@ -19,8 +18,7 @@ QFont linkFont()
 
 }  // namespace
 
-QColor colorFromBgr(std::uint32_t bgr)
-{
+QColor colorFromBgr(std::uint32_t bgr) {
     return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
                   static_cast<int>((bgr >> 16) & 0xFF));
 }
@@ -30,65 +28,56 @@ HyperlinkLabel::HyperlinkLabel(QWidget* parent)
       hoverFont_(linkFont()),
       hoverFontColor_(colorFromBgr(0x00FF00)),
       normalFont_(linkFont()),
-      normalFontColor_(colorFromBgr(0x008000))
-{
+      normalFontColor_(colorFromBgr(0x008000)) {
     setAttribute(Qt::WA_Hover);
 }
 
-void HyperlinkLabel::setHoverFont(const QFont& font, const QColor& color)
-{
+void HyperlinkLabel::setHoverFont(const QFont& font, const QColor& color) {
     hoverFont_ = font;
     hoverFontColor_ = color;
     update();
 }
 
-void HyperlinkLabel::setNormalFont(const QFont& font, const QColor& color)
-{
+void HyperlinkLabel::setNormalFont(const QFont& font, const QColor& color) {
     normalFont_ = font;
     normalFontColor_ = color;
     update();
 }
 
-void HyperlinkLabel::setHoverBackground(const QColor& color)
-{
+void HyperlinkLabel::setHoverBackground(const QColor& color) {
     if (color != hoverBackground_) {
         hoverBackground_ = color;
         update();
     }
 }
 
-void HyperlinkLabel::setNormalBackground(const QColor& color)
-{
+void HyperlinkLabel::setNormalBackground(const QColor& color) {
     if (color != normalBackground_) {
         normalBackground_ = color;
         update();
     }
 }
 
-void HyperlinkLabel::setAlignment(Qt::Alignment alignment)
-{
+void HyperlinkLabel::setAlignment(Qt::Alignment alignment) {
     if (alignment != alignment_) {
         alignment_ = alignment;
         update();
     }
 }
 
-void HyperlinkLabel::setWordWrap(bool wordWrap)
-{
+void HyperlinkLabel::setWordWrap(bool wordWrap) {
     if (wordWrap != wordWrap_) {
         wordWrap_ = wordWrap;
         update();
     }
 }
 
-void HyperlinkLabel::setOutline(const TextOutline& outline)
-{
+void HyperlinkLabel::setOutline(const TextOutline& outline) {
     outline_ = outline;
     update();
 }
 
-void HyperlinkLabel::setTransparent(bool transparent)
-{
+void HyperlinkLabel::setTransparent(bool transparent) {
     if (transparent != transparent_) {
         transparent_ = transparent;
         setAttribute(Qt::WA_TranslucentBackground, transparent);
@@ -96,16 +85,14 @@ void HyperlinkLabel::setTransparent(bool transparent)
     }
 }
 
-void HyperlinkLabel::setText(const QString& text)
-{
+void HyperlinkLabel::setText(const QString& text) {
     text_ = text;
     update();
 }
 
 // Qt's backing store is the off-screen bitmap: the widget is composed there and then copied to
 // the screen in one piece.
-void HyperlinkLabel::paintEvent(QPaintEvent*)
-{
+void HyperlinkLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const bool entered = mouseInside_ && isEnabled();
     const QFont& font = entered ? hoverFont_ : normalFont_;
@@ -136,34 +123,30 @@ void HyperlinkLabel::paintEvent(QPaintEvent*)
     drawTextAt(painter, textRect, flags);
 }
 
-void HyperlinkLabel::drawTextAt(QPainter& painter, const QRect& rect, int flags)
-{
+void HyperlinkLabel::drawTextAt(QPainter& painter, const QRect& rect, int flags) {
     painter.drawText(rect, flags, text_);
 }
 
-void HyperlinkLabel::enterEvent(QEnterEvent* event)
-{
+void HyperlinkLabel::enterEvent(QEnterEvent* event) {
     mouseInside_ = true;
     update();
     QWidget::enterEvent(event);
 }
 
-void HyperlinkLabel::leaveEvent(QEvent* event)
-{
+void HyperlinkLabel::leaveEvent(QEvent* event) {
     mouseInside_ = false;
     update();
     QWidget::leaveEvent(event);
 }
 
-void HyperlinkLabel::mousePressEvent(QMouseEvent* event)
-{
+void HyperlinkLabel::mousePressEvent(QMouseEvent* event) {
     pressed_ = event->button() == Qt::LeftButton;
     QWidget::mousePressEvent(event);
 }
 
-void HyperlinkLabel::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+void HyperlinkLabel::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = pressed_ && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
     pressed_ = false;
     if (click) {
         emit clicked();

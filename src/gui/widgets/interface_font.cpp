@@ -2,8 +2,7 @@
 
 namespace quillmark {
 
-QString interfaceFontFamily()
-{
+QString interfaceFontFamily() {
     // Resolved when a font is first used: Arial where it is installed, else the substitute
     // below (asking the font database now would make it list every font at start-up).
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
@@ -12,8 +11,7 @@ QString interfaceFontFamily()
 
 namespace {
 
-QFont fontOf(const QString& family, int pixelSize, bool bold)
-{
+QFont fontOf(const QString& family, int pixelSize, bool bold) {
     QFont font(family);
     font.setPixelSize(pixelSize);
     font.setBold(bold);
@@ -22,14 +20,13 @@ QFont fontOf(const QString& family, int pixelSize, bool bold)
 
 }  // namespace
 
-QFont interfaceFont(int pixelSize, bool bold)
-{
+QFont interfaceFont(int pixelSize, bool bold) {
     return fontOf(interfaceFontFamily(), pixelSize, bold);
 }
 
-QFont narrowInterfaceFont(int pixelSize, bool bold)
-{
-    QFont::insertSubstitution(QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow"));
+QFont narrowInterfaceFont(int pixelSize, bool bold) {
+    QFont::insertSubstitution(QStringLiteral("Arial Narrow"),
+                              QStringLiteral("Liberation Sans Narrow"));
     return fontOf(QStringLiteral("Arial Narrow"), pixelSize, bold);
 }
 

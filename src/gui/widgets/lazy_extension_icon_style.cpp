@@ -13,28 +13,24 @@ namespace {
 class DeferredIconEngine final : public QIconEngine {
 public:
     DeferredIconEngine(const QStyle* style, QStyle::StandardPixmap icon)
-        : source_(std::make_shared<Source>(Source{const_cast<QStyle*>(style), icon, std::nullopt}))
-    {
-    }
+        : source_(
+              std::make_shared<Source>(Source{const_cast<QStyle*>(style), icon, std::nullopt})) {}
 
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
-    {
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
         loaded().paint(painter, rect, Qt::AlignCenter, mode, state);
     }
-    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
         return loaded().actualSize(size, mode, state);
     }
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
         return loaded().pixmap(size, mode, state);
     }
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
-    {
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override {
         return loaded().pixmap(size, scale, mode, state);
     }
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
-    {
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
         return loaded().availableSizes(mode, state);
     }
     QString key() const override { return QStringLiteral("DeferredIconEngine"); }
@@ -47,10 +43,10 @@ private:
         std::optional<QIcon> loaded;
     };
 
-    QIcon& loaded()
-    {
+    QIcon& loaded() {
         if (!source_->loaded) {
-            source_->loaded = source_->style ? source_->style->standardIcon(source_->icon) : QIcon();
+            source_->loaded =
+                source_->style ? source_->style->standardIcon(source_->icon) : QIcon();
         }
         return *source_->loaded;
     }
@@ -64,10 +60,10 @@ private:
 LazyExtensionIconStyle::LazyExtensionIconStyle(QStyle* base) : QProxyStyle(base) {}
 
 QIcon LazyExtensionIconStyle::standardIcon(StandardPixmap icon, const QStyleOption* option,
-                                           const QWidget* widget) const
-{
-    if ((icon == SP_ToolBarHorizontalExtensionButton || icon == SP_ToolBarVerticalExtensionButton)
-        && option == nullptr) {
+                                           const QWidget* widget) const {
+    if ((icon == SP_ToolBarHorizontalExtensionButton ||
+         icon == SP_ToolBarVerticalExtensionButton) &&
+        option == nullptr) {
         return QIcon(new DeferredIconEngine(baseStyle(), icon));
     }
     return QProxyStyle::standardIcon(icon, option, widget);

@@ -8,31 +8,24 @@
 
 namespace quillmark {
 
-qsizetype storedLength(const QString& text)
-{
-    return text.size() + text.count(QLatin1Char('\n'));
-}
+qsizetype storedLength(const QString& text) { return text.size() + text.count(QLatin1Char('\n')); }
 
 LimitedPlainTextEdit::LimitedPlainTextEdit(qsizetype maxLength, QWidget* parent)
-    : QPlainTextEdit(parent), maxLength_(maxLength)
-{
-}
+    : QPlainTextEdit(parent), maxLength_(maxLength) {}
 
-qsizetype LimitedPlainTextEdit::storedLength() const
-{
+qsizetype LimitedPlainTextEdit::storedLength() const {
     return quillmark::storedLength(toPlainText());
 }
 
-qsizetype LimitedPlainTextEdit::room() const
-{
+qsizetype LimitedPlainTextEdit::room() const {
     const QString selected = textCursor().selection().toPlainText();
     return maxLength_ - (storedLength() - quillmark::storedLength(selected));
 }
 
-void LimitedPlainTextEdit::keyPressEvent(QKeyEvent* event)
-{
+void LimitedPlainTextEdit::keyPressEvent(QKeyEvent* event) {
     // While Tab moves the focus, Ctrl+Tab types the tab.
-    if (tabChangesFocus() && event->key() == Qt::Key_Tab && event->modifiers() == Qt::ControlModifier) {
+    if (tabChangesFocus() && event->key() == Qt::Key_Tab &&
+        event->modifiers() == Qt::ControlModifier) {
         if (room() >= 1) {
             insertPlainText(QStringLiteral("\t"));
         }
@@ -41,9 +34,10 @@ void LimitedPlainTextEdit::keyPressEvent(QKeyEvent* event)
     }
     const bool lineBreak = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const QString text = event->text();
-    const bool inserts = lineBreak
-        || (!text.isEmpty() && (text.at(0).isPrint() || text.at(0) == QLatin1Char('\t'))
-            && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)));
+    const bool inserts =
+        lineBreak ||
+        (!text.isEmpty() && (text.at(0).isPrint() || text.at(0) == QLatin1Char('\t')) &&
+         !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)));
     if (inserts) {
         const qsizetype needed = lineBreak ? 2 : quillmark::storedLength(text);
         if (needed > room()) {
@@ -54,8 +48,7 @@ void LimitedPlainTextEdit::keyPressEvent(QKeyEvent* event)
     QPlainTextEdit::keyPressEvent(event);
 }
 
-void LimitedPlainTextEdit::insertFromMimeData(const QMimeData* source)
-{
+void LimitedPlainTextEdit::insertFromMimeData(const QMimeData* source) {
     if (source == nullptr || !source->hasText()) {
         QPlainTextEdit::insertFromMimeData(source);
         return;
@@ -79,10 +72,9 @@ void LimitedPlainTextEdit::insertFromMimeData(const QMimeData* source)
     }
 }
 
-void LimitedPlainTextEdit::inputMethodEvent(QInputMethodEvent* event)
-{
-    if (!event->commitString().isEmpty()
-        && quillmark::storedLength(event->commitString()) > room()) {
+void LimitedPlainTextEdit::inputMethodEvent(QInputMethodEvent* event) {
+    if (!event->commitString().isEmpty() &&
+        quillmark::storedLength(event->commitString()) > room()) {
         QInputMethodEvent emptied(event->preeditString(), event->attributes());
         QPlainTextEdit::inputMethodEvent(&emptied);
         return;

@@ -12,8 +12,7 @@ public:
 
     int styleHint(StyleHint hint, const QStyleOption* option = nullptr,
                   const QWidget* widget = nullptr,
-                  QStyleHintReturn* returnData = nullptr) const override
-    {
+                  QStyleHintReturn* returnData = nullptr) const override {
         if (hint == SH_LineEdit_PasswordCharacter) {
             return kMaskCharacter;
         }

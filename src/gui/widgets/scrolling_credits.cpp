@@ -8,8 +8,7 @@ namespace quillmark {
 namespace {
 
 // "R,G,B": three decimal numbers of one to three digits, each at most 255.
-std::optional<QColor> parseColor(QStringView text)
-{
+std::optional<QColor> parseColor(QStringView text) {
     const QList<QStringView> parts = text.split(u',');
     if (parts.size() != 3) {
         return std::nullopt;
@@ -33,8 +32,7 @@ std::optional<QColor> parseColor(QStringView text)
     return QColor(rgb[0], rgb[1], rgb[2]);
 }
 
-QStringList demonstrationCredits()
-{
+QStringList demonstrationCredits() {
     return {QStringLiteral("&b&uScrolling credits"), QString(),
             QStringLiteral("&iEach line is centred"),
             QStringLiteral("&c255,200,0;and drawn in its own colour"),
@@ -43,8 +41,7 @@ QStringList demonstrationCredits()
 
 }  // namespace
 
-CreditLine parseCreditMarkup(const QString& line)
-{
+CreditLine parseCreditMarkup(const QString& line) {
     CreditLine parsed;
     for (qsizetype i = 0; i < line.size(); ++i) {
         const QChar c = line[i];
@@ -56,18 +53,10 @@ CreditLine parseCreditMarkup(const QString& line)
             break;  // a final "&" is dropped
         }
         switch (line[i].toLower().unicode()) {
-        case u'&':
-            parsed.text += u'&';
-            break;
-        case u'b':
-            parsed.bold = true;
-            break;
-        case u'i':
-            parsed.italic = true;
-            break;
-        case u'u':
-            parsed.underline = true;
-            break;
+        case u'&': parsed.text += u'&'; break;
+        case u'b': parsed.bold = true; break;
+        case u'i': parsed.italic = true; break;
+        case u'u': parsed.underline = true; break;
         case u'c': {
             const qsizetype end = line.indexOf(u';', i + 1);
             if (end < 0) {
@@ -78,65 +67,53 @@ CreditLine parseCreditMarkup(const QString& line)
             i = end;
             break;
         }
-        default:
-            break;  // an unknown command is dropped with its "&"
+        default: break;  // an unknown command is dropped with its "&"
         }
     }
     return parsed;
 }
 
 ScrollingCredits::ScrollingCredits(QWidget* parent)
-    : QWidget(parent), credits_(demonstrationCredits()), creditsFont_(QStringLiteral("Tahoma"))
-{
+    : QWidget(parent), credits_(demonstrationCredits()), creditsFont_(QStringLiteral("Tahoma")) {
     resize(305, 201);
     timer_.setInterval(static_cast<int>(interval_));
     connect(&timer_, &QTimer::timeout, this, &ScrollingCredits::tick);
 }
 
-void ScrollingCredits::setCredits(const QStringList& lines)
-{
+void ScrollingCredits::setCredits(const QStringList& lines) {
     credits_ = lines;
     repaint();
 }
 
-void ScrollingCredits::setCreditsFont(const QFont& font, const QColor& color)
-{
+void ScrollingCredits::setCreditsFont(const QFont& font, const QColor& color) {
     creditsFont_ = font;
     creditsFontColor_ = color;
     update();
 }
 
-void ScrollingCredits::setBackgroundColor(const QColor& color)
-{
+void ScrollingCredits::setBackgroundColor(const QColor& color) {
     backgroundColor_ = color;
     update();
 }
 
-void ScrollingCredits::setBorderColor(const QColor& color)
-{
+void ScrollingCredits::setBorderColor(const QColor& color) {
     borderColor_ = color;
     update();
 }
 
-void ScrollingCredits::setShowBorder(bool show)
-{
+void ScrollingCredits::setShowBorder(bool show) {
     showBorder_ = show;
     update();
 }
 
-void ScrollingCredits::setBackgroundImage(const QImage& image)
-{
+void ScrollingCredits::setBackgroundImage(const QImage& image) {
     backgroundImage_ = image;
     update();
 }
 
-int ScrollingCredits::lineHeight() const
-{
-    return QFontMetrics(creditsFont_).height();
-}
+int ScrollingCredits::lineHeight() const { return QFontMetrics(creditsFont_).height(); }
 
-void ScrollingCredits::setAnimated(bool on)
-{
+void ScrollingCredits::setAnimated(bool on) {
     reset();
     animate_ = on;
     if (on) {
@@ -146,14 +123,12 @@ void ScrollingCredits::setAnimated(bool on)
     repaint();
 }
 
-void ScrollingCredits::setInterval(unsigned milliseconds)
-{
+void ScrollingCredits::setInterval(unsigned milliseconds) {
     interval_ = milliseconds;
     timer_.setInterval(static_cast<int>(milliseconds));
 }
 
-void ScrollingCredits::setCreditsVisible(bool on)
-{
+void ScrollingCredits::setCreditsVisible(bool on) {
     if (on == visible_) {
         return;
     }
@@ -163,19 +138,14 @@ void ScrollingCredits::setCreditsVisible(bool on)
     updateTimer();
 }
 
-void ScrollingCredits::resetAnimation()
-{
+void ScrollingCredits::resetAnimation() {
     y_ = height();
     lastShown_ = -1;
 }
 
-void ScrollingCredits::reset()
-{
-    y_ = lineHeight() + height();
-}
+void ScrollingCredits::reset() { y_ = lineHeight() + height(); }
 
-void ScrollingCredits::updateTimer()
-{
+void ScrollingCredits::updateTimer() {
     if (animate_ && visible_ && isVisible()) {
         timer_.start();
     } else {
@@ -183,8 +153,7 @@ void ScrollingCredits::updateTimer()
     }
 }
 
-void ScrollingCredits::tick()
-{
+void ScrollingCredits::tick() {
     const int lines = static_cast<int>(credits_.size());
     if (y_ < -(lines * lineHeight())) {
         notifyLastCreditPassed();
@@ -195,18 +164,11 @@ void ScrollingCredits::tick()
     repaint();
 }
 
-void ScrollingCredits::notifyCreditShown(const QString& text)
-{
-    emit creditShown(text);
-}
+void ScrollingCredits::notifyCreditShown(const QString& text) { emit creditShown(text); }
 
-void ScrollingCredits::notifyLastCreditPassed()
-{
-    emit lastCreditPassed();
-}
+void ScrollingCredits::notifyLastCreditPassed() { emit lastCreditPassed(); }
 
-void ScrollingCredits::compose()
-{
+void ScrollingCredits::compose() {
     if (offscreen_.size() != size()) {
         offscreen_ = QImage(size(), QImage::Format_RGB32);
     }
@@ -260,8 +222,7 @@ void ScrollingCredits::compose()
     }
 }
 
-void ScrollingCredits::paintEvent(QPaintEvent*)
-{
+void ScrollingCredits::paintEvent(QPaintEvent*) {
     if (!visible_) {
         return;
     }
@@ -269,28 +230,24 @@ void ScrollingCredits::paintEvent(QPaintEvent*)
     QPainter(this).drawImage(0, 0, offscreen_);
 }
 
-void ScrollingCredits::showEvent(QShowEvent* event)
-{
+void ScrollingCredits::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     updateTimer();
 }
 
-void ScrollingCredits::hideEvent(QHideEvent* event)
-{
+void ScrollingCredits::hideEvent(QHideEvent* event) {
     timer_.stop();  // nothing runs while the credits are hidden
     QWidget::hideEvent(event);
 }
 
-void ScrollingCredits::mousePressEvent(QMouseEvent* event)
-{
+void ScrollingCredits::mousePressEvent(QMouseEvent* event) {
     pressed_ = event->button() == Qt::LeftButton;
     QWidget::mousePressEvent(event);
 }
 
-void ScrollingCredits::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool click = pressed_ && event->button() == Qt::LeftButton
-        && rect().contains(event->position().toPoint());
+void ScrollingCredits::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = pressed_ && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
     pressed_ = false;
     if (click) {
         emit clicked();

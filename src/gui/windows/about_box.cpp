@@ -19,8 +19,7 @@ namespace quillmark {
 namespace {
 
 // The picture behind the credits, a JPEG shipped inside the program.
-QImage backgroundPicture(QSize size)
-{
+QImage backgroundPicture(QSize size) {
     QFile file(QStringLiteral(":/about/about_background.jpg"));
     if (!file.open(QIODevice::ReadOnly)) {
         return {};
@@ -34,8 +33,7 @@ QImage backgroundPicture(QSize size)
 
 }  // namespace
 
-QStringList AboutBox::creditLines()
-{
+QStringList AboutBox::creditLines() {
     const QString link = QStringLiteral("&b&u&c0,255,255;");
     return {
         QStringLiteral("&b&uQuillmark"),
@@ -53,8 +51,7 @@ QStringList AboutBox::creditLines()
 
 AboutBox::AboutBox(UrlOpener openUrl, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
-      openUrl_(openUrl ? std::move(openUrl) : desktopUrlOpener())
-{
+      openUrl_(openUrl ? std::move(openUrl) : desktopUrlOpener()) {
     setObjectName(QString::fromLatin1(window_names::about.data(), window_names::about.size()));
     setWindowTitle(QStringLiteral("Quillmark"));
     setFixedSize(kWidth, kHeight);
@@ -90,8 +87,7 @@ AboutBox::AboutBox(UrlOpener openUrl, QWidget* parent)
     applyLanguage(*this, Language::English);
 }
 
-void AboutBox::showEvent(QShowEvent* event)
-{
+void AboutBox::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // Decoded when first needed, not while the program starts.
     if (credits->backgroundImage().isNull()) {
@@ -101,30 +97,22 @@ void AboutBox::showEvent(QShowEvent* event)
     credits->setAnimated(true);
 }
 
-void AboutBox::hideEvent(QHideEvent* event)
-{
+void AboutBox::hideEvent(QHideEvent* event) {
     credits->setAnimated(false);
     QDialog::hideEvent(event);
 }
 
-bool AboutBox::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == closeMark && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+bool AboutBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == closeMark && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         onCloseMarkClicked();
         return true;
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void AboutBox::onCloseMarkClicked()
-{
-    reject();
-}
+void AboutBox::onCloseMarkClicked() { reject(); }
 
-void AboutBox::onCreditsClicked()
-{
-    openUrl_(QUrl(QString::fromLatin1(project::kWebsite)));
-}
+void AboutBox::onCreditsClicked() { openUrl_(QUrl(QString::fromLatin1(project::kWebsite))); }
 
 }  // namespace quillmark

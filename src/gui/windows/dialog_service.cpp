@@ -1,37 +1,33 @@
 #include "windows/dialog_service.h"
-#include "windows/file_dialogs.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "windows/file_dialogs.h"
+
 namespace quillmark {
 
-void QtDialogService::error(const QString& text)
-{
+void QtDialogService::error(const QString& text) {
     QMessageBox::critical(parent_, QApplication::applicationDisplayName(), text);
 }
 
-void QtDialogService::information(const QString& text)
-{
+void QtDialogService::information(const QString& text) {
     QMessageBox::information(parent_, QApplication::applicationDisplayName(), text);
 }
 
-bool QtDialogService::confirm(const QString& text)
-{
+bool QtDialogService::confirm(const QString& text) {
     return QMessageBox::question(parent_, QApplication::applicationDisplayName(), text,
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-        == QMessageBox::Yes;
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
 }
 
-std::optional<QString> QtDialogService::choosePicture(const QString& filter)
-{
+std::optional<QString> QtDialogService::choosePicture(const QString& filter) {
     return chooseFileToOpen(parent_, filter);
 }
 
-QString qtFileFilter(const QString& filter)
-{
+QString qtFileFilter(const QString& filter) {
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {

@@ -13,15 +13,13 @@ namespace quillmark {
 // Ends the process as soon as `window` has been exposed (shown and painted) for the first time,
 // without running anything queued after that paint or tearing down: what the process has used by
 // then is its start-up. Used to measure start-up.
-inline void exitAfterFirstExpose(QWidget& window)
-{
+inline void exitAfterFirstExpose(QWidget& window) {
     class ExposeWatcher final : public QObject {
     public:
         using QObject::QObject;
 
     protected:
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
+        bool eventFilter(QObject* watched, QEvent* event) override {
             if (event->type() == QEvent::Expose) {
                 if (auto* shown = qobject_cast<QWindow*>(watched); shown && shown->isExposed()) {
                     // Queued now, before the paint this exposure causes: it runs once that paint

@@ -6,23 +6,21 @@
 
 namespace quillmark {
 
-std::optional<QString> chooseFileToOpen(QWidget* parent, const QString& filter)
-{
-    const QString path = QFileDialog::getOpenFileName(parent, QString(), QString(), qtFileFilter(filter));
+std::optional<QString> chooseFileToOpen(QWidget* parent, const QString& filter) {
+    const QString path =
+        QFileDialog::getOpenFileName(parent, QString(), QString(), qtFileFilter(filter));
     if (path.isEmpty()) {
         return std::nullopt;
     }
     return path;
 }
 
-std::optional<QString> QtFileDialogs::openFile(const QString& filter)
-{
+std::optional<QString> QtFileDialogs::openFile(const QString& filter) {
     return chooseFileToOpen(parent_, filter);
 }
 
 std::optional<QString> QtFileDialogs::saveFile(const QString& filter, const QString& proposedName,
-                                               const QString& defaultSuffix)
-{
+                                               const QString& defaultSuffix) {
     QFileDialog dialog(parent_);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(qtFileFilter(filter));

@@ -11,14 +11,12 @@ namespace {
 class FirstPaintWatcher final : public QObject {
 public:
     FirstPaintWatcher(QWidget& window, std::function<void()> work)
-        : QObject(&window), work_(std::move(work))
-    {
+        : QObject(&window), work_(std::move(work)) {
         window.installEventFilter(this);
     }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
             // Queued, so the paint under way completes and reaches the screen first.
@@ -37,8 +35,7 @@ private:
 
 }  // namespace
 
-void afterFirstPaint(QWidget& window, std::function<void()> work)
-{
+void afterFirstPaint(QWidget& window, std::function<void()> work) {
     new FirstPaintWatcher(window, std::move(work));
 }
 

@@ -29,8 +29,8 @@
 namespace quillmark {
 namespace {
 
-constexpr Qt::WindowFlags kToolWindow = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                      | Qt::WindowCloseButtonHint;
+constexpr Qt::WindowFlags kToolWindow =
+    Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 constexpr Qt::WindowFlags kPromptWindow = Qt::Dialog | Qt::FramelessWindowHint;
 
 }  // namespace
@@ -45,8 +45,7 @@ KeyWindow::KeyWindow(KeyFiles files, std::shared_ptr<DialogService> dialogs,
       capsLock_(capsLock ? std::move(capsLock) : [] { return false; }),
       maskStyle_(std::make_unique<PasswordMaskStyle>(newApplicationStyle())),
       groupStyle_(std::make_unique<CaptionOnFrameStyle>(newApplicationStyle())),
-      language_(Language::English)
-{
+      language_(Language::English) {
     setObjectName(QString::fromLatin1(window_names::keys.data(), window_names::keys.size()));
     setWindowTitle(QStringLiteral("Keys"));
     setFont(interfaceFont(13));
@@ -82,32 +81,23 @@ KeyWindow::KeyWindow(KeyFiles files, std::shared_ptr<DialogService> dialogs,
     showPanel(Panel::List);
 }
 
-KeyWindow::~KeyWindow()
-{
+KeyWindow::~KeyWindow() {
     // The controls must let go of their styles before the styles are destroyed.
-    for (QWidget* styled :
-         std::initializer_list<QWidget*>{passwordEdit, promptEdit, nameGroup, emailGroup, passwordGroup}) {
+    for (QWidget* styled : std::initializer_list<QWidget*>{passwordEdit, promptEdit, nameGroup,
+                                                           emailGroup, passwordGroup}) {
         styled->setStyle(nullptr);
     }
 }
 
-QString KeyWindow::text(const BilingualText& texts) const
-{
-    return qtText(texts, language_);
-}
+QString KeyWindow::text(const BilingualText& texts) const { return qtText(texts, language_); }
 
-QString KeyWindow::dialogFilter(const char* dialog) const
-{
+QString KeyWindow::dialogFilter(const char* dialog) const {
     return languageEntry(window_names::keys, dialog, TextRole::Filter).in(language_);
 }
 
-void KeyWindow::setLanguage(Language language)
-{
-    applyLanguage(*this, language);
-}
+void KeyWindow::setLanguage(Language language) { applyLanguage(*this, language); }
 
-void KeyWindow::changeEvent(QEvent* event)
-{
+void KeyWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
         // The texts the window composes itself.
         language_ = windowLanguage(*this);
@@ -123,8 +113,7 @@ void KeyWindow::changeEvent(QEvent* event)
     QDialog::changeEvent(event);
 }
 
-void KeyWindow::showPanel(Panel shown)
-{
+void KeyWindow::showPanel(Panel shown) {
     panel_ = shown;
     listPanel->setVisible(shown == Panel::List);
     creationPanel->setVisible(shown == Panel::Creation);
@@ -135,13 +124,12 @@ void KeyWindow::showPanel(Panel shown)
     adjustSize();
 }
 
-void KeyWindow::centreOnScreen()
-{
-    quillmark::centreOnScreen(*this, parentWidget() != nullptr ? parentWidget()->screen() : screen());
+void KeyWindow::centreOnScreen() {
+    quillmark::centreOnScreen(*this,
+                              parentWidget() != nullptr ? parentWidget()->screen() : screen());
 }
 
-void KeyWindow::openAsToolWindow(Panel shown, const BilingualText& caption)
-{
+void KeyWindow::openAsToolWindow(Panel shown, const BilingualText& caption) {
     if (isModal() && isVisible()) {
         return;  // the prompt is being answered
     }
@@ -158,27 +146,23 @@ void KeyWindow::openAsToolWindow(Panel shown, const BilingualText& caption)
     activateWindow();
 }
 
-void KeyWindow::showKeyList()
-{
+void KeyWindow::showKeyList() {
     loadList(true);
     openAsToolWindow(Panel::List, texts::keyListCaption);
 }
 
-void KeyWindow::showKeyCreation()
-{
+void KeyWindow::showKeyCreation() {
     loadCreationSettings();
     openAsToolWindow(Panel::Creation, texts::keyCreationCaption);
     nameEdit->setFocus();
 }
 
-void KeyWindow::showEvent(QShowEvent* event)
-{
+void KeyWindow::showEvent(QShowEvent* event) {
     centreOnScreen();
     QDialog::showEvent(event);
 }
 
-bool KeyWindow::event(QEvent* event)
-{
+bool KeyWindow::event(QEvent* event) {
     const bool handled = QDialog::event(event);
     if (event->type() == QEvent::WindowActivate) {
         onActivated();
@@ -186,30 +170,26 @@ bool KeyWindow::event(QEvent* event)
     return handled;
 }
 
-void KeyWindow::onActivated()
-{
+void KeyWindow::onActivated() {
     // The store may have changed meanwhile (a key imported by a second start).
     if (panel_ == Panel::List) {
         loadList(false);
     }
 }
 
-void KeyWindow::onCapsLockChanged(bool on)
-{
+void KeyWindow::onCapsLockChanged(bool on) {
     passwordGroup->setTitle(text(on ? texts::passwordCaps : texts::password));
     promptLabel->setText(passwordPromptCaption(on, language_));
 }
 
-void KeyWindow::done(int result)
-{
+void KeyWindow::done(int result) {
     if (panel_ == Panel::Prompt) {
         promptEdit->clear();
     }
     QDialog::done(result);
 }
 
-std::optional<SecretText> KeyWindow::askPassPhrase()
-{
+std::optional<SecretText> KeyWindow::askPassPhrase() {
     passPhrase_.reset();
     privateKeyMissing = 0;
     hide();
@@ -224,8 +204,7 @@ std::optional<SecretText> KeyWindow::askPassPhrase()
     return passPhrase;
 }
 
-void KeyWindow::loadPromptSettings()
-{
+void KeyWindow::loadPromptSettings() {
     SettingsStore store;
     if (const std::optional<int> masked = store.read(settings::password3)) {
         promptHidePasswordCheck->setChecked(*masked == 1);
@@ -236,15 +215,13 @@ void KeyWindow::loadPromptSettings()
                                                                  : QLineEdit::Normal);
 }
 
-void KeyWindow::onPromptHidePasswordToggled()
-{
+void KeyWindow::onPromptHidePasswordToggled() {
     const bool masked = promptHidePasswordCheck->isChecked();
     promptEdit->setEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
     SettingsStore().write(settings::password3, masked ? 1 : 0);
 }
 
-void KeyWindow::confirmPassword()
-{
+void KeyWindow::confirmPassword() {
     if (panel_ != Panel::Prompt) {
         return;
     }
@@ -270,8 +247,7 @@ void KeyWindow::confirmPassword()
     }
 }
 
-void KeyWindow::showError(const std::exception& error, const QString& context)
-{
+void KeyWindow::showError(const std::exception& error, const QString& context) {
     dialogs_->error(errorText(error, context, language_));
 }
 

@@ -11,21 +11,20 @@
 #include "keys/key_pair.h"
 #include "keys/key_text.h"
 #include "platform/file_copier.h"
+#include "platform/settings_store.h"
 #include "windows/dialog_service.h"
 #include "windows/file_dialogs.h"
 #include "windows/key_window.h"
-#include "platform/settings_store.h"
-#include "windows/window_texts.h"
 #include "windows/password_caption.h"
 #include "windows/text_conversion.h"
+#include "windows/window_texts.h"
 
 namespace quillmark {
 namespace {
 
 // The text as stored; when a character cannot be stored, each such character stands as "?"
 // (so the checks still see the text's length and its "@") and the first one is noted.
-std::string storedOrStandIn(const QString& typed, std::optional<QString>& unstorable)
-{
+std::string storedOrStandIn(const QString& typed, std::optional<QString>& unstorable) {
     try {
         return storedText(typed);
     } catch (const UserError& error) {
@@ -54,8 +53,7 @@ public:
 
 }  // namespace
 
-void KeyWindow::loadCreationSettings()
-{
+void KeyWindow::loadCreationSettings() {
     SettingsStore store;
     if (const std::optional<int> masked = store.read(settings::password2)) {
         if (*masked == 1) {
@@ -70,33 +68,30 @@ void KeyWindow::loadCreationSettings()
     onPasswordEdited();
 }
 
-void KeyWindow::onHidePasswordToggled()
-{
+void KeyWindow::onHidePasswordToggled() {
     passwordEdit->setEchoMode(hidePasswordCheck->isChecked() ? QLineEdit::Password
                                                              : QLineEdit::Normal);
 }
 
-void KeyWindow::onPasswordEdited()
-{
+void KeyWindow::onPasswordEdited() {
     passwordGroup->setTitle(passwordCaption(passwordEdit->text().size(), capsLock_(), language_));
 }
 
-std::optional<QString> KeyWindow::ownerOfExistingPair() const
-{
+std::optional<QString> KeyWindow::ownerOfExistingPair() const {
     try {
         if (const std::optional<KeyRecipe> recipe = loadRecipe(files_.secretKey)) {
-            return shownText(recipe->name) + QStringLiteral(" <") + shownText(recipe->email)
-                + QLatin1Char('>');
+            return shownText(recipe->name) + QStringLiteral(" <") + shownText(recipe->email) +
+                   QLatin1Char('>');
         }
         const PublicKeyEntry owner = readPublicKeyFile(files_.publicKey);
-        return shownText(owner.name) + QStringLiteral(" <") + shownText(owner.email) + QLatin1Char('>');
+        return shownText(owner.name) + QStringLiteral(" <") + shownText(owner.email) +
+               QLatin1Char('>');
     } catch (const std::exception&) {
         return std::nullopt;
     }
 }
 
-void KeyWindow::onCreateClicked()
-{
+void KeyWindow::onCreateClicked() {
     const QString name = nameEdit->text();
     const QString email = emailEdit->text();
     // The checks run in their order on the texts as typed; a character that cannot be stored
@@ -123,9 +118,9 @@ void KeyWindow::onCreateClicked()
     ExistingKeyPair existing = ExistingKeyPair::Refuse;
     if (keyPairExists(files_)) {
         const std::optional<QString> owner = ownerOfExistingPair();
-        if (!dialogs_->confirm(text(texts::replaceKeyPair)
-                                   .arg(owner ? QStringLiteral(" (") + *owner + QLatin1Char(')')
-                                              : QString()))) {
+        if (!dialogs_->confirm(
+                text(texts::replaceKeyPair)
+                    .arg(owner ? QStringLiteral(" (") + *owner + QLatin1Char(')') : QString()))) {
             return;
         }
         existing = ExistingKeyPair::KeepAsBackup;
@@ -150,8 +145,7 @@ void KeyWindow::onCreateClicked()
     accept();
 }
 
-void KeyWindow::exportPublicKey()
-{
+void KeyWindow::exportPublicKey() {
     QString proposed;
     try {
         proposed = shownText(proposedExportName(files_));
@@ -166,8 +160,8 @@ void KeyWindow::exportPublicKey()
     }
     const std::filesystem::path target = withPublicKeyExtension(toPath(*chosen));
     std::error_code ignored;
-    if (std::filesystem::exists(target, ignored)
-        && !dialogs_->confirm(text(texts::replaceExport).arg(fromPath(target)))) {
+    if (std::filesystem::exists(target, ignored) &&
+        !dialogs_->confirm(text(texts::replaceExport).arg(fromPath(target)))) {
         return;
     }
     try {

@@ -26,16 +26,14 @@ constexpr int kPromptHeight = 113;
 constexpr int kNameColumnWidth = 140;
 constexpr int kEmailColumnWidth = 160;
 
-QFrame* panelFrame(QWidget* parent, const char* name, int width, int height)
-{
+QFrame* panelFrame(QWidget* parent, const char* name, int width, int height) {
     auto* frame = new QFrame(parent);
     frame->setObjectName(QString::fromLatin1(name));
     frame->setFixedSize(width, height);
     return frame;
 }
 
-QLineEdit* field(QGroupBox* box, const char* name, int maxLength)
-{
+QLineEdit* field(QGroupBox* box, const char* name, int maxLength) {
     auto* edit = place(new QLineEdit(box), name, 8, 17, box->width() - 16, 24);
     edit->setMaxLength(maxLength);
     return edit;
@@ -43,18 +41,17 @@ QLineEdit* field(QGroupBox* box, const char* name, int maxLength)
 
 // caption null: the language table gives it.
 QPushButton* button(QWidget* parent, const char* name, const char* caption, int left, int top,
-                    int width, int height)
-{
-    auto* pushButton = place(new QPushButton(caption ? QString::fromUtf8(caption) : QString(), parent),
-                             name, left, top, width, height);
+                    int width, int height) {
+    auto* pushButton =
+        place(new QPushButton(caption ? QString::fromUtf8(caption) : QString(), parent), name, left,
+              top, width, height);
     pushButton->setAutoDefault(false);
     return pushButton;
 }
 
 }  // namespace
 
-void KeyWindow::buildListPanel()
-{
+void KeyWindow::buildListPanel() {
     listPanel = panelFrame(this, "listPanel", kPanelWidth, kPanelHeight);
     keysTable = place(new QTableWidget(0, 3, listPanel), "keysTable", 0, 0, kPanelWidth, 305);
     keysTable->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -77,8 +74,7 @@ void KeyWindow::buildListPanel()
     deleteButton = button(listPanel, "deleteButton", "Delete", 232, 308, 89, 25);
 }
 
-void KeyWindow::buildCreationPanel()
-{
+void KeyWindow::buildCreationPanel() {
     creationPanel = panelFrame(this, "creationPanel", kPanelWidth, kPanelHeight);
     nameGroup = groupBox(creationPanel, "nameGroup", 8, 24, 441, 49, groupStyle_.get());
     nameEdit = field(nameGroup, "nameEdit", static_cast<int>(kMaximumNameLength));
@@ -93,8 +89,7 @@ void KeyWindow::buildCreationPanel()
     createButton->setFont(interfaceFont(16, true));
 }
 
-void KeyWindow::buildPromptPanel()
-{
+void KeyWindow::buildPromptPanel() {
     promptPanel = panelFrame(this, "promptPanel", kPromptWidth, kPromptHeight);
     promptPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     promptLabel = place(new QLabel(promptPanel), "promptLabel", 8, 8, 217, 16);

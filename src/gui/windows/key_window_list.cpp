@@ -9,14 +9,13 @@
 #include "windows/dialog_service.h"
 #include "windows/file_dialogs.h"
 #include "windows/key_window.h"
-#include "windows/window_texts.h"
 #include "windows/text_conversion.h"
+#include "windows/window_texts.h"
 
 namespace quillmark {
 namespace {
 
-QTableWidgetItem* cell(const std::string& stored)
-{
+QTableWidgetItem* cell(const std::string& stored) {
     auto* item = new QTableWidgetItem(shownText(stored));
     item->setToolTip(item->text());
     return item;
@@ -24,8 +23,7 @@ QTableWidgetItem* cell(const std::string& stored)
 
 }  // namespace
 
-void KeyWindow::loadList(bool reportDamage)
-{
+void KeyWindow::loadList(bool reportDamage) {
     const std::optional<PublicKeyEntry> selected = selectedEntry();
     listed_.clear();
     try {
@@ -49,14 +47,12 @@ void KeyWindow::loadList(bool reportDamage)
     selectEntry(selected);
 }
 
-void KeyWindow::setListHeader()
-{
+void KeyWindow::setListHeader() {
     keysTable->setHorizontalHeaderLabels(
         {text(texts::keyListName), text(texts::keyListEmail), text(texts::keyListKey)});
 }
 
-std::optional<PublicKeyEntry> KeyWindow::selectedEntry() const
-{
+std::optional<PublicKeyEntry> KeyWindow::selectedEntry() const {
     const QModelIndexList rows = keysTable->selectionModel()->selectedRows();
     if (rows.isEmpty()) {
         return std::nullopt;
@@ -68,8 +64,7 @@ std::optional<PublicKeyEntry> KeyWindow::selectedEntry() const
     return listed_[row];
 }
 
-void KeyWindow::selectEntry(const std::optional<PublicKeyEntry>& entry)
-{
+void KeyWindow::selectEntry(const std::optional<PublicKeyEntry>& entry) {
     const auto at = entry ? std::find(listed_.begin(), listed_.end(), *entry) : listed_.end();
     if (at == listed_.end()) {
         keysTable->clearSelection();
@@ -78,17 +73,17 @@ void KeyWindow::selectEntry(const std::optional<PublicKeyEntry>& entry)
     keysTable->selectRow(static_cast<int>(at - listed_.begin()));
 }
 
-void KeyWindow::onAddClicked()
-{
-    if (const std::optional<QString> chosen = fileDialogs_->openFile(dialogFilter("importDialog"))) {
+void KeyWindow::onAddClicked() {
+    if (const std::optional<QString> chosen =
+            fileDialogs_->openFile(dialogFilter("importDialog"))) {
         importPublicKey(*chosen);
     }
 }
 
-bool KeyWindow::importPublicKey(const QString& publicKeyFile)
-{
+bool KeyWindow::importPublicKey(const QString& publicKeyFile) {
     try {
-        const PublicKeyEntry added = quillmark::importPublicKey(toPath(publicKeyFile), files_.store);
+        const PublicKeyEntry added =
+            quillmark::importPublicKey(toPath(publicKeyFile), files_.store);
         loadList(false);
         selectEntry(added);
         emit storeChanged();
@@ -101,14 +96,13 @@ bool KeyWindow::importPublicKey(const QString& publicKeyFile)
     }
 }
 
-void KeyWindow::onDeleteClicked()
-{
+void KeyWindow::onDeleteClicked() {
     const std::optional<PublicKeyEntry> entry = selectedEntry();
     if (!entry) {
         return;
     }
-    const auto row = static_cast<std::size_t>(std::find(listed_.begin(), listed_.end(), *entry)
-                                              - listed_.begin());
+    const auto row = static_cast<std::size_t>(std::find(listed_.begin(), listed_.end(), *entry) -
+                                              listed_.begin());
     try {
         deletePublicKey(*entry, files_.store);
     } catch (const std::exception& error) {

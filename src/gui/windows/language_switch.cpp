@@ -18,8 +18,7 @@ namespace {
 
 constexpr const char* kLanguageProperty = "language";
 
-void setCaption(QObject& control, const QString& text)
-{
+void setCaption(QObject& control, const QString& text) {
     if (auto* menu = qobject_cast<QMenu*>(&control)) {
         menu->setTitle(text);
     } else if (auto* action = qobject_cast<QAction*>(&control)) {
@@ -33,8 +32,7 @@ void setCaption(QObject& control, const QString& text)
     }
 }
 
-void setHint(QObject& control, const QString& text)
-{
+void setHint(QObject& control, const QString& text) {
     if (auto* action = qobject_cast<QAction*>(&control)) {
         action->setToolTip(text);
     } else if (auto* widget = qobject_cast<QWidget*>(&control)) {
@@ -42,8 +40,7 @@ void setHint(QObject& control, const QString& text)
     }
 }
 
-void setAccessibleText(QObject& control, TextRole role, const QString& text)
-{
+void setAccessibleText(QObject& control, TextRole role, const QString& text) {
     if (auto* widget = qobject_cast<QWidget*>(&control)) {
         if (role == TextRole::AccessibleName) {
             widget->setAccessibleName(text);
@@ -53,15 +50,13 @@ void setAccessibleText(QObject& control, TextRole role, const QString& text)
     }
 }
 
-void setPrompt(QObject& control, const BilingualText& prompt, Language language)
-{
+void setPrompt(QObject& control, const BilingualText& prompt, Language language) {
     if (auto* field = qobject_cast<QLineEdit*>(&control); field && matches(prompt, field->text())) {
         field->setText(qtText(prompt, language));
     }
 }
 
-void place(QObject& control, const Placement& placement)
-{
+void place(QObject& control, const Placement& placement) {
     auto* widget = qobject_cast<QWidget*>(&control);
     if (widget == nullptr) {
         return;
@@ -78,28 +73,23 @@ void place(QObject& control, const Placement& placement)
 
 }  // namespace
 
-void applyLanguage(QWidget& window, Language language)
-{
+void applyLanguage(QWidget& window, Language language) {
     const QString windowName = window.objectName();
     for (const LanguageEntry& entry : languageTable()) {
-        if (windowName != QLatin1String(entry.window.data(), static_cast<qsizetype>(entry.window.size()))) {
+        if (windowName !=
+            QLatin1String(entry.window.data(), static_cast<qsizetype>(entry.window.size()))) {
             continue;
         }
-        const QString name = QString::fromLatin1(entry.control.data(), static_cast<qsizetype>(entry.control.size()));
+        const QString name =
+            QString::fromLatin1(entry.control.data(), static_cast<qsizetype>(entry.control.size()));
         QObject* control = window.findChild<QObject*>(name);
         if (control == nullptr) {
             continue;  // a dialog made when it runs reads its filter then
         }
         switch (entry.role) {
-        case TextRole::Caption:
-            setCaption(*control, entry.in(language));
-            break;
-        case TextRole::Hint:
-            setHint(*control, entry.in(language));
-            break;
-        case TextRole::Prompt:
-            setPrompt(*control, entry.text, language);
-            break;
+        case TextRole::Caption: setCaption(*control, entry.in(language)); break;
+        case TextRole::Hint: setHint(*control, entry.in(language)); break;
+        case TextRole::Prompt: setPrompt(*control, entry.text, language); break;
         case TextRole::AccessibleName:
         case TextRole::AccessibleDescription:
             setAccessibleText(*control, entry.role, entry.in(language));
@@ -117,21 +107,18 @@ void applyLanguage(QWidget& window, Language language)
     QCoreApplication::sendEvent(&window, &changed);
 }
 
-Language windowLanguage(const QWidget& window)
-{
+Language windowLanguage(const QWidget& window) {
     const QVariant language = window.property(kLanguageProperty);
     return language.isValid() ? language.value<Language>() : Language::English;
 }
 
-void LanguageSwitch::attach(QWidget& window, Language language)
-{
+void LanguageSwitch::attach(QWidget& window, Language language) {
     std::erase_if(windows_, [](const QPointer<QWidget>& known) { return known.isNull(); });
     windows_.emplace_back(&window);
     applyLanguage(window, language);
 }
 
-void LanguageSwitch::apply(Language language)
-{
+void LanguageSwitch::apply(Language language) {
     for (const QPointer<QWidget>& window : windows_) {
         if (window) {
             applyLanguage(*window, language);

@@ -25,10 +25,18 @@ const LanguageEntry kTable[] = {
     {names::main, "aboutAction", Caption, {"&About", "A &propos de"}},
     {names::main, "websiteAction", Caption, {"&Website", "&Site web"}},
     {names::main, "encryptionGroup", Caption, {"Type of encryption", "Type de cryptage"}},
-    {names::main, "asymmetricRadio", Caption,
-     {"Asymmetric (public/private keys)", "Asymétrique (clefs publique/privée)"}, {223, 8}, {263, 2}},
-    {names::main, "symmetricRadio", Caption, {"Symmetric (secret key)", "Symétrique (clef secrète)"},
-     {162, 293}, {176, 286}},
+    {names::main,
+     "asymmetricRadio",
+     Caption,
+     {"Asymmetric (public/private keys)", "Asymétrique (clefs publique/privée)"},
+     {223, 8},
+     {263, 2}},
+    {names::main,
+     "symmetricRadio",
+     Caption,
+     {"Symmetric (secret key)", "Symétrique (clef secrète)"},
+     {162, 293},
+     {176, 286}},
     {names::main, "recipientGroup", Caption, {"Public key choice", "Choix clef publique"}},
     // The window counts the typed password into this caption again (onPasswordEdited).
     {names::main, "passwordGroup", Caption, texts::password},
@@ -46,11 +54,15 @@ const LanguageEntry kTable[] = {
     {names::main, "recipientCombo", AccessibleName, {"Public key choice", "Choix clef publique"}},
     {names::main, "recipientList", AccessibleName, {"Public key choice", "Choix clef publique"}},
     {names::main, "passwordEdit", AccessibleName, texts::password},
-    {names::main, "passwordEdit", AccessibleDescription,
+    {names::main,
+     "passwordEdit",
+     AccessibleDescription,
      {"The password that enciphers and deciphers the message, at least 6 characters",
       "Le mot de passe qui chiffre et déchiffre le message, 6 caractères au moins"}},
     {names::main, "messageEdit", AccessibleName, {"Message", "Message"}},
-    {names::main, "messageEdit", AccessibleDescription,
+    {names::main,
+     "messageEdit",
+     AccessibleDescription,
      {"The message to hide in the picture, or the message shown from it",
       "Le message à cacher dans l'image, ou le message qui en est montré"}},
     {names::main, "pictureNameEdit", AccessibleName, {"Picture", "Image"}},
@@ -64,9 +76,19 @@ const LanguageEntry kTable[] = {
     {names::keys, "nameGroup", Caption, {"Name", "Nom"}},
     {names::keys, "emailGroup", Caption, {"E-mail adress", "Adresse e-mail"}},
     {names::keys, "passwordGroup", Caption, texts::password},
-    {names::keys, "hidePasswordCheck", Caption, {"Hide the password", "Cacher le mot de passe"}, {137}, {167}},
+    {names::keys,
+     "hidePasswordCheck",
+     Caption,
+     {"Hide the password", "Cacher le mot de passe"},
+     {137},
+     {167}},
     {names::keys, "promptLabel", Caption, texts::enterPassword},
-    {names::keys, "promptHidePasswordCheck", Caption, {"Hide the password", "Cacher le mot de passe"}, {137}, {167}},
+    {names::keys,
+     "promptHidePasswordCheck",
+     Caption,
+     {"Hide the password", "Cacher le mot de passe"},
+     {137},
+     {167}},
     {names::keys, "cancelButton", Caption, {"Cancel", "Annuler"}},
     {names::keys, "exportDialog", Filter, texts::publicKeyFileFilter},
     {names::keys, "importDialog", Filter, texts::publicKeyFileFilter},
@@ -77,20 +99,17 @@ const LanguageEntry kTable[] = {
 
 }  // namespace
 
-std::span<const LanguageEntry> languageTable()
-{
-    return kTable;
-}
+std::span<const LanguageEntry> languageTable() { return kTable; }
 
-const LanguageEntry& languageEntry(std::string_view window, std::string_view control, TextRole role)
-{
+const LanguageEntry& languageEntry(std::string_view window, std::string_view control,
+                                   TextRole role) {
     for (const LanguageEntry& entry : kTable) {
         if (entry.window == window && entry.control == control && entry.role == role) {
             return entry;
         }
     }
-    throw std::out_of_range("no language entry for " + std::string(window) + "."
-                            + std::string(control));
+    throw std::out_of_range("no language entry for " + std::string(window) + "." +
+                            std::string(control));
 }
 
 }  // namespace quillmark

@@ -18,11 +18,11 @@ inline constexpr std::string_view about = "AboutBox";
 
 // What an entry sets on its control.
 enum class TextRole {
-    Caption,  // a menu, action, group box, button or label text
-    Hint,     // the tool tip
-    Prompt,   // a field's text, set only while the field shows a prompt of either language
-    Filter,   // a file dialog's filter ("description|pattern;pattern"), read when it runs
-    AccessibleName,         // what a screen reader announces for a control without a caption
+    Caption,         // a menu, action, group box, button or label text
+    Hint,            // the tool tip
+    Prompt,          // a field's text, set only while the field shows a prompt of either language
+    Filter,          // a file dialog's filter ("description|pattern;pattern"), read when it runs
+    AccessibleName,  // what a screen reader announces for a control without a caption
     AccessibleDescription,  // what a screen reader adds about a field's use
 };
 
@@ -44,12 +44,10 @@ struct LanguageEntry {
     // Set for a text composed at run time instead of `text`.
     QString (*composed)(Language language) = nullptr;
 
-    QString in(Language language) const
-    {
+    QString in(Language language) const {
         return composed ? composed(language) : qtText(text, language);
     }
-    const Placement& placement(Language language) const
-    {
+    const Placement& placement(Language language) const {
         return language == Language::English ? english : french;
     }
 };
@@ -60,6 +58,7 @@ std::span<const LanguageEntry> languageTable();
 
 // The entry of a control, for texts that a window reads when it needs them (filters); throws
 // std::out_of_range for a control the table does not hold.
-const LanguageEntry& languageEntry(std::string_view window, std::string_view control, TextRole role);
+const LanguageEntry& languageEntry(std::string_view window, std::string_view control,
+                                   TextRole role);
 
 }  // namespace quillmark

@@ -49,29 +49,29 @@ constexpr int kPublicKeyCipher = 1;
 
 }  // namespace
 
-bool isJpegFileName(const QString& path)
-{
-    return path.endsWith(QStringLiteral(".jpg"), Qt::CaseInsensitive)
-        || path.endsWith(QStringLiteral(".jpeg"), Qt::CaseInsensitive);
+bool isJpegFileName(const QString& path) {
+    return path.endsWith(QStringLiteral(".jpg"), Qt::CaseInsensitive) ||
+           path.endsWith(QStringLiteral(".jpeg"), Qt::CaseInsensitive);
 }
 
 MainWindow::MainWindow(std::shared_ptr<DialogService> dialogs, WindowHooks hooks,
                        WindowOptions options)
-    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                               | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                               | Qt::WindowCloseButtonHint),
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                               Qt::WindowCloseButtonHint),
       dialogs_(dialogs ? std::move(dialogs) : std::make_shared<QtDialogService>(this)),
       hooks_(std::move(hooks)),
       pipeline_(std::make_unique<WindowPipeline>()),
       maskStyle_(std::make_unique<PasswordMaskStyle>(newApplicationStyle())),
       groupStyle_(std::make_unique<CaptionOnFrameStyle>(newApplicationStyle())),
       openUrl_(options.openUrl ? std::move(options.openUrl) : desktopUrlOpener()),
-      dataFolders_(options.dataFolders.isEmpty() ? programDataFolders() : std::move(options.dataFolders))
-{
+      dataFolders_(options.dataFolders.isEmpty() ? programDataFolders()
+                                                 : std::move(options.dataFolders)) {
     setObjectName(QString::fromLatin1(window_names::main.data(), window_names::main.size()));
     setWindowTitle(QStringLiteral("Quillmark"));
     // The icon's engine (SVG) loads once the window is on screen.
-    afterFirstPaint(*this, [this] { setWindowIcon(QIcon(QStringLiteral(":/icons/quillmark.svg"))); });
+    afterFirstPaint(*this,
+                    [this] { setWindowIcon(QIcon(QStringLiteral(":/icons/quillmark.svg"))); });
     setFont(interfaceFont(13));
 
     auto* client = new QWidget(this);
@@ -116,8 +116,7 @@ MainWindow::MainWindow(std::shared_ptr<DialogService> dialogs, WindowHooks hooks
     }
 }
 
-MainWindow::~MainWindow()
-{
+MainWindow::~MainWindow() {
     // The controls must let go of the window's styles before the styles are destroyed.
     passwordEdit->setStyle(nullptr);
     for (QGroupBox* box : findChildren<QGroupBox*>()) {
@@ -125,48 +124,36 @@ MainWindow::~MainWindow()
     }
 }
 
-QString MainWindow::text(const BilingualText& texts) const
-{
-    return qtText(texts, language_);
-}
+QString MainWindow::text(const BilingualText& texts) const { return qtText(texts, language_); }
 
-bool MainWindow::terminationRequested() const
-{
-    return singleInstance->terminationRequested();
-}
+bool MainWindow::terminationRequested() const { return singleInstance->terminationRequested(); }
 
-bool MainWindow::isPicturePrompt(const QString& value) const
-{
+bool MainWindow::isPicturePrompt(const QString& value) const {
     return matches(texts::selectAPicture, value);
 }
 
-bool MainWindow::pictureOpened() const
-{
+bool MainWindow::pictureOpened() const {
     return !picturePath_.isEmpty() && !isPicturePrompt(picturePath_);
 }
 
-void MainWindow::setStatus(const QString& value)
-{
+void MainWindow::setStatus(const QString& value) {
     previewFailure_.reset();
     statusText->setText(value);
 }
 
-void MainWindow::showPreviewFailure(PreviewFailure failure)
-{
+void MainWindow::showPreviewFailure(PreviewFailure failure) {
     setStatus(previewFailureText(failure, language_));
     previewFailure_ = failure;
 }
 
-void MainWindow::clearPreview()
-{
+void MainWindow::clearPreview() {
     LabelPreview::of(previewLabel)->clear();
     if (previewFailure_) {
         setStatus(QString());  // the failure was about the picture now gone
     }
 }
 
-void MainWindow::setBusy(bool finishing)
-{
+void MainWindow::setBusy(bool finishing) {
     hideButton->setEnabled(!finishing);
     showButton->setEnabled(!finishing);
     openButton->setEnabled(!finishing);
@@ -179,8 +166,7 @@ void MainWindow::setBusy(bool finishing)
     }
 }
 
-void MainWindow::onOpenClicked()
-{
+void MainWindow::onOpenClicked() {
     if (isPicturePrompt(pictureNameEdit->text())) {
         pictureNameEdit->clear();
     }
@@ -194,8 +180,7 @@ void MainWindow::onOpenClicked()
     openPicture(*chosen);
 }
 
-void MainWindow::openPicture(const QString& path)
-{
+void MainWindow::openPicture(const QString& path) {
     const QFileInfo info(path);
     // Names without a folder (the destination) are resolved beside the chosen picture.
     QDir::setCurrent(info.absolutePath());
@@ -213,35 +198,31 @@ void MainWindow::openPicture(const QString& path)
     LabelPreview::of(previewLabel)->show(picturePath_);
 }
 
-void MainWindow::onPasswordEdited()
-{
+void MainWindow::onPasswordEdited() {
     passwordGroup->setTitle(
         passwordCaption(passwordEdit->text().size(), lockKeyWatcher->capsLock(), language_));
 }
 
-void MainWindow::onMessageEdited()
-{
+void MainWindow::onMessageEdited() {
     const qsizetype resting = kMessageLimit - messageEdit->storedLength();
-    messageGroup->setTitle(text(texts::textResting) + QLocale().toString(static_cast<qlonglong>(resting))
-                        + text(resting > 1 ? texts::charactersResting : texts::characterResting));
+    messageGroup->setTitle(text(texts::textResting) +
+                           QLocale().toString(static_cast<qlonglong>(resting)) +
+                           text(resting > 1 ? texts::charactersResting : texts::characterResting));
 }
 
-void MainWindow::onPictureNameChanged()
-{
+void MainWindow::onPictureNameChanged() {
     pictureNameEdit->setCursorPosition(0);  // a long name shows its beginning
     erasePictureAction->setEnabled(!isPicturePrompt(pictureNameEdit->text()));
 }
 
-void MainWindow::onMaskPasswordToggled()
-{
+void MainWindow::onMaskPasswordToggled() {
     // The action toggles its own check mark before this runs.
     const bool masked = maskPasswordAction->isChecked();
     passwordEdit->setEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
     SettingsStore().write(settings::password, masked ? 1 : 0);
 }
 
-void MainWindow::clearAll()
-{
+void MainWindow::clearAll() {
     passwordEdit->clear();
     destinationEdit->clear();
     messageEdit->clear();
@@ -255,15 +236,15 @@ void MainWindow::clearAll()
     pictureSize_ = 0;
 }
 
-void MainWindow::onErasePictureTriggered()
-{
+void MainWindow::onErasePictureTriggered() {
     if (!dialogs_->confirm(text(texts::erasePictureQuestion)) || !pictureOpened()) {
         return;
     }
     // Deleted first: a picture that stays on the disk stays opened, and the user learns why.
     QFile picture(picturePath_);
     if (!picture.remove()) {
-        dialogs_->error(text(texts::cannotErasePicture) + QStringLiteral(": ") + picture.errorString());
+        dialogs_->error(text(texts::cannotErasePicture) + QStringLiteral(": ") +
+                        picture.errorString());
         return;
     }
     clearPreview();
@@ -271,8 +252,7 @@ void MainWindow::onErasePictureTriggered()
     pictureNameEdit->setText(text(texts::selectAPicture));
 }
 
-void MainWindow::applySymmetricMode()
-{
+void MainWindow::applySymmetricMode() {
     QPalette combo = recipientCombo->palette();
     combo.setColor(QPalette::Button, palette().color(QPalette::Button));
     combo.setColor(QPalette::Base, palette().color(QPalette::Button));
@@ -285,8 +265,7 @@ void MainWindow::applySymmetricMode()
     recipientGroup->setEnabled(false);
 }
 
-void MainWindow::applyPublicKeyMode(bool keepRecipient)
-{
+void MainWindow::applyPublicKeyMode(bool keepRecipient) {
     QPalette combo = recipientCombo->palette();
     combo.setColor(QPalette::Button, Qt::white);
     combo.setColor(QPalette::Base, Qt::white);
@@ -300,27 +279,23 @@ void MainWindow::applyPublicKeyMode(bool keepRecipient)
     reloadRecipients(keepRecipient);
 }
 
-void MainWindow::onSymmetricChosen()
-{
+void MainWindow::onSymmetricChosen() {
     applySymmetricMode();
     SettingsStore().write(settings::typeOfCipher, kSymmetricCipher);
 }
 
-void MainWindow::onAsymmetricChosen()
-{
+void MainWindow::onAsymmetricChosen() {
     applyPublicKeyMode(false);
     SettingsStore().write(settings::typeOfCipher, kPublicKeyCipher);
 }
 
-void MainWindow::onCapsLockChanged()
-{
+void MainWindow::onCapsLockChanged() {
     const bool on = lockKeyWatcher->capsLock();
     passwordGroup->setTitle(text(on ? texts::passwordCaps : texts::password));
     emit capsLockChanged(on);
 }
 
-bool MainWindow::eventFilter(QObject* watched, QEvent* event)
-{
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
         auto* drag = static_cast<QDragMoveEvent*>(event);
         if (droppedPicture(drag->mimeData())) {
@@ -340,15 +315,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void MainWindow::dragEnterEvent(QDragEnterEvent* event)
-{
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
     if (droppedPicture(event->mimeData())) {
         event->acceptProposedAction();
     }
 }
 
-void MainWindow::dropEvent(QDropEvent* event)
-{
+void MainWindow::dropEvent(QDropEvent* event) {
     if (const std::optional<QString> path = droppedPicture(event->mimeData())) {
         event->acceptProposedAction();
         if (openButton->isEnabled()) {
@@ -357,8 +330,7 @@ void MainWindow::dropEvent(QDropEvent* event)
     }
 }
 
-std::optional<QString> droppedPicture(const QMimeData* data)
-{
+std::optional<QString> droppedPicture(const QMimeData* data) {
     if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) {
         return std::nullopt;
     }

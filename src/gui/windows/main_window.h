@@ -83,8 +83,8 @@ public:
     static constexpr int kMessageLimit = 30000;
     static constexpr int kPasswordLimit = 80;
 
-    explicit MainWindow(std::shared_ptr<DialogService> dialogs = nullptr,
-                        WindowHooks hooks = {}, WindowOptions options = {});
+    explicit MainWindow(std::shared_ptr<DialogService> dialogs = nullptr, WindowHooks hooks = {},
+                        WindowOptions options = {});
     ~MainWindow() override;
 
     // Controls.

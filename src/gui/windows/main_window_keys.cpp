@@ -22,8 +22,7 @@ Q_DECLARE_METATYPE(quillmark::PublicKeyEntry)
 
 namespace quillmark {
 
-void MainWindow::attachKeyWindow(KeyWindow& keys)
-{
+void MainWindow::attachKeyWindow(KeyWindow& keys) {
     hooks_.loadPublicKeyStore = [&keys] { return loadKeyStore(keys.keyFiles().store); };
     hooks_.askPassPhrase = [&keys] { return keys.askPassPhrase(); };
     hooks_.createKey = [&keys] { keys.showKeyCreation(); };
@@ -46,8 +45,7 @@ void MainWindow::attachKeyWindow(KeyWindow& keys)
     storeMayHaveChanged();
 }
 
-void MainWindow::reloadRecipients(bool keepRecipient)
-{
+void MainWindow::reloadRecipients(bool keepRecipient) {
     const std::optional<PublicKeyEntry> chosen = keepRecipient ? chosenRecipient() : std::nullopt;
     recipientCombo->clear();
     if (!hooks_.loadPublicKeyStore) {
@@ -65,14 +63,14 @@ void MainWindow::reloadRecipients(bool keepRecipient)
         if (chosen && entry == *chosen && index < 0) {
             index = recipientCombo->count();
         }
-        recipientCombo->addItem(shownText(entry.name) + QStringLiteral(" - ") + shownText(entry.email),
-                           QVariant::fromValue(entry));
+        recipientCombo->addItem(
+            shownText(entry.name) + QStringLiteral(" - ") + shownText(entry.email),
+            QVariant::fromValue(entry));
     }
     recipientCombo->setCurrentIndex(index);
 }
 
-std::optional<PublicKeyEntry> MainWindow::chosenRecipient() const
-{
+std::optional<PublicKeyEntry> MainWindow::chosenRecipient() const {
     const QVariant entry = recipientCombo->currentData();
     if (!entry.canConvert<PublicKeyEntry>()) {
         return std::nullopt;
@@ -80,8 +78,7 @@ std::optional<PublicKeyEntry> MainWindow::chosenRecipient() const
     return entry.value<PublicKeyEntry>();
 }
 
-std::optional<PublicKeyEntry> MainWindow::storedRecipient()
-{
+std::optional<PublicKeyEntry> MainWindow::storedRecipient() {
     const std::optional<PublicKeyEntry> chosen = chosenRecipient();
     try {
         const std::vector<PublicKeyEntry> entries =
@@ -97,8 +94,7 @@ std::optional<PublicKeyEntry> MainWindow::storedRecipient()
     return std::nullopt;
 }
 
-void MainWindow::showForKeyPair(const QString& typedMessage)
-{
+void MainWindow::showForKeyPair(const QString& typedMessage) {
     setStatus(text(texts::decoding));
     runOperation(texts::cannotReadPicture, typedMessage, [&] {
         const std::string comment = readPictureComment(toPath(picturePath_));
@@ -108,7 +104,8 @@ void MainWindow::showForKeyPair(const QString& typedMessage)
             failOperation(text(texts::noMessage), typedMessage);
             return;
         }
-        std::optional<SecretText> passPhrase = hooks_.askPassPhrase ? hooks_.askPassPhrase() : std::nullopt;
+        std::optional<SecretText> passPhrase =
+            hooks_.askPassPhrase ? hooks_.askPassPhrase() : std::nullopt;
         if (!passPhrase) {
             // Cancelled, or the private key is missing and its error was shown: nothing to open.
             setStatus(QString());

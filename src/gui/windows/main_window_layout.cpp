@@ -21,9 +21,9 @@
 #include "widgets/interface_font.h"
 #include "widgets/limited_text_edit.h"
 #include "widgets/password_mask_style.h"
-#include "windows/project_info.h"
 #include "windows/control_placement.h"
 #include "windows/main_window.h"
+#include "windows/project_info.h"
 #include "windows/window_texts.h"
 
 namespace quillmark {
@@ -32,15 +32,13 @@ namespace {
 constexpr int kTextPanelWidth = 422;
 constexpr int kDrawnPanelWidth = 50;
 
-QAction* menuItem(QMenu* menu, const char* name)
-{
+QAction* menuItem(QMenu* menu, const char* name) {
     QAction* action = menu->addAction(QString());
     action->setObjectName(QString::fromLatin1(name));
     return action;
 }
 
-QMenu* menu(QMenuBar* bar, const char* name, const QString& title = {})
-{
+QMenu* menu(QMenuBar* bar, const char* name, const QString& title = {}) {
     QMenu* menu = bar->addMenu(title);
     menu->setObjectName(QString::fromLatin1(name));
     return menu;
@@ -48,8 +46,7 @@ QMenu* menu(QMenuBar* bar, const char* name, const QString& title = {})
 
 }  // namespace
 
-void MainWindow::buildControls(QWidget* client)
-{
+void MainWindow::buildControls(QWidget* client) {
     encryptionGroup = groupBox(client, "encryptionGroup", 0, 0, 465, 41, groupStyle_.get());
     asymmetricRadio = place(new QRadioButton(encryptionGroup), "asymmetricRadio", 8, 16, 223, 17);
     symmetricRadio = place(new QRadioButton(encryptionGroup), "symmetricRadio", 293, 16, 162, 17);
@@ -58,7 +55,8 @@ void MainWindow::buildControls(QWidget* client)
     recipientGroup = groupBox(client, "recipientGroup", 0, 40, 465, 49, groupStyle_.get());
     recipientCombo = place(new QComboBox(recipientGroup), "recipientCombo", 8, 16, 449, 24);
     recipientCombo->setEditable(false);
-    recipientCombo->view()->setObjectName(QStringLiteral("recipientList"));  // named for screen readers
+    recipientCombo->view()->setObjectName(
+        QStringLiteral("recipientList"));  // named for screen readers
 
     passwordGroup = groupBox(client, "passwordGroup", 0, 88, 233, 49, groupStyle_.get());
     passwordEdit = place(new QLineEdit(passwordGroup), "passwordEdit", 8, 17, 217, 24);
@@ -66,8 +64,8 @@ void MainWindow::buildControls(QWidget* client)
     passwordEdit->setStyle(maskStyle_.get());
 
     messageGroup = groupBox(client, "messageGroup", 0, 136, 233, 201, groupStyle_.get());
-    messageEdit =
-        place(new LimitedPlainTextEdit(kMessageLimit, messageGroup), "messageEdit", 8, 16, 217, 177);
+    messageEdit = place(new LimitedPlainTextEdit(kMessageLimit, messageGroup), "messageEdit", 8, 16,
+                        217, 177);
     messageEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     messageEdit->setTabChangesFocus(true);  // Ctrl+Tab types a tab
 
@@ -110,7 +108,7 @@ void MainWindow::buildControls(QWidget* client)
     statusText = place(new QLabel(statusLine), "statusText", 2, 1, kTextPanelWidth, 18);
     statusText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     statusSidePanel = place(new QWidget(statusLine), "statusSidePanel", 2 + kTextPanelWidth + 2, 1,
-                         kDrawnPanelWidth, 18);
+                            kDrawnPanelWidth, 18);
 
     frenchFlagButton = place(new QToolButton(client), "frenchFlagButton", 426, 402, 17, 12);
     frenchFlagButton->setToolTip(QString::fromUtf8("Français"));
@@ -127,8 +125,7 @@ void MainWindow::buildControls(QWidget* client)
     }
 }
 
-void MainWindow::buildMenus()
-{
+void MainWindow::buildMenus() {
     optionsMenu = menu(menuBar(), "optionsMenu", QStringLiteral("&Options"));
     maskPasswordAction = menuItem(optionsMenu, "maskPasswordAction");
     maskPasswordAction->setCheckable(true);
@@ -147,8 +144,7 @@ void MainWindow::buildMenus()
     websiteAction = menuItem(helpMenu, "websiteAction");
 }
 
-void MainWindow::connectHandlers()
-{
+void MainWindow::connectHandlers() {
     connect(openButton, &QPushButton::clicked, this, &MainWindow::onOpenClicked);
     connect(passwordEdit, &QLineEdit::textChanged, this, &MainWindow::onPasswordEdited);
     connect(messageEdit, &QPlainTextEdit::textChanged, this, &MainWindow::onMessageEdited);
@@ -157,8 +153,12 @@ void MainWindow::connectHandlers()
     connect(clearAllAction, &QAction::triggered, this, &MainWindow::clearAll);
     connect(erasePictureAction, &QAction::triggered, this, &MainWindow::onErasePictureTriggered);
     // Selecting a button that was not selected runs its handler, also when the program does it.
-    connect(symmetricRadio, &QRadioButton::toggled, this, [this](bool on) { if (on) onSymmetricChosen(); });
-    connect(asymmetricRadio, &QRadioButton::toggled, this, [this](bool on) { if (on) onAsymmetricChosen(); });
+    connect(symmetricRadio, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) onSymmetricChosen();
+    });
+    connect(asymmetricRadio, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) onAsymmetricChosen();
+    });
     connect(lockKeyWatcher, &LockKeyWatcher::capsLockChanged, this, &MainWindow::onCapsLockChanged);
     connect(hideButton, &QPushButton::clicked, this, &MainWindow::onHideClicked);
     connect(showButton, &QPushButton::clicked, this, &MainWindow::onShowClicked);
@@ -174,7 +174,9 @@ void MainWindow::connectHandlers()
     // The hook is looked up when the item is chosen: attachKeyWindow plugs hooks in later.
     const auto hook = [this](QAction* action, std::function<void()> WindowHooks::*call) {
         action->setEnabled(static_cast<bool>(hooks_.*call));
-        connect(action, &QAction::triggered, this, [this, call] { if (hooks_.*call) (hooks_.*call)(); });
+        connect(action, &QAction::triggered, this, [this, call] {
+            if (hooks_.*call) (hooks_.*call)();
+        });
     };
     hook(createKeyAction, &WindowHooks::createKey);
     hook(exportKeyAction, &WindowHooks::exportKey);

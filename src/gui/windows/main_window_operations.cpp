@@ -22,8 +22,7 @@ namespace {
 
 // The password as stored. A character that cannot be stored is reported as the password's,
 // without naming it or its place: the error must not show any part of a secret.
-std::optional<std::string> storedPassword(const QString& password)
-{
+std::optional<std::string> storedPassword(const QString& password) {
     try {
         return storedText(password);
     } catch (const UserError&) {
@@ -33,8 +32,7 @@ std::optional<std::string> storedPassword(const QString& password)
 
 }  // namespace
 
-void MainWindow::failOperation(const QString& error, const QString& typedMessage)
-{
+void MainWindow::failOperation(const QString& error, const QString& typedMessage) {
     messageEdit->setPlainText(typedMessage);
     hiddenFlag_ = 0;
     setStatus(QString());
@@ -42,8 +40,7 @@ void MainWindow::failOperation(const QString& error, const QString& typedMessage
 }
 
 void MainWindow::runOperation(const BilingualText& failure, const QString& typedMessage,
-                              const std::function<void()>& work)
-{
+                              const std::function<void()>& work) {
     try {
         work();
     } catch (const std::exception& error) {
@@ -51,8 +48,7 @@ void MainWindow::runOperation(const BilingualText& failure, const QString& typed
     }
 }
 
-void MainWindow::onHideClicked()
-{
+void MainWindow::onHideClicked() {
     const QString typed = messageEdit->toPlainText();
     const bool symmetric = symmetricRadio->isChecked();
 
@@ -102,16 +98,15 @@ void MainWindow::onHideClicked()
                                             : pipeline_->hide(request);
         // Kept absolute, so the report names the file wherever the current folder goes later.
         destinationPath_ = destinationEdit->text().isEmpty()
-            ? QString()
-            : QFileInfo(fromPath(result.writtenFile)).absoluteFilePath();
+                               ? QString()
+                               : QFileInfo(fromPath(result.writtenFile)).absoluteFilePath();
         messageEdit->setPlainText(QString::fromStdString(result.comment));
         setStatus(text(texts::codingDone));
         setBusy(true);
     });
 }
 
-void MainWindow::onShowClicked()
-{
+void MainWindow::onShowClicked() {
     const QString typed = messageEdit->toPlainText();
     if (!pictureOpened()) {
         dialogs_->error(text(texts::noImageOpened));
@@ -131,11 +126,11 @@ void MainWindow::onShowClicked()
     }
 
     setStatus(text(texts::decoding));
-    runOperation(texts::cannotReadPicture, typed, [&] { finishShow(pipeline_->show(request), typed); });
+    runOperation(texts::cannotReadPicture, typed,
+                 [&] { finishShow(pipeline_->show(request), typed); });
 }
 
-void MainWindow::finishShow(const ShowResult& result, const QString& typedMessage)
-{
+void MainWindow::finishShow(const ShowResult& result, const QString& typedMessage) {
     if (result.status != ShowStatus::Shown) {
         failOperation(text(messageFor(result.status)), typedMessage);
         return;
@@ -149,8 +144,7 @@ void MainWindow::finishShow(const ShowResult& result, const QString& typedMessag
     }
 }
 
-void MainWindow::onFinishTimeout()
-{
+void MainWindow::onFinishTimeout() {
     if (hiddenFlag_ == 1) {
         const QString written = destinationEdit->text().isEmpty() ? picturePath_ : destinationPath_;
         qint64 newSize = 0;
@@ -158,10 +152,10 @@ void MainWindow::onFinishTimeout()
         if (file.open(QIODevice::ReadOnly)) {
             newSize = file.size();
         }
-        const std::string report = hideReport(
-            written.toStdString(), static_cast<std::uint64_t>(pictureSize_),
-            static_cast<std::uint64_t>(newSize), language_,
-            QLocale().groupSeparator().toStdString());
+        const std::string report =
+            hideReport(written.toStdString(), static_cast<std::uint64_t>(pictureSize_),
+                       static_cast<std::uint64_t>(newSize), language_,
+                       QLocale().groupSeparator().toStdString());
         clearAll();
         dialogs_->information(QString::fromStdString(report));
     }

@@ -9,8 +9,8 @@
 #include "platform/settings_store.h"
 #include "widgets/limited_text_edit.h"
 #include "windows/dialog_service.h"
-#include "windows/project_info.h"
 #include "windows/main_window.h"
+#include "windows/project_info.h"
 #include "windows/window_texts.h"
 
 namespace quillmark {
@@ -21,13 +21,9 @@ constexpr int kSymmetricCipher = 2;
 
 }  // namespace
 
-void MainWindow::attachWindow(QWidget& window)
-{
-    languageSwitch_.attach(window, language_);
-}
+void MainWindow::attachWindow(QWidget& window) { languageSwitch_.attach(window, language_); }
 
-void MainWindow::changeEvent(QEvent* event)
-{
+void MainWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         onActivated();
     } else if (event->type() == QEvent::LanguageChange) {
@@ -43,8 +39,7 @@ void MainWindow::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
 }
 
-void MainWindow::onActivated()
-{
+void MainWindow::onActivated() {
     onCapsLockChanged();
     try {
         applySettings();
@@ -55,8 +50,7 @@ void MainWindow::onActivated()
 
 // Each value that cannot be read (missing, or not a number) is given its default, which is
 // written and applied at once; the values that read well are applied as they are.
-void MainWindow::applySettings()
-{
+void MainWindow::applySettings() {
     SettingsStore store;
     const bool masked = store.readOrWriteDefault(settings::password) == kMasked;
     maskPasswordAction->setChecked(masked);
@@ -77,25 +71,17 @@ void MainWindow::applySettings()
     }
 }
 
-void MainWindow::switchLanguage(Language language)
-{
+void MainWindow::switchLanguage(Language language) {
     language_ = language;
     languageSwitch_.apply(language);
     SettingsStore().write(settings::tongue, settings::storedTongue(language));
 }
 
-void MainWindow::onFrenchFlagClicked()
-{
-    switchLanguage(Language::French);
-}
+void MainWindow::onFrenchFlagClicked() { switchLanguage(Language::French); }
 
-void MainWindow::onEnglishFlagClicked()
-{
-    switchLanguage(Language::English);
-}
+void MainWindow::onEnglishFlagClicked() { switchLanguage(Language::English); }
 
-void MainWindow::onHelpTriggered()
-{
+void MainWindow::onHelpTriggered() {
     const QString name =
         language_ == Language::English ? QStringLiteral("Help.hta") : QStringLiteral("Aide.hta");
     const std::optional<QString> page = findProgramFile(name, dataFolders_);
@@ -108,16 +94,12 @@ void MainWindow::onHelpTriggered()
     openAddress(QUrl::fromLocalFile(view.isEmpty() ? *page : view));
 }
 
-void MainWindow::openWebsite()
-{
-    openAddress(QUrl(QString::fromLatin1(project::kWebsite)));
-}
+void MainWindow::openWebsite() { openAddress(QUrl(QString::fromLatin1(project::kWebsite))); }
 
-void MainWindow::openAddress(const QUrl& address)
-{
+void MainWindow::openAddress(const QUrl& address) {
     if (!openUrl_(address)) {
-        dialogs_->error(text(texts::cannotOpenAddress) + QStringLiteral(": ")
-                        + address.toDisplayString(QUrl::PreferLocalFile));
+        dialogs_->error(text(texts::cannotOpenAddress) + QStringLiteral(": ") +
+                        address.toDisplayString(QUrl::PreferLocalFile));
     }
 }
 

@@ -6,8 +6,7 @@
 
 namespace quillmark {
 
-QStringList publicKeyArguments(const QStringList& arguments)
-{
+QStringList publicKeyArguments(const QStringList& arguments) {
     QStringList files;
     for (const QString& argument : arguments) {
         if (argument.endsWith(QStringLiteral(".pkey"), Qt::CaseInsensitive)) {
@@ -18,8 +17,7 @@ QStringList publicKeyArguments(const QStringList& arguments)
 }
 
 int importPublicKeysAtStartUp(const QStringList& publicKeyFiles, const KeyFiles& keyFiles,
-                              std::shared_ptr<DialogService> dialogs)
-{
+                              std::shared_ptr<DialogService> dialogs) {
     // The list is shown to a user at the screen, who sees the key join it.
     const bool userAtScreen = dialogs == nullptr;
     KeyWindow keys(keyFiles, std::move(dialogs), nullptr, nullptr);

@@ -8,23 +8,16 @@ WindowPipeline::WindowPipeline() = default;
 
 WindowPipeline::~WindowPipeline() = default;
 
-HideResult WindowPipeline::hide(const HideRequest& request)
-{
-    return hidePicture(request);
-}
+HideResult WindowPipeline::hide(const HideRequest& request) { return hidePicture(request); }
 
-ShowResult WindowPipeline::show(const ShowRequest& request)
-{
-    return showPicture(request);
-}
+ShowResult WindowPipeline::show(const ShowRequest& request) { return showPicture(request); }
 
-HideResult WindowPipeline::hideForRecipient(const HideRequest& request, std::string_view recipientKey)
-{
+HideResult WindowPipeline::hideForRecipient(const HideRequest& request,
+                                            std::string_view recipientKey) {
     return quillmark::hideForRecipient(request, recipientKey);
 }
 
-ShowResult WindowPipeline::showForKeyPair(std::string_view comment, SecretText passPhrase)
-{
+ShowResult WindowPipeline::showForKeyPair(std::string_view comment, SecretText passPhrase) {
     return decodePublicKeyPayload(comment, std::move(passPhrase));
 }
 

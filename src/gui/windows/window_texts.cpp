@@ -4,33 +4,24 @@
 
 namespace quillmark {
 
-QString fullMessageCaption(Language language)
-{
-    return qtText(texts::textResting, language) + QString::fromLatin1(texts::fullCount)
-        + qtText(texts::charactersResting, language);
+QString fullMessageCaption(Language language) {
+    return qtText(texts::textResting, language) + QString::fromLatin1(texts::fullCount) +
+           qtText(texts::charactersResting, language);
 }
 
-QString previewFailureText(PreviewFailure failure, Language language)
-{
+QString previewFailureText(PreviewFailure failure, Language language) {
     switch (failure) {
-    case PreviewFailure::NotJpeg:
-        return qtText(texts::previewNotJpeg, language);
-    case PreviewFailure::Truncated:
-        return qtText(texts::previewTruncated, language);
-    case PreviewFailure::Damaged:
-        return qtText(texts::previewDamaged, language);
-    case PreviewFailure::TooLarge:
-        return qtText(texts::previewTooLarge, language);
-    case PreviewFailure::Unreadable:
-        return qtText(texts::previewUnreadable, language);
-    case PreviewFailure::Cancelled:
-        break;
+    case PreviewFailure::NotJpeg: return qtText(texts::previewNotJpeg, language);
+    case PreviewFailure::Truncated: return qtText(texts::previewTruncated, language);
+    case PreviewFailure::Damaged: return qtText(texts::previewDamaged, language);
+    case PreviewFailure::TooLarge: return qtText(texts::previewTooLarge, language);
+    case PreviewFailure::Unreadable: return qtText(texts::previewUnreadable, language);
+    case PreviewFailure::Cancelled: break;
     }
     return {};
 }
 
-QString passwordPromptCaption(bool capsLock, Language language)
-{
+QString passwordPromptCaption(bool capsLock, Language language) {
     QString caption = qtText(texts::enterPassword, language);
     if (capsLock) {
         caption += QString::fromLatin1(texts::capsLockMark);
@@ -38,13 +29,11 @@ QString passwordPromptCaption(bool capsLock, Language language)
     return caption;
 }
 
-bool matches(const BilingualText& text, const QString& value)
-{
+bool matches(const BilingualText& text, const QString& value) {
     return value == qtText(text, Language::English) || value == qtText(text, Language::French);
 }
 
-QString errorText(const std::exception& error, const QString& context, Language language)
-{
+QString errorText(const std::exception& error, const QString& context, Language language) {
     if (const auto* user = dynamic_cast<const UserError*>(&error)) {
         return QString::fromStdString(user->in(language));
     }

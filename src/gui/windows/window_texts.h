@@ -14,8 +14,7 @@
 namespace quillmark {
 
 // A text as the windows show it.
-inline QString qtText(const BilingualText& text, Language language)
-{
+inline QString qtText(const BilingualText& text, Language language) {
     const std::string_view shown = text.in(language);
     return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
 }

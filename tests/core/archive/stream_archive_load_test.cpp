@@ -1,14 +1,13 @@
 // Loading damaged archives and wrong keys: the error, and what the archive keeps.
-#include "archive/stream_archive.h"
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include <string>
-
+#include "archive/stream_archive.h"
 #include "cipher/blowfish.h"
 #include "io/corrupt_file_error.h"
-#include "lzh/lzh.h"
 #include "io/memory_stream.h"
+#include "lzh/lzh.h"
 
 namespace quillmark {
 namespace {
@@ -79,16 +78,16 @@ TEST_F(StreamArchiveLoadTest, DamageBeforeTheCheckBytesMatchKeepsTheHeldSet) {
 TEST_F(StreamArchiveLoadTest, DamageAfterTheCheckBytesLeavesNoHalfLoadedSet) {
     const std::string entry = "\1\0A\1\0\0\0x"s;  // a sound first entry
     const std::string cases[] = {
-        "  " + kGood,                                          // no entry count
-        "  " + kGood + "\1\0\0"s,                              // short entry count
-        "  " + kGood + "\xFF\xFF\xFF\xFF"s,                    // negative entry count
-        "  " + kGood + "\xFF\xFF\xFF\x7F"s + entry,            // count beyond the entries
-        "  " + kGood + "\2\0\0\0"s + entry + "\x05\0AB"s,      // name longer than the bytes
-        "  " + kGood + "\2\0\0\0"s + entry + "\xFF\xFF"s,      // 65535-byte name, absent
-        "  " + kGood + "\2\0\0\0"s + entry + "\1\0B\4\0\0\0xyz"s,        // data short by 1
-        "  " + kGood + "\2\0\0\0"s + entry + "\1\0B\xFF\xFF\xFF\x7F"s,   // 2 GiB of data
-        "  " + kGood + "\2\0\0\0"s + entry + "\1\0B\xFF\xFF\xFF\xFF"s,   // negative size
-        "  " + kGood + "\2\0\0\0"s + entry + "\1\0B\0\0"s,               // short size
+        "  " + kGood,                                              // no entry count
+        "  " + kGood + "\1\0\0"s,                                  // short entry count
+        "  " + kGood + "\xFF\xFF\xFF\xFF"s,                        // negative entry count
+        "  " + kGood + "\xFF\xFF\xFF\x7F"s + entry,                // count beyond the entries
+        "  " + kGood + "\2\0\0\0"s + entry + "\x05\0AB"s,          // name longer than the bytes
+        "  " + kGood + "\2\0\0\0"s + entry + "\xFF\xFF"s,          // 65535-byte name, absent
+        "  " + kGood + "\2\0\0\0"s + entry + "\1\0B\4\0\0\0xyz"s,  // data short by 1
+        "  " + kGood + "\2\0\0\0"s + entry + "\1\0B\xFF\xFF\xFF\x7F"s,  // 2 GiB of data
+        "  " + kGood + "\2\0\0\0"s + entry + "\1\0B\xFF\xFF\xFF\xFF"s,  // negative size
+        "  " + kGood + "\2\0\0\0"s + entry + "\1\0B\0\0"s,              // short size
     };
     for (const auto& bytes : cases) {
         SCOPED_TRACE(testing::PrintToString(bytes));
@@ -137,10 +136,10 @@ TEST_F(StreamArchiveLoadTest, DamagedCompressedBodyIsCorrupt) {
     ASSERT_EQ(bytes.substr(0, 2), "& ");
 
     const std::string cases[] = {
-        "&"s,                                      // nothing after the flags
-        "& \xFF\xFF\xFF\x7F"s,                     // 2 GiB promised by 4 bytes
-        bytes.substr(0, bytes.size() / 2),          // cut short
-        "& \x10\0\0\0"s + bytes.substr(6),          // expands to something else
+        "&"s,                               // nothing after the flags
+        "& \xFF\xFF\xFF\x7F"s,              // 2 GiB promised by 4 bytes
+        bytes.substr(0, bytes.size() / 2),  // cut short
+        "& \x10\0\0\0"s + bytes.substr(6),  // expands to something else
     };
     for (const auto& damaged : cases) {
         SCOPED_TRACE(testing::PrintToString(damaged));
@@ -171,7 +170,8 @@ TEST_F(StreamArchiveLoadTest, BodiesBeyondTheExpandedLimitAreCorrupt) {
     const std::size_t fits = kLimit - 23;
     for (const bool compressed : {true, false}) {
         for (const bool encrypted : {true, false}) {
-            SCOPED_TRACE(testing::Message() << "compressed " << compressed << ", enciphered " << encrypted);
+            SCOPED_TRACE(testing::Message()
+                         << "compressed " << compressed << ", enciphered " << encrypted);
             SetUp();
             expectCorrupt(saved(fits + 1, compressed, encrypted), kLimit, "key");
             MemoryStream source(saved(fits, compressed, encrypted));

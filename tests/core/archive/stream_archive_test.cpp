@@ -1,8 +1,8 @@
 #include "archive/stream_archive.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "cipher/blowfish_stream.h"
 #include "io/corrupt_file_error.h"
@@ -182,7 +182,8 @@ TEST(StreamArchiveTest, EncipheredRoundTripReportsTheFlags) {
 
 TEST(StreamArchiveTest, CompressedArchivesRoundTripWithAndWithoutKey) {
     std::string message;
-    for (int i = 0; i < 200; ++i) message += "A line of the hidden message, number " + std::to_string(i) + "\r\n";
+    for (int i = 0; i < 200; ++i)
+        message += "A line of the hidden message, number " + std::to_string(i) + "\r\n";
     for (const bool encrypted : {false, true}) {
         SCOPED_TRACE(encrypted);
         StreamArchive writer;

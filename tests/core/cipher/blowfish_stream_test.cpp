@@ -1,7 +1,5 @@
 #include "cipher/blowfish_stream.h"
 
-#include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +10,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "cipher/blowfish.h"
 #include "io/hex_text.h"
@@ -51,7 +51,8 @@ TEST(BlowfishStreamTest, TrailerFillsTheLastBlockWithItsCount) {
         std::size_t size;
         std::size_t enciphered;
         std::uint8_t count;
-    } cases[] = {{1, 8, 6}, {6, 8, 1}, {7, 16, 8}, {8, 16, 7}, {15, 24, 8}, {16, 24, 7}, {100, 104, 3}};
+    } cases[] = {{1, 8, 6},   {6, 8, 1},   {7, 16, 8},   {8, 16, 7},
+                 {15, 24, 8}, {16, 24, 7}, {100, 104, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size);
         const std::string data = patterned(c.size);
@@ -60,10 +61,11 @@ TEST(BlowfishStreamTest, TrailerFillsTheLastBlockWithItsCount) {
         ASSERT_EQ(stream.size(), static_cast<std::int64_t>(c.enciphered));
 
         const auto plain = rawDecipher(stream, "password");
-        EXPECT_EQ(std::string(plain.begin(), plain.begin() + static_cast<std::ptrdiff_t>(c.size)), data);
+        EXPECT_EQ(std::string(plain.begin(), plain.begin() + static_cast<std::ptrdiff_t>(c.size)),
+                  data);
         EXPECT_EQ(plain.back(), c.count);
-        EXPECT_TRUE(std::all_of(plain.begin() + static_cast<std::ptrdiff_t>(c.size), plain.end() - 1,
-                                [](std::uint8_t b) { return b == 1; }));
+        EXPECT_TRUE(std::all_of(plain.begin() + static_cast<std::ptrdiff_t>(c.size),
+                                plain.end() - 1, [](std::uint8_t b) { return b == 1; }));
     }
 }
 
@@ -101,8 +103,8 @@ TEST(BlowfishStreamTest, KeyLengthIsTakenModulo256AndCutAt72) {
         std::string key;
         std::string sameAs;
     } cases[] = {
-        {longKey, longKey.substr(0, 44)},                // 300 mod 256
-        {longKey.substr(0, 100), longKey.substr(0, 72)}, // 18 words of P take 72 bytes
+        {longKey, longKey.substr(0, 44)},                 // 300 mod 256
+        {longKey.substr(0, 100), longKey.substr(0, 72)},  // 18 words of P take 72 bytes
     };
     for (const auto& c : cases) {
         MemoryStream a(data);
@@ -179,8 +181,8 @@ TEST(BlowfishStreamTest, WeakKeyLeavesTheStreamPlainBothWays) {
 // The same bytes enciphered by OpenSSL's bf-ecb (published byte order), run as a program.
 TEST(BlowfishStreamTest, AgreesWithOpenSslOnceEachHalfIsByteReversed) {
     if (std::system("openssl version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no openssl";
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("quillmark-bf-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("quillmark-bf-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string key = "Sixteen byte key";  // OpenSSL's bf-ecb key length
     const std::string data = patterned(1001, 77);
@@ -196,9 +198,8 @@ TEST(BlowfishStreamTest, AgreesWithOpenSslOnceEachHalfIsByteReversed) {
                      plain.begin() + static_cast<std::ptrdiff_t>(at + 4));
     std::ofstream(dir / "in", std::ios::binary) << plain;
 
-    const std::string command = "openssl enc -bf-ecb -nopad -K " + encodeHex(key) +
-                                " -in " + (dir / "in").string() + " -out " +
-                                (dir / "out").string();
+    const std::string command = "openssl enc -bf-ecb -nopad -K " + encodeHex(key) + " -in " +
+                                (dir / "in").string() + " -out " + (dir / "out").string();
     int status = std::system((command + " 2>/dev/null").c_str());
     if (status != 0)  // OpenSSL 3 keeps Blowfish in its legacy provider
         status = std::system((command + " -provider legacy -provider default").c_str());

@@ -1,12 +1,12 @@
 #include "cipher/blowfish.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "io/hex_text.h"
 
@@ -88,7 +88,8 @@ TEST(BlowfishTest, RequestedRoundsAreBroughtIntoRange) {
     const struct {
         int requested;
         int rounds;
-    } cases[] = {{0, 16}, {1, 16}, {33, 16}, {255, 16}, {2, 2}, {3, 4}, {31, 32}, {32, 32}, {16, 16}};
+    } cases[] = {{0, 16}, {1, 16},  {33, 16}, {255, 16}, {2, 2},
+                 {3, 4},  {31, 32}, {32, 32}, {16, 16}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.requested);
         Blowfish cipher;

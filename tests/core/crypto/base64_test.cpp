@@ -1,10 +1,10 @@
 #include "crypto/base64.h"
 
-#include <gtest/gtest.h>
-
 #include <random>
 #include <stdexcept>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "io/hex_text.h"
 
@@ -18,12 +18,9 @@ TEST(Base64Test, KnownTexts) {
         const char* back;  // Base64ToHex of base64
     };
     const Case cases[] = {
-        {"616263", "MK7X", "616263"},
-        {"6162", "MK6+", "616200"},
-        {"61", "ME", "61"},
-        {"", "", ""},
-        {"000000", "++++", "000000"},
-        {"FFFFFF", "zzzz", "FFFFFF"},
+        {"616263", "MK7X", "616263"}, {"6162", "MK6+", "616200"},
+        {"61", "ME", "61"},           {"", "", ""},
+        {"000000", "++++", "000000"}, {"FFFFFF", "zzzz", "FFFFFF"},
         {"fbff", "yzw+", "FBFF00"},
     };
     for (const auto& c : cases) {
@@ -34,8 +31,10 @@ TEST(Base64Test, KnownTexts) {
 
 TEST(Base64Test, AlphabetAndCharValue) {
     ASSERT_EQ(Base64Codec::alphabet.size(), 64u);
-    for (std::size_t i = 0; i < 64; ++i) EXPECT_EQ(Base64Codec::charValue(Base64Codec::alphabet[i]), i);
-    for (char c : {'=', '/', ' ', '\r', '\0', '~'}) EXPECT_EQ(Base64Codec::charValue(c), 0) << int(c);
+    for (std::size_t i = 0; i < 64; ++i)
+        EXPECT_EQ(Base64Codec::charValue(Base64Codec::alphabet[i]), i);
+    for (char c : {'=', '/', ' ', '\r', '\0', '~'})
+        EXPECT_EQ(Base64Codec::charValue(c), 0) << int(c);
 }
 
 TEST(Base64Test, LastCharacterOfShortFinalGroup) {
@@ -47,7 +46,8 @@ TEST(Base64Test, LastCharacterOfShortFinalGroup) {
         EXPECT_NE(std::string_view("+EUk").find(text[1]), std::string_view::npos) << text;
         EXPECT_EQ(base64ToHex(text), encodeHex(one));
 
-        const std::uint8_t two[] = {static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(255 - b)};
+        const std::uint8_t two[] = {static_cast<std::uint8_t>(b),
+                                    static_cast<std::uint8_t>(255 - b)};
         const std::string text2 = hexToBase64(encodeHex(two));
         ASSERT_EQ(text2.size(), 4u);
         EXPECT_EQ(text2[3], '+');

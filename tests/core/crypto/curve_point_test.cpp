@@ -62,7 +62,8 @@ TEST_P(PointMultiply, SmallMultiples) {
     twoG.doublePoint();
     CurvePoint threeG = twoG;
     threeG.add(base());
-    const std::pair<std::int32_t, CurvePoint> cases[] = {{0, CurvePoint{}}, {1, base()}, {2, twoG}, {3, threeG}};
+    const std::pair<std::int32_t, CurvePoint> cases[] = {
+        {0, CurvePoint{}}, {1, base()}, {2, twoG}, {3, threeG}};
     for (const auto& [k, expected] : cases) {
         CurvePoint p = base();
         multiply(p, small(k));
@@ -91,7 +92,8 @@ TEST_P(PointMultiply, DiffieHellmanCommutes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Methods, PointMultiply, ::testing::Values(&multiplyBySignedDigits, &fastMultiply));
+INSTANTIATE_TEST_SUITE_P(Methods, PointMultiply,
+                         ::testing::Values(&multiplyBySignedDigits, &fastMultiply));
 
 TEST(CurvePoint, FastMultiplyMatchesReference) {
     std::mt19937 rng(5);
@@ -120,8 +122,9 @@ TEST(CurvePoint, FastMultiplyMatchesReference) {
         multiplyBySignedDigits(q, curveOrder());
         if (q.isInfinity()) continue;
         ++found;
-        for (const LongInteger& k : {small(1), small(2), small(3), small(4), small(5), small(6), small(12),
-                                  small(541), small(1082), small(32460), randomInteger(rng, 2), randomInteger(rng, 17)}) {
+        for (const LongInteger& k :
+             {small(1), small(2), small(3), small(4), small(5), small(6), small(12), small(541),
+              small(1082), small(32460), randomInteger(rng, 2), randomInteger(rng, 17)}) {
             CurvePoint fast = q, reference = q;
             fast.multiply(k);
             multiplyBySignedDigits(reference, k);

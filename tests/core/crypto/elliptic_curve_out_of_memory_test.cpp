@@ -1,12 +1,12 @@
 // Memory running out inside the elliptic-curve functions reaches the caller as std::bad_alloc; it
 // is never taken for an unusable key. This program replaces operator new to make every allocation
 // fail on demand.
-#include <gtest/gtest.h>
-
 #include <array>
 #include <atomic>
 #include <cstdlib>
 #include <new>
+
+#include <gtest/gtest.h>
 
 #include "crypto/elliptic_curve.h"
 

@@ -15,11 +15,16 @@ namespace {
 
 // Key pairs of fixed pass phrases. The private keys were computed independently with python3's
 // hashlib; the public keys and the session value pin the curve arithmetic.
-constexpr std::string_view emptyPublic = "6C67D87505E5B337220EFA3D3BABE22696512C48A641E1B9FF7215D922CFD664";
-constexpr std::string_view emptySecret = "A8DFD25D983FF08521174FC91B7BE9627239B5B72B0F3FA0A7908C6046BD";
-constexpr std::string_view passwordPublic = "ABC0C69A9FAFD0B86B952A927A58A9E33BE9DA47F07D7F09E6DAB6176A9E85D1";
-constexpr std::string_view passwordSecret = "C73E093204738B19B58D41B1825B1B26E45ECD548C4733388C5028D4C170";
-constexpr std::string_view sharedSession = "0A6A43AF220608812C2BB9A99B30C557D280AD35E27672C45F5B7CE78CD4021C";
+constexpr std::string_view emptyPublic =
+    "6C67D87505E5B337220EFA3D3BABE22696512C48A641E1B9FF7215D922CFD664";
+constexpr std::string_view emptySecret =
+    "A8DFD25D983FF08521174FC91B7BE9627239B5B72B0F3FA0A7908C6046BD";
+constexpr std::string_view passwordPublic =
+    "ABC0C69A9FAFD0B86B952A927A58A9E33BE9DA47F07D7F09E6DAB6176A9E85D1";
+constexpr std::string_view passwordSecret =
+    "C73E093204738B19B58D41B1825B1B26E45ECD548C4733388C5028D4C170";
+constexpr std::string_view sharedSession =
+    "0A6A43AF220608812C2BB9A99B30C557D280AD35E27672C45F5B7CE78CD4021C";
 
 using Digest = std::array<std::uint8_t, signedDigestSize>;
 
@@ -30,7 +35,8 @@ Digest sampleDigest() {
 }
 
 bool isUpperHex(const std::string& text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); });
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); });
 }
 
 TEST(EllipticCurve, KeyPairsOfFixedPassPhrases) {
@@ -138,7 +144,8 @@ TEST(EllipticCurve, UnusableKeysGiveNothing) {
         }
     }
     std::string lower(passwordPublic);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](char c) { return static_cast<char>(std::tolower(c)); });
     const std::string badPoints[] = {"",
                                      "0000",
                                      "0001",

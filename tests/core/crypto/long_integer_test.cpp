@@ -18,7 +18,9 @@ LongInteger fromDigits(std::vector<std::int32_t> digits) {
     return v;
 }
 
-LongInteger parse(const std::string& text) { return text == "-" ? LongInteger{} : hexToInteger(text); }
+LongInteger parse(const std::string& text) {
+    return text == "-" ? LongInteger{} : hexToInteger(text);
+}
 
 TEST(LongInteger, CarriesAndBorrowsAcrossDigits) {
     LongInteger v = fromDigits({0, 0, 1});  // 2^32
@@ -46,9 +48,12 @@ TEST(LongInteger, ShiftsAndBitCounts) {
     v.shiftRight(15);
     EXPECT_EQ(v.length(), 0);
 
-    const std::pair<LongInteger, int> bitCounts[] = {
-        {fromDigits({1}), 1}, {fromDigits({0x8000}), 16}, {fromDigits({0, 1}), 17}, {LongInteger{}, 0}};
-    for (const auto& [value, bits] : bitCounts) EXPECT_EQ(value.bitLength(), bits) << integerToHex(value);
+    const std::pair<LongInteger, int> bitCounts[] = {{fromDigits({1}), 1},
+                                                     {fromDigits({0x8000}), 16},
+                                                     {fromDigits({0, 1}), 17},
+                                                     {LongInteger{}, 0}};
+    for (const auto& [value, bits] : bitCounts)
+        EXPECT_EQ(value.bitLength(), bits) << integerToHex(value);
     EXPECT_EQ(fromDigits({0, 1}).testBit(16), 1);
     EXPECT_EQ(fromDigits({0, 1}).testBit(-1), 0);
     EXPECT_EQ(fromDigits({0, 1}).testBit(32), 0);
@@ -101,7 +106,8 @@ TEST(LongInteger, HexTexts) {
     EXPECT_TRUE(hexToInteger("0000").isZero());
 
     const std::string malformed[] = {"abcd", "12G4", "12 4", std::string(77, '1'), "+-12"};
-    for (const auto& text : malformed) EXPECT_THROW(hexToInteger(text), std::invalid_argument) << text;
+    for (const auto& text : malformed)
+        EXPECT_THROW(hexToInteger(text), std::invalid_argument) << text;
     EXPECT_NO_THROW(hexToInteger(std::string(76, '1')));
 }
 
@@ -131,7 +137,8 @@ TEST(LongInteger, AgreesWithPythonIntegers) {
     ASSERT_NE(pipe, nullptr);
     std::string output;
     char buffer[4096];
-    while (const std::size_t got = fread(buffer, 1, sizeof buffer, pipe.get())) output.append(buffer, got);
+    while (const std::size_t got = fread(buffer, 1, sizeof buffer, pipe.get()))
+        output.append(buffer, got);
     std::istringstream lines(output);
     std::string line;
     int cases = 0;

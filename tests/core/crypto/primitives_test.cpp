@@ -21,7 +21,9 @@ TEST(Sha1ByteHasher, MatchesPublishedSha1) {
     hasher.addString("abc");
     Sha1ByteHasher::Digest digest{};
     hasher.finish(digest);
-    EXPECT_EQ(hasher.digestWords(), (std::array<std::uint32_t, 5>{0xA9993E36, 0x4706816A, 0xBA3E2571, 0x7850C26C, 0x9CD0D89D}));
+    EXPECT_EQ(
+        hasher.digestWords(),
+        (std::array<std::uint32_t, 5>{0xA9993E36, 0x4706816A, 0xBA3E2571, 0x7850C26C, 0x9CD0D89D}));
     EXPECT_EQ(digest[0], 0xA9);
     Sha1ByteHasher longer;
     for (int i = 0; i < 1000; ++i) longer.addString("a");  // 1000 bytes: several blocks
@@ -121,15 +123,18 @@ TEST(Primitives, InvalidPointsAreRejected) {
     LongInteger tooLong = W;
     tooLong.shiftLeft(16);
     tooLong.shiftLeft(16);
-    const std::pair<const char*, LongInteger> cases[] = {
-        {"infinity", LongInteger{}}, {"order two", small(1)}, {"no curve point", noPoint},
-        {"outside the subgroup", outside}, {"too long", tooLong}};
+    const std::pair<const char*, LongInteger> cases[] = {{"infinity", LongInteger{}},
+                                                         {"order two", small(1)},
+                                                         {"no curve point", noPoint},
+                                                         {"outside the subgroup", outside},
+                                                         {"too long", tooLong}};
     const LongInteger a(randomInteger(rng, 15));
     const LongInteger k = randomInteger(rng, 17);
     for (const auto& [name, value] : cases) {
         EXPECT_THROW(encodeSecret(LongInteger(value), k), InvalidKeyError) << name;
         EXPECT_THROW(decodeSecret(a, value), InvalidKeyError) << name;
-        EXPECT_THROW(verifyPair(LongInteger(value), small(5), SignaturePair{}), InvalidKeyError) << name;
+        EXPECT_THROW(verifyPair(LongInteger(value), small(5), SignaturePair{}), InvalidKeyError)
+            << name;
     }
     EXPECT_NO_THROW(unpackSubgroupPoint(W));
 }

@@ -1,7 +1,5 @@
 #include "crypto/sha.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +7,8 @@
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "io/hex_text.h"
 #include "io/memory_stream.h"
@@ -104,7 +104,8 @@ TEST(ShaTest, RandomBuffersMatchOpenssl) {
         std::string data(size, '\0');
         for (char& c : data) c = static_cast<char>(random());
         const auto path = dir / ("random_" + std::to_string(size));
-        std::ofstream(path, std::ios::binary).write(data.data(), static_cast<std::streamsize>(size));
+        std::ofstream(path, std::ios::binary)
+            .write(data.data(), static_cast<std::streamsize>(size));
 
         const std::string command = "openssl dgst -sha1 -r '" + path.string() + "'";
         std::FILE* pipe = ::popen(command.c_str(), "r");
@@ -131,7 +132,8 @@ TEST(ShaTest, HashFileHashesEveryByteOnce) {
     for (std::size_t size : {0, 2047, 2048, 4096, 4097}) {
         const std::string text = patternText(size);
         const auto path = dir / ("file_" + std::to_string(size));
-        std::ofstream(path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(size));
+        std::ofstream(path, std::ios::binary)
+            .write(text.data(), static_cast<std::streamsize>(size));
         ShaHasher sha;
         sha.init();
         sha.hashFile(path);
@@ -227,7 +229,7 @@ TEST(ShaTest, CompressMatchesOneBlockByHand) {
                                               0xC3D2E1F0};
         compress(state, block, ShaVariant::Sha1);
         EXPECT_EQ(state, (std::array<std::uint32_t, 5>{0xA9993E36, 0x4706816A, 0xBA3E2571,
-                                                        0x7850C26C, 0x9CD0D89D}));
+                                                       0x7850C26C, 0x9CD0D89D}));
     }
 }
 

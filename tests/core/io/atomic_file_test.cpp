@@ -2,9 +2,9 @@
 
 #include <sys/stat.h>
 
-#include <gtest/gtest.h>
-
 #include <optional>
+
+#include <gtest/gtest.h>
 
 #include "jpeg_fixtures.h"
 
@@ -71,7 +71,7 @@ TEST(AtomicFileWriter, TheTemporaryHasTheFinalModeFromItsCreation) {
     const mode_t oldMask = ::umask(022);
     struct Case {
         const char* name;
-        std::optional<perms> existing;   // the target's mode, or no target
+        std::optional<perms> existing;  // the target's mode, or no target
         std::optional<mode_t> sourceMode;
         perms expected;
     };
@@ -121,7 +121,8 @@ TEST(AtomicFileWriter, WritesThroughSymbolicLinks) {
         SCOPED_TRACE(c.name);
         writeBytes(real, "old");
         AtomicFileWriter writer(c.link);
-        EXPECT_TRUE(std::filesystem::equivalent(writer.temporaryPath().parent_path(), dir / "pictures"));
+        EXPECT_TRUE(
+            std::filesystem::equivalent(writer.temporaryPath().parent_path(), dir / "pictures"));
         writer.write(c.name);
         writer.commit();
         EXPECT_EQ(readBytes(real), c.name);

@@ -2,14 +2,14 @@
 
 #include <sys/file.h>
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <random>
 #include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "io/atomic_file.h"
 #include "jpeg_fixtures.h"
@@ -72,22 +72,28 @@ TEST_F(JpegCommentTest, ReadsTheLastCommentOrNothing) {
     // A comment after the scan header is image data, not a segment.
     EXPECT_EQ(readCommentOf(kStart + kSof + kSos + segment(0xFE, "late")), "");
     // Bytes 00 and FF travel unchanged.
-    EXPECT_EQ(readCommentOf(kStart + segment(0xFE, std::string("a\0\xFF" "b", 4)) + kSof + kSos),
-              std::string("a\0\xFF" "b", 4));
+    EXPECT_EQ(readCommentOf(kStart +
+                            segment(0xFE, std::string("a\0\xFF"
+                                                      "b",
+                                                      4)) +
+                            kSof + kSos),
+              std::string("a\0\xFF"
+                          "b",
+                          4));
 }
 
 TEST_F(JpegCommentTest, WalksOddSegmentsAsTheWriterDoes) {
     // Length fields 0, 1 and 2 carry no data; stray bytes between segments are skipped; fill
     // bytes FF before a marker are skipped.
-    const std::string odd = kStart + kApp0 + std::string("\xFF\xE3\x00\x00", 4) +
-                            std::string("\xFF\xE4\x00\x01", 4) + std::string("\xFF\xE5\x00\x02", 4) +
-                            "stray" + kDqt + std::string("\xFF\xFF\xFF", 3) + kSof.substr(1) +
-                            segment(0xFE, "old") + kDht + kSos + kScan;
+    const std::string odd =
+        kStart + kApp0 + std::string("\xFF\xE3\x00\x00", 4) + std::string("\xFF\xE4\x00\x01", 4) +
+        std::string("\xFF\xE5\x00\x02", 4) + "stray" + kDqt + std::string("\xFF\xFF\xFF", 3) +
+        kSof.substr(1) + segment(0xFE, "old") + kDht + kSos + kScan;
     EXPECT_EQ(readCommentOf(odd), "old");
     const std::string expected = kStart + kApp0 + std::string("\xFF\xE3\x00\x00", 4) +
                                  std::string("\xFF\xE4\x00\x01", 4) +
-                                 std::string("\xFF\xE5\x00\x02", 4) + kDqt +
-                                 segment(0xFE, "new") + kSof + kDht + kSos + kScan;
+                                 std::string("\xFF\xE5\x00\x02", 4) + kDqt + segment(0xFE, "new") +
+                                 kSof + kDht + kSos + kScan;
     EXPECT_EQ(writeCommentInto(odd, "new"), expected);
 }
 
@@ -103,8 +109,8 @@ TEST_F(JpegCommentTest, WritesTheOnlyCommentBeforeTheFirstFrameOrTableSegment) {
         {"no old comment", kStart + kApp0 + kDqt + kSof + kDht + rest, "hello",
          kStart + kApp0 + kDqt + segment(0xFE, "hello") + kSof + kDht + rest},
         {"old comments before and after the insertion point",
-         kStart + segment(0xFE, "a") + kApp0 + kDqt + kDht + segment(0xFE, "b") + kSof + rest, "new",
-         kStart + kApp0 + kDqt + segment(0xFE, "new") + kDht + kSof + rest},
+         kStart + segment(0xFE, "a") + kApp0 + kDqt + kDht + segment(0xFE, "b") + kSof + rest,
+         "new", kStart + kApp0 + kDqt + segment(0xFE, "new") + kDht + kSof + rest},
         {"empty comment removes every comment",
          kStart + segment(0xFE, "a") + kApp0 + kSof + segment(0xFE, "b") + rest, "",
          kStart + kApp0 + kSof + rest},
@@ -150,9 +156,9 @@ TEST_F(JpegCommentTest, RefusesPicturesItCannotWalkAndWritesNothing) {
         {"\xFF", texts::notAJpeg},
         {"GIF89a" + kSof + kSos, texts::notAJpeg},
         {kStart, texts::jpegTruncated},
-        {kStart + kApp0 + kSof, texts::jpegTruncated},            // ends before its scan
+        {kStart + kApp0 + kSof, texts::jpegTruncated},               // ends before its scan
         {kStart + kApp0 + kSof.substr(0, 7), texts::jpegTruncated},  // ends inside a segment
-        {kStart + kApp0 + "\x01\x02", texts::jpegTruncated},       // ends in stray bytes
+        {kStart + kApp0 + "\x01\x02", texts::jpegTruncated},         // ends in stray bytes
         {kStart + kApp0 + kSos.substr(0, 3), texts::jpegTruncated},
         {kStart + kApp0 + kDqt + kSos + kScan, texts::jpegNoFrameHeader},
     };
@@ -278,7 +284,8 @@ TEST_F(JpegCommentTest, AnInPlaceWriterWaitsForTheLockAndReadsTheFileThatIsThere
     ::flock(held.get(), LOCK_UN);
     writer.join();
     EXPECT_FALSE(failed);
-    EXPECT_EQ(readBytes(source), kStart + kApp0 + kDqt + segment(0xFE, "mine") + kSof + kSos + kScan);
+    EXPECT_EQ(readBytes(source),
+              kStart + kApp0 + kDqt + segment(0xFE, "mine") + kSof + kSos + kScan);
 }
 
 TEST_F(JpegCommentTest, RealPicturesKeepTheirPixelsAndPeersReadTheComment) {
@@ -288,7 +295,9 @@ TEST_F(JpegCommentTest, RealPicturesKeepTheirPixelsAndPeersReadTheComment) {
         makeJpeg(source, kind);
         // Written by a peer, read by us.
         ASSERT_EQ(runCommand("wrjpgcom -comment 'peer text' " + quoted(source) + " > " +
-                             quoted(dir / "peer.jpg")).exitCode, 0);
+                             quoted(dir / "peer.jpg"))
+                      .exitCode,
+                  0);
         JpegComment jpeg;
         jpeg.fileName = dir / "peer.jpg";
         jpeg.readComment();

@@ -1,9 +1,10 @@
 #include "keys/data_folder.h"
 
-#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <map>
+
+#include <gtest/gtest.h>
 
 #include "jpeg_fixtures.h"
 
@@ -33,7 +34,8 @@ TEST(DataFolder, ChosenInOrder) {
     writeBytes(withStore / "Keys.dat", "");
 
     using Values = std::map<std::string, std::string>;
-    const Values all = {{"QUILLMARK_DATA_DIR", "/chosen"}, {"XDG_DATA_HOME", "/xdg"}, {"HOME", "/home/ann"}};
+    const Values all = {
+        {"QUILLMARK_DATA_DIR", "/chosen"}, {"XDG_DATA_HOME", "/xdg"}, {"HOME", "/home/ann"}};
     struct Case {
         const char* name;
         std::filesystem::path executableFolder;
@@ -42,12 +44,23 @@ TEST(DataFolder, ChosenInOrder) {
     };
     const Case cases[] = {
         {"the variable wins over everything", withStore, all, "/chosen"},
-        {"an empty variable is not set", withStore, {{"QUILLMARK_DATA_DIR", ""}, {"HOME", "/h"}}, withStore},
-        {"portable: Keys.dat beside the program", withStore, {{"XDG_DATA_HOME", "/xdg"}}, withStore},
-        {"portable: Personal Keys beside the program", withKeys, {{"XDG_DATA_HOME", "/xdg"}}, withKeys},
+        {"an empty variable is not set",
+         withStore,
+         {{"QUILLMARK_DATA_DIR", ""}, {"HOME", "/h"}},
+         withStore},
+        {"portable: Keys.dat beside the program",
+         withStore,
+         {{"XDG_DATA_HOME", "/xdg"}},
+         withStore},
+        {"portable: Personal Keys beside the program",
+         withKeys,
+         {{"XDG_DATA_HOME", "/xdg"}},
+         withKeys},
         {"installed", plain, {{"XDG_DATA_HOME", "/xdg"}, {"HOME", "/h"}}, "/xdg/Quillmark"},
         {"no executable folder", "", {{"XDG_DATA_HOME", "/xdg"}}, "/xdg/Quillmark"},
-        {"relative XDG_DATA_HOME is ignored", plain, {{"XDG_DATA_HOME", "rel"}, {"HOME", "/h"}},
+        {"relative XDG_DATA_HOME is ignored",
+         plain,
+         {{"XDG_DATA_HOME", "rel"}, {"HOME", "/h"}},
          "/h/.local/share/Quillmark"},
         {"home", plain, {{"HOME", "/home/ann"}}, "/home/ann/.local/share/Quillmark"},
     };
@@ -61,7 +74,8 @@ TEST(DataFolder, ReadOnlyProgramFolderIsNotPortable) {
     if (::geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
     ScratchDirectory root;
     writeBytes(root / "Keys.dat", "");
-    std::filesystem::permissions(root.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(
+        root.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     const Environment environment{{{"XDG_DATA_HOME", "/xdg"}}};
     EXPECT_EQ(dataFolder(root.path(), environment.lookup()), "/xdg/Quillmark");
     std::filesystem::permissions(root.path(), std::filesystem::perms::owner_all);

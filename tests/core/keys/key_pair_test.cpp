@@ -1,18 +1,19 @@
 #include "keys/key_pair.h"
 
-#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <clocale>
 #include <set>
 
+#include <gtest/gtest.h>
+
 #include "crypto/elliptic_curve.h"
 #include "jpeg_fixtures.h"
 #include "key_fixtures.h"
-#include "user_error.h"
 #include "keys/data_folder.h"
 #include "keys/key_text.h"
 #include "texts/key_messages.h"
+#include "user_error.h"
 
 namespace quillmark {
 namespace {
@@ -58,7 +59,8 @@ TEST(KeyPair, CreationChecksRunInOrder) {
         {"Ann\xE9", "a@b", "123456", std::nullopt},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(checkNewKey(c.name, c.email, c.password), c.expected) << c.name << " / " << c.email;
+        EXPECT_EQ(checkNewKey(c.name, c.email, c.password), c.expected)
+            << c.name << " / " << c.email;
     }
 }
 
@@ -106,7 +108,8 @@ TEST(KeyPair, CreatedFilesHoldTheRecipeAndThePublicKey) {
 TEST(KeyPair, ConfirmPasswordRebuildsThePassPhraseOfCreation) {
     ScratchDirectory folder;
     const KeyFiles files(folder.path());
-    const PublicKeyEntry publicKey = createKeyPair(files, "Ann", "ann@example.org", "correct horse");
+    const PublicKeyEntry publicKey =
+        createKeyPair(files, "Ann", "ann@example.org", "correct horse");
     const KeyRecipe recipe = *parseRecipe(*loadKeyFile(files.secretKey));
 
     const SecretText phrase = confirmPassword("correct horse", files);
@@ -120,8 +123,10 @@ TEST(KeyPair, SameOwnerAndPasswordGiveDifferentPairs) {
     // The salt comes from the system's generator, not from the clock: even within one second.
     ScratchDirectory first, second;
     const KeyFiles a(first.path()), b(second.path());
-    EXPECT_NE(createKeyPair(a, "Ann", "a@b", "123456").key, createKeyPair(b, "Ann", "a@b", "123456").key);
-    EXPECT_NE(parseRecipe(*loadKeyFile(a.secretKey))->salt, parseRecipe(*loadKeyFile(b.secretKey))->salt);
+    EXPECT_NE(createKeyPair(a, "Ann", "a@b", "123456").key,
+              createKeyPair(b, "Ann", "a@b", "123456").key);
+    EXPECT_NE(parseRecipe(*loadKeyFile(a.secretKey))->salt,
+              parseRecipe(*loadKeyFile(b.secretKey))->salt);
 }
 
 TEST(KeyPair, MissingOrDamagedSecretKeyFileIsAMissingKey) {
@@ -155,7 +160,8 @@ TEST(KeyPair, MakingThePairIsRetriedWithNewSaltsAndThenGivesUp) {
     };
     const MadeKeyPair made = makeKeyPair(request, countedSalt, failingTwice);
     EXPECT_EQ(made.recipe.salt, "3");
-    EXPECT_EQ(made.publicKey.key, deriveKeyPair(passPhraseOf("123456", made.recipe).view()).publicKey);
+    EXPECT_EQ(made.publicKey.key,
+              deriveKeyPair(passPhraseOf("123456", made.recipe).view()).publicKey);
 }
 
 TEST(KeyPair, AnExistingPairIsRefusedKeptOrReplaced) {
@@ -171,8 +177,8 @@ TEST(KeyPair, AnExistingPairIsRefusedKeptOrReplaced) {
               texts::keyPairExists);
     EXPECT_EQ(readBytes(files.secretKey), oldSecret);
 
-    const CreatedKeyPair kept =
-        createKeyPair(newKeyPair("New", "new@example.org", "123456"), files, ExistingKeyPair::KeepAsBackup);
+    const CreatedKeyPair kept = createKeyPair(newKeyPair("New", "new@example.org", "123456"), files,
+                                              ExistingKeyPair::KeepAsBackup);
     ASSERT_EQ(kept.backups.size(), 2u);
     EXPECT_EQ(readBytes(files.personalKeys / "Key.skey.bak"), oldSecret);
     EXPECT_EQ(readBytes(files.personalKeys / "Key.pkey.bak"), oldPublic);

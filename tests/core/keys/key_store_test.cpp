@@ -4,9 +4,9 @@
 
 #include "jpeg_fixtures.h"
 #include "key_fixtures.h"
-#include "user_error.h"
 #include "keys/key_text.h"
 #include "texts/key_messages.h"
+#include "user_error.h"
 
 namespace quillmark {
 namespace {
@@ -50,10 +50,10 @@ private:
 TEST_F(KeyStoreTest, ReadsTriplesSkippingNamelessOnesWithoutShiftingLaterKeys) {
     const std::string text =
         "Ann\r\na@e\r\nKEY-A\r\n"
-        "\r\nghost@e\r\nKEY-GHOST\r\n"   // nameless: skipped, and Bob keeps his own key
-        "Bob\r\n\r\nKEY-B\r\n"            // an empty e-mail reads as a blank
-        "\r\n\r\n\r\n"                    // the empty triples a full list wrote
-        "Cid\r\nc@e";                     // cut short: the missing key reads as a blank
+        "\r\nghost@e\r\nKEY-GHOST\r\n"  // nameless: skipped, and Bob keeps his own key
+        "Bob\r\n\r\nKEY-B\r\n"          // an empty e-mail reads as a blank
+        "\r\n\r\n\r\n"                  // the empty triples a full list wrote
+        "Cid\r\nc@e";                   // cut short: the missing key reads as a blank
     const std::vector<PublicKeyEntry> expected = {
         {"Ann", "a@e", "KEY-A"}, {"Bob", " ", "KEY-B"}, {"Cid", "c@e", " "}};
     EXPECT_EQ(parseStoreText(text), expected);
@@ -72,12 +72,14 @@ TEST_F(KeyStoreTest, ImportAddsTheEntryOnceAndKeepsEveryEntry) {
     EXPECT_EQ(*loadKeyFile(store), publicKeyText(person(0).entry) + "\r\n");
 
     const std::string before = readBytes(store);
-    EXPECT_EQ(userErrorOf([&] { importPublicKey(person(0).file, store); }), texts::keyAlreadyEntered);
+    EXPECT_EQ(userErrorOf([&] { importPublicKey(person(0).file, store); }),
+              texts::keyAlreadyEntered);
     EXPECT_EQ(readBytes(store), before);
 
     // No fixed number of rows: a store of many entries keeps them all.
     std::vector<PublicKeyEntry> many;
-    for (int i = 0; i < 15; ++i) many.push_back({"P" + std::to_string(i), "p@e", person(i % 4).entry.key});
+    for (int i = 0; i < 15; ++i)
+        many.push_back({"P" + std::to_string(i), "p@e", person(i % 4).entry.key});
     saveKeyFile(store, storeText(many));
     importPublicKey(person(1).file, store);
     many.push_back(person(1).entry);
@@ -113,7 +115,8 @@ TEST_F(KeyStoreTest, ADamagedStoreIsReportedAndNeverOverwritten) {
     writeBytes(store, "262A0BADC0FFEE");
     EXPECT_EQ(userErrorOf([&] { loadKeyStore(store); }), texts::keyStoreCorrupt);
     EXPECT_EQ(userErrorOf([&] { importPublicKey(person(0).file, store); }), texts::keyStoreCorrupt);
-    EXPECT_EQ(userErrorOf([&] { deletePublicKey(person(0).entry, store); }), texts::keyStoreCorrupt);
+    EXPECT_EQ(userErrorOf([&] { deletePublicKey(person(0).entry, store); }),
+              texts::keyStoreCorrupt);
     EXPECT_EQ(readBytes(store), "262A0BADC0FFEE");
 
     // An empty file holds nothing to lose: it reads as an empty store.
@@ -140,8 +143,8 @@ TEST_F(KeyStoreTest, ChangesReadTheStoreAgainSoNoOtherChangeIsLost) {
     importPublicKey(person(1).file, store);
     const std::vector<PublicKeyEntry> shown = loadKeyStore(store);  // one front end's list
 
-    importPublicKey(person(2).file, store);                          // the other front end
-    deletePublicKey(shown[0], store);                                // the first deletes from its list
+    importPublicKey(person(2).file, store);  // the other front end
+    deletePublicKey(shown[0], store);        // the first deletes from its list
     importPublicKey(person(3).file, store);
     EXPECT_EQ(loadKeyStore(store),
               (std::vector<PublicKeyEntry>{person(1).entry, person(2).entry, person(3).entry}));

@@ -4,10 +4,10 @@
 
 #include "jpeg_fixtures.h"
 #include "key_fixtures.h"
-#include "user_error.h"
 #include "keys/data_folder.h"
 #include "keys/key_text.h"
 #include "texts/key_messages.h"
+#include "user_error.h"
 
 namespace quillmark {
 namespace {
@@ -55,7 +55,8 @@ TEST_F(PublicKeyFileTest, ReadingRefusesEachKindOfBadFileWithItsOwnError) {
         {"empty", "", texts::publicKeyFileUnreadable},
         {"two lines", encodeKeyText("Bob\r\nbob@example.org"), texts::publicKeyFileIncomplete},
         {"a Key.skey", readBytes(files.secretKey), texts::publicKeyFileIncomplete},
-        {"a key that is no curve point", encodeKeyText("Bob\r\nb@e\r\n0001"), texts::publicKeyInvalid},
+        {"a key that is no curve point", encodeKeyText("Bob\r\nb@e\r\n0001"),
+         texts::publicKeyInvalid},
         {"no key", encodeKeyText("Bob\r\nb@e\r\n"), texts::publicKeyFileIncomplete},
     };
     for (const Case& c : cases) {
@@ -75,12 +76,9 @@ TEST(ExportName, DropsSeparatorsAndControlCharacters) {
         std::string_view name;
     };
     const Case cases[] = {
-        {"Ann Smith", "Ann Smith.pkey"},
-        {"../../etc/passwd", "....etcpasswd.pkey"},
-        {"a\\b/c", "abc.pkey"},
-        {"Ann\tSmith\x7F", "AnnSmith.pkey"},
-        {"/\\\x01", "key.pkey"},
-        {"", "key.pkey"},
+        {"Ann Smith", "Ann Smith.pkey"}, {"../../etc/passwd", "....etcpasswd.pkey"},
+        {"a\\b/c", "abc.pkey"},          {"Ann\tSmith\x7F", "AnnSmith.pkey"},
+        {"/\\\x01", "key.pkey"},         {"", "key.pkey"},
         {"Zo\xE9", "Zo\xE9.pkey"},
     };
     for (const Case& c : cases) EXPECT_EQ(exportFileName(c.owner), c.name) << c.owner;
@@ -112,10 +110,12 @@ TEST_F(PublicKeyFileTest, ExportIsAByteCopyOfKeyPkey) {
     const std::filesystem::path written = exportPublicKey(files, folder / "friend", false);
     EXPECT_EQ(written, folder / "friend.pkey");
     EXPECT_EQ(readBytes(written), readBytes(files.publicKey));
-    EXPECT_EQ(std::filesystem::last_write_time(written), std::filesystem::last_write_time(files.publicKey));
+    EXPECT_EQ(std::filesystem::last_write_time(written),
+              std::filesystem::last_write_time(files.publicKey));
 
     writeBytes(written, "mine");
-    EXPECT_EQ(userErrorOf([&] { exportPublicKey(files, written, false); }), texts::exportFileExists);
+    EXPECT_EQ(userErrorOf([&] { exportPublicKey(files, written, false); }),
+              texts::exportFileExists);
     EXPECT_EQ(readBytes(written), "mine");
     exportPublicKey(files, written, true);
     EXPECT_EQ(readBytes(written), readBytes(files.publicKey));
@@ -126,9 +126,11 @@ TEST_F(PublicKeyFileTest, ExportNeedsTheWholePair) {
     EXPECT_EQ(userErrorOf([&] { exportPublicKey(files, target, true); }), texts::noKeyCreated);
     createKeyPair(files, "Ann", "a@b", "123456");
     writeBytes(files.publicKey, "262A00");
-    EXPECT_EQ(userErrorOf([&] { exportPublicKey(files, target, true); }), texts::exportSourceMissing);
+    EXPECT_EQ(userErrorOf([&] { exportPublicKey(files, target, true); }),
+              texts::exportSourceMissing);
     std::filesystem::remove(files.publicKey);
-    EXPECT_EQ(userErrorOf([&] { exportPublicKey(files, target, true); }), texts::exportSourceMissing);
+    EXPECT_EQ(userErrorOf([&] { exportPublicKey(files, target, true); }),
+              texts::exportSourceMissing);
     EXPECT_FALSE(std::filesystem::exists(target));
 }
 

@@ -1,17 +1,17 @@
 // Damaged or hostile compressed data (a wrong password yields such bytes) ends in CorruptFileError
 // without reading out of bounds, looping or growing without bound.
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "io/corrupt_file_error.h"
+#include "io/memory_stream.h"
 #include "lzh/lzh.h"
 #include "lzh_test_data.h"
-#include "io/memory_stream.h"
 
 namespace quillmark {
 namespace {
@@ -27,7 +27,8 @@ public:
     PackedBuilder& bits(unsigned count, std::uint32_t value) {
         for (unsigned i = count; i-- > 0;) {
             if (bitCount_ % 8 == 0) bytes_.push_back(0);
-            if ((value >> i) & 1) bytes_.back() |= static_cast<std::uint8_t>(0x80 >> (bitCount_ % 8));
+            if ((value >> i) & 1)
+                bytes_.back() |= static_cast<std::uint8_t>(0x80 >> (bitCount_ % 8));
             ++bitCount_;
         }
         return *this;
@@ -73,26 +74,42 @@ TEST(LzhCorruptTest, InvalidCodeTablesAreRejected) {
         Bytes packed;
     };
     const Case cases[] = {
-        {"code-length count above its 19 entries", PackedBuilder(100).bits(16, 1).bits(5, 20).padded()},
+        {"code-length count above its 19 entries",
+         PackedBuilder(100).bits(16, 1).bits(5, 20).padded()},
         {"code-length symbol outside its alphabet", blockWithCodeLengthSymbol(19).padded()},
         {"code-length symbol 31", blockWithCodeLengthSymbol(31).padded()},
-        {"code length above 16", PackedBuilder(100).bits(16, 1).bits(5, 1).bits(16, 0xFFFF).padded()},
-        {"code lengths over-full", PackedBuilder(100).bits(16, 1).bits(5, 4)  // four of length 1
-                                       .bits(3, 1).bits(3, 1).bits(3, 1).bits(2, 0).bits(3, 1).padded()},
-        {"code lengths incomplete", PackedBuilder(100).bits(16, 1).bits(5, 2).bits(3, 1).bits(3, 2).padded()},
-        {"literal/length count above its 510 entries", blockWithCodeLengthSymbol(3).bits(9, 511).padded()},
+        {"code length above 16",
+         PackedBuilder(100).bits(16, 1).bits(5, 1).bits(16, 0xFFFF).padded()},
+        {"code lengths over-full", PackedBuilder(100)
+                                       .bits(16, 1)
+                                       .bits(5, 4)  // four of length 1
+                                       .bits(3, 1)
+                                       .bits(3, 1)
+                                       .bits(3, 1)
+                                       .bits(2, 0)
+                                       .bits(3, 1)
+                                       .padded()},
+        {"code lengths incomplete",
+         PackedBuilder(100).bits(16, 1).bits(5, 2).bits(3, 1).bits(3, 2).padded()},
+        {"literal/length count above its 510 entries",
+         blockWithCodeLengthSymbol(3).bits(9, 511).padded()},
         // Code-length symbol 2 is a run of 20 + 9 bits zero lengths, here 531 of them.
-        {"zero run past the literal/length table", blockWithCodeLengthSymbol(2).bits(9, 510).bits(9, 511).padded()},
+        {"zero run past the literal/length table",
+         blockWithCodeLengthSymbol(2).bits(9, 510).bits(9, 511).padded()},
         {"zero run ending one past the table",
          blockWithCodeLengthSymbol(2).bits(9, 510).bits(9, 200).bits(9, 271).padded()},
-        {"literal/length symbol 510", blockWithCodeLengthSymbol(0).bits(9, 0).bits(9, 510).padded()},
-        {"literal/length symbol 511", blockWithCodeLengthSymbol(0).bits(9, 0).bits(9, 511).padded()},
+        {"literal/length symbol 510",
+         blockWithCodeLengthSymbol(0).bits(9, 0).bits(9, 510).padded()},
+        {"literal/length symbol 511",
+         blockWithCodeLengthSymbol(0).bits(9, 0).bits(9, 511).padded()},
         // Literal/length lengths all 1 from the one-symbol code-length code 3: over-full.
         {"literal/length lengths over-full", blockWithCodeLengthSymbol(3).bits(9, 3).padded()},
         {"position count above its 14 entries",
          blockWithCodeLengthSymbol(0).bits(9, 0).bits(9, 65).bits(4, 15).padded()},
-        {"position symbol 14", blockWithCodeLengthSymbol(0).bits(9, 0).bits(9, 65).bits(4, 0).bits(4, 14).padded()},
-        {"position symbol 15", blockWithCodeLengthSymbol(0).bits(9, 0).bits(9, 65).bits(4, 0).bits(4, 15).padded()},
+        {"position symbol 14",
+         blockWithCodeLengthSymbol(0).bits(9, 0).bits(9, 65).bits(4, 0).bits(4, 14).padded()},
+        {"position symbol 15",
+         blockWithCodeLengthSymbol(0).bits(9, 0).bits(9, 65).bits(4, 0).bits(4, 15).padded()},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -102,8 +119,15 @@ TEST(LzhCorruptTest, InvalidCodeTablesAreRejected) {
 
 TEST(LzhCorruptTest, ValidHandMadeBlockExpands) {
     // The same layout as the cases above with sound values: 3 items of the single symbol 'A'.
-    const Bytes packed = PackedBuilder(3).bits(16, 3).bits(5, 0).bits(5, 0).bits(9, 0).bits(9, 'A')
-                             .bits(4, 0).bits(4, 0).padded();
+    const Bytes packed = PackedBuilder(3)
+                             .bits(16, 3)
+                             .bits(5, 0)
+                             .bits(5, 0)
+                             .bits(9, 0)
+                             .bits(9, 'A')
+                             .bits(4, 0)
+                             .bits(4, 0)
+                             .padded();
     MemoryStream source(packed), dest;
     lzhExpand(source, dest, kLargestStoredLength);
     EXPECT_EQ(dest.view(), "AAA");
@@ -111,7 +135,8 @@ TEST(LzhCorruptTest, ValidHandMadeBlockExpands) {
 
 TEST(LzhCorruptTest, DataCutShortIsRejected) {
     const Bytes whole = compress(makeTestData(TestDataKind::Text, 20000, 1));
-    for (const std::size_t cut : {std::size_t{3}, std::size_t{16}, whole.size() / 2, whole.size() - 4}) {
+    for (const std::size_t cut :
+         {std::size_t{3}, std::size_t{16}, whole.size() / 2, whole.size() - 4}) {
         SCOPED_TRACE(cut);
         expectCorrupt(Bytes(whole.begin(), whole.end() - static_cast<std::ptrdiff_t>(cut)));
     }
@@ -123,8 +148,15 @@ TEST(LzhCorruptTest, DataCutShortIsRejected) {
 // One block of 52 bits with single-symbol codes: 65535 matches of 256 bytes cost no bits, so
 // these 7 bytes could go on for 16 MiB; the stored length decides.
 Bytes matchesOnly(std::uint32_t length) {
-    Bytes packed = PackedBuilder(length).bits(16, 65535).bits(5, 0).bits(5, 0).bits(9, 0).bits(9, 509)
-                       .bits(4, 0).bits(4, 0).padded();
+    Bytes packed = PackedBuilder(length)
+                       .bits(16, 65535)
+                       .bits(5, 0)
+                       .bits(5, 0)
+                       .bits(9, 0)
+                       .bits(9, 509)
+                       .bits(4, 0)
+                       .bits(4, 0)
+                       .padded();
     packed.resize(4 + 7);
     return packed;
 }

@@ -1,7 +1,7 @@
 // The codec against independent LHA tools run as programs: lhasa extracts our bit stream behind
 // an -lh5- member header, and the bit stream of jlha's -lh5- members expands with lzhExpand.
 
-#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
+#include <gtest/gtest.h>
 
+#include "io/memory_stream.h"
 #include "lzh/lzh.h"
 #include "lzh_test_data.h"
-#include "io/memory_stream.h"
 
 namespace quillmark {
 namespace {
@@ -67,7 +67,8 @@ Bytes readFile(const fs::path& path) {
 
 void writeFile(const fs::path& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 std::uint16_t crc16(const Bytes& data) {
@@ -136,7 +137,9 @@ std::vector<Member> readMembers(const Bytes& archive) {
         } else if (level == 1) {
             // The size field counts the extended headers too, which follow the base header.
             std::size_t ext = at + 2 + archive[at];
-            for (std::uint32_t size; (size = getLittleEndian(archive, ext - 2, 2)) != 0; ext += size) bodySize -= size;
+            for (std::uint32_t size; (size = getLittleEndian(archive, ext - 2, 2)) != 0;
+                 ext += size)
+                bodySize -= size;
             bodyStart = ext;
         } else if (level == 2) {
             bodyStart = at + getLittleEndian(archive, at, 2);
@@ -160,7 +163,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    int run(const std::string& command) { return std::system(("cd '" + dir_.string() + "' && " + command).c_str()); }
+    int run(const std::string& command) {
+        return std::system(("cd '" + dir_.string() + "' && " + command).c_str());
+    }
 
     fs::path dir_;
 };

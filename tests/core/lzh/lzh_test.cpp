@@ -1,15 +1,16 @@
-#include <gtest/gtest.h>
+#include "lzh/lzh.h"
 
 #include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "io/hex_text.h"
-#include "lzh/lzh.h"
+#include "io/memory_stream.h"
 #include "lzh/expanded_limit.h"
 #include "lzh_test_data.h"
-#include "io/memory_stream.h"
 
 namespace quillmark {
 namespace {
@@ -42,7 +43,8 @@ TEST(LzhTest, CompressesAbcToKnownBytes) {
 TEST(LzhTest, ZeroRunOfExactly19CodeLengthsIsWrittenAsCodes0And1Then15) {
     // "au": literal/length lengths 1 for 'a' (97) and 'u' (117), 19 zeros between them.
     // Code-length code: 0 and 1 get 3 bits (110, 111), 2 gets 10, 3 (length 1) gets 0.
-    // 0002 | 00100 011 011 010 00 001 | 001110110, 10 001001101, 0, 110 111 1111, 0 | 0000 0000 | 0 1
+    // 0002 | 00100 011 011 010 00 001 | 001110110, 10 001001101, 0, 110 111 1111, 0 | 0000 0000 | 0
+    // 1
     const Bytes packed = compress(bytesOf("au"));
     EXPECT_EQ(encodeHex(packed), "020000000002236827689ADFC008");
     EXPECT_EQ(expand(packed), bytesOf("au"));
@@ -101,10 +103,11 @@ TEST(LzhTest, LazyMatchingPrefersTheLongerMatchAtTheNextPosition) {
 }
 
 TEST(LzhTest, RoundTripsAcrossSizesAndKinds) {
-    const std::size_t sizes[] = {1,    2,    3,     4,     255,   256,   257,   8191,  8192,
-                                 8193, 8447, 8448,  8449,  8704,  16383, 16384, 16385, 16640,
-                                 24576, 24577, 65536, 100000, 300001};
-    for (const auto kind : {TestDataKind::Text, TestDataKind::Random, TestDataKind::Runs, TestDataKind::Zeros}) {
+    const std::size_t sizes[] = {1,     2,     3,     4,     255,   256,    257,   8191,
+                                 8192,  8193,  8447,  8448,  8449,  8704,   16383, 16384,
+                                 16385, 16640, 24576, 24577, 65536, 100000, 300001};
+    for (const auto kind :
+         {TestDataKind::Text, TestDataKind::Random, TestDataKind::Runs, TestDataKind::Zeros}) {
         for (const std::size_t size : sizes) {
             SCOPED_TRACE(testing::Message() << testDataKindName(kind) << " " << size);
             const Bytes data = makeTestData(kind, size, static_cast<unsigned>(size));

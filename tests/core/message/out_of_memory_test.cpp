@@ -1,17 +1,17 @@
 // Memory running out while a message is expanded is an error of its own, never "Bad password" or
 // "There no message in this picture". This program replaces operator new to make large
 // allocations fail on demand.
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <cstdlib>
 #include <limits>
 #include <new>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "archive/stream_archive.h"
-#include "io/memory_stream.h"
 #include "io/hex_text.h"
+#include "io/memory_stream.h"
 #include "message/password_pipeline.h"
 
 namespace {
@@ -46,8 +46,12 @@ void* allocateOrNull(std::size_t size) noexcept {
 // Every plain form of operator new and delete, so that blocks from malloc go back to free.
 void* operator new(std::size_t size) { return allocate(size); }
 void* operator new[](std::size_t size) { return allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return allocateOrNull(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocateOrNull(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return allocateOrNull(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return allocateOrNull(size);
+}
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* block) noexcept { std::free(block); }

@@ -1,14 +1,14 @@
 #include "message/password_pipeline.h"
 
-#include <gtest/gtest.h>
-
 #include <random>
 
+#include <gtest/gtest.h>
+
+#include "archive/stream_archive.h"
 #include "cipher/blowfish_stream.h"
 #include "io/hex_text.h"
-#include "archive/stream_archive.h"
-#include "jpeg_fixtures.h"
 #include "io/memory_stream.h"
+#include "jpeg_fixtures.h"
 
 namespace quillmark {
 namespace {
@@ -56,29 +56,46 @@ TEST(PasswordPipeline, HideChecksRunInOrder) {
         HideRequest request;
         std::optional<BilingualText> expected;
     };
-    auto with = [&](auto change) { HideRequest r = good; change(r); return r; };
+    auto with = [&](auto change) {
+        HideRequest r = good;
+        change(r);
+        return r;
+    };
     const Case cases[] = {
         {"all good", good, std::nullopt},
         {"no picture, nothing else either", HideRequest{}, texts::noImageOpened},
         {"prompt as picture", with([](auto& r) { r.picture = "Sélectionnez une image"; }),
          texts::noImageOpened},
-        {"no text and short password", with([](auto& r) { r.message.clear(); r.password = "12345"; }),
+        {"no text and short password", with([](auto& r) {
+             r.message.clear();
+             r.password = "12345";
+         }),
          texts::noTextToHide},
-        {"5 characters", with([](auto& r) { r.password = "12345"; r.alreadyHidden = true; }),
+        {"5 characters", with([](auto& r) {
+             r.password = "12345";
+             r.alreadyHidden = true;
+         }),
          texts::passwordTooShort},
         {"6 characters", with([](auto& r) { r.password = "123456"; }), std::nullopt},
         {"30000 characters as stored",
          with([](auto& r) { r.message = std::string(29998, 'x') + "\r\n"; }), std::nullopt},
-        {"30001 characters as stored, short password",
-         with([](auto& r) { r.message = "\r\n" + std::string(29999, 'x'); r.password = "12345"; }),
+        {"30001 characters as stored, short password", with([](auto& r) {
+             r.message = "\r\n" + std::string(29999, 'x');
+             r.password = "12345";
+         }),
          texts::messageOverLimit},
         {"80 characters", with([](auto& r) { r.password.assign(80, 'x'); }), std::nullopt},
-        {"81 characters", with([](auto& r) { r.password.assign(81, 'x'); }), texts::passwordTooLong},
-        {"public key without recipient",
-         with([](auto& r) { r.mode = EncryptionMode::Asymmetric; r.password.clear(); }),
+        {"81 characters", with([](auto& r) { r.password.assign(81, 'x'); }),
+         texts::passwordTooLong},
+        {"public key without recipient", with([](auto& r) {
+             r.mode = EncryptionMode::Asymmetric;
+             r.password.clear();
+         }),
          texts::mustChoosePublicKey},
-        {"public key with recipient",
-         with([](auto& r) { r.mode = EncryptionMode::Asymmetric; r.recipientChosen = true; }),
+        {"public key with recipient", with([](auto& r) {
+             r.mode = EncryptionMode::Asymmetric;
+             r.recipientChosen = true;
+         }),
          std::nullopt},
         {"already hidden", with([](auto& r) { r.alreadyHidden = true; }), texts::alreadyHidden},
     };
@@ -87,11 +104,16 @@ TEST(PasswordPipeline, HideChecksRunInOrder) {
 
 TEST(PasswordPipeline, DestinationNamesAndLengthDigits) {
     const std::pair<const char*, const char*> names[] = {
-        {"out", "out.jpg"},           {"out.JPG", "out.JPG"},   {"out.jpg", "out.jpg"},
-        {"Photo.JpG", "Photo.JpG"},   {"out.jpeg", "out.jpeg.jpg"},
-        {"dir.v2/photo", "dir.v2/photo.jpg"}, {"/tmp/a.b.jpg", "/tmp/a.b.jpg"},
+        {"out", "out.jpg"},
+        {"out.JPG", "out.JPG"},
+        {"out.jpg", "out.jpg"},
+        {"Photo.JpG", "Photo.JpG"},
+        {"out.jpeg", "out.jpeg.jpg"},
+        {"dir.v2/photo", "dir.v2/photo.jpg"},
+        {"/tmp/a.b.jpg", "/tmp/a.b.jpg"},
     };
-    for (const auto& [typed, expected] : names) EXPECT_EQ(destinationPath(typed), expected) << typed;
+    for (const auto& [typed, expected] : names)
+        EXPECT_EQ(destinationPath(typed), expected) << typed;
     EXPECT_EQ(passwordLengthDigits(6), "06");
     EXPECT_EQ(passwordLengthDigits(9), "09");
     EXPECT_EQ(passwordLengthDigits(80), "80");
@@ -127,9 +149,9 @@ TEST_F(PasswordPipelinePictureTest, HidesIntoADestinationAndShowsBack) {
 
 TEST_F(PasswordPipelinePictureTest, HidesInPlaceReplacingTheOldComment) {
     ASSERT_EQ(runCommand("wrjpgcom -comment old " + quoted(picture) + " > " + quoted(dir / "c.jpg"))
-                  .exitCode, 0);
-    const HideResult hidden =
-        hidePicture(hideRequest(dir / "c.jpg", "m", "123456"));
+                  .exitCode,
+              0);
+    const HideResult hidden = hidePicture(hideRequest(dir / "c.jpg", "m", "123456"));
     EXPECT_EQ(hidden.writtenFile, dir / "c.jpg");
     EXPECT_EQ(rdjpgcomOutput(dir / "c.jpg"), hidden.comment + "\n");
     EXPECT_EQ(showPicture({.picture = dir / "c.jpg", .password = "123456"}).message, "m");
@@ -139,7 +161,8 @@ TEST_F(PasswordPipelinePictureTest, ACopyKeepsThePicturesPermissionsAndALinkedPi
     // A private picture's copy is as private as the picture.
     std::filesystem::permissions(picture, std::filesystem::perms(0600));
     hidePicture(hideRequest(picture, "m", "secret", (dir / "copy").string()));
-    EXPECT_EQ(std::filesystem::status(dir / "copy.jpg").permissions(), std::filesystem::perms(0600));
+    EXPECT_EQ(std::filesystem::status(dir / "copy.jpg").permissions(),
+              std::filesystem::perms(0600));
 
     // A picture given through a symbolic link is rewritten where the link leads.
     std::filesystem::create_directory(dir / "elsewhere");
@@ -148,8 +171,9 @@ TEST_F(PasswordPipelinePictureTest, ACopyKeepsThePicturesPermissionsAndALinkedPi
     const HideResult hidden = hidePicture(hideRequest(picture, "linked", "secret"));
     EXPECT_EQ(hidden.writtenFile, picture);
     EXPECT_TRUE(std::filesystem::is_symlink(picture));
-    EXPECT_EQ(showPicture({.picture = dir / "elsewhere" / "real.jpg", .password = "secret"})
-                  .message, "linked");
+    EXPECT_EQ(
+        showPicture({.picture = dir / "elsewhere" / "real.jpg", .password = "secret"}).message,
+        "linked");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "elsewhere"), {}), 1);
 }
 
@@ -165,7 +189,8 @@ TEST_F(PasswordPipelinePictureTest, ShowOutcomes) {
     const Case cases[] = {
         {"right password", payload, "seven77", ShowStatus::Shown},
         {"no comment, before the password check", "", "123", ShowStatus::NoMessage},
-        {"ordinary text, short password", "Made with a camera", "12345", ShowStatus::PasswordTooShort},
+        {"ordinary text, short password", "Made with a camera", "12345",
+         ShowStatus::PasswordTooShort},
         {"ordinary text", "Made with a camera", "123456", ShowStatus::NoMessage},
         {"public-key payload: no password opens it", publicKeyPayload, "seven77",
          ShowStatus::BadPassword},
@@ -193,11 +218,12 @@ TEST(PasswordPipeline, LengthDigitsDecideEvenWhenTheArchiveLoads) {
     // Made under the 8 characters typed, but carrying the digits of 7.
     EXPECT_EQ(decodePasswordPayload(payloadHolding("hi07", "eight888"), "eight888").status,
               ShowStatus::BadPassword);
-    EXPECT_EQ(decodePasswordPayload(payloadHolding("hi08", "eight888"), "eight888").message,
-              "hi");
+    EXPECT_EQ(decodePasswordPayload(payloadHolding("hi08", "eight888"), "eight888").message, "hi");
     // Stops at a zero byte; digits that are not a number, or no "MEMO1", are no message.
     EXPECT_EQ(decodePasswordPayload(payloadHolding(std::string("hi\0there08", 10), "eight888"),
-                                    "eight888").message, "hi");
+                                    "eight888")
+                  .message,
+              "hi");
     EXPECT_EQ(decodePasswordPayload(payloadHolding("hi+8", "eight888"), "eight888").status,
               ShowStatus::NoMessage);
     StreamArchive other;
@@ -228,23 +254,27 @@ TEST(PasswordPipeline, ShowAndInfoJudgeCommentsAlike) {
         {"one letter", "A", Kind::PlainText, ShowStatus::NoMessage},
         {"text", "Made with a camera", Kind::PlainText, ShowStatus::NoMessage},
         {"our flags, no body", "262A", Kind::PlainText, ShowStatus::NoMessage},
-        {"our flags, less than a cipher block", "262A00112233", Kind::PlainText, ShowStatus::NoMessage},
+        {"our flags, less than a cipher block", "262A00112233", Kind::PlainText,
+         ShowStatus::NoMessage},
         {"payload", payload, Kind::Password, ShowStatus::Shown},
         {"payload and CR LF", payload + "\r\n", Kind::Password, ShowStatus::Shown},
         {"payload and NUL", payload + std::string(1, '\0'), Kind::Password, ShowStatus::Shown},
-        {"payload and 15 blanks", payload + std::string(15, ' '), Kind::Password, ShowStatus::Shown},
-        {"payload and a sentence", payload + " is what I was sent", Kind::PlainText, ShowStatus::NoMessage},
-        {"payload and CR LF, wrong password", payload + "\r\n", Kind::Password, ShowStatus::BadPassword,
-         "secre7"},
-        {"not enciphered", payloadHolding("hello06", ""), Kind::Password, ShowStatus::Shown, "secret",
-         true},
+        {"payload and 15 blanks", payload + std::string(15, ' '), Kind::Password,
+         ShowStatus::Shown},
+        {"payload and a sentence", payload + " is what I was sent", Kind::PlainText,
+         ShowStatus::NoMessage},
+        {"payload and CR LF, wrong password", payload + "\r\n", Kind::Password,
+         ShowStatus::BadPassword, "secre7"},
+        {"not enciphered", payloadHolding("hello06", ""), Kind::Password, ShowStatus::Shown,
+         "secret", true},
         {"neither compressed nor enciphered", payloadHolding("hello06", "", false), Kind::Password,
          ShowStatus::Shown, "secret", true},
         {"not enciphered, no length digits", payloadHolding("hello", ""), Kind::PlainText,
          ShowStatus::NoMessage},
-        {"not enciphered, another stream", payloadHolding("hello06", "", true, "OTHER"), Kind::PlainText,
+        {"not enciphered, another stream", payloadHolding("hello06", "", true, "OTHER"),
+         Kind::PlainText, ShowStatus::NoMessage},
+        {"not enciphered, expanding beyond any message", bomb, Kind::PlainText,
          ShowStatus::NoMessage},
-        {"not enciphered, expanding beyond any message", bomb, Kind::PlainText, ShowStatus::NoMessage},
         {"public-key payload", std::string(64, 'A') + "\r\n" + payload, Kind::PublicKey,
          ShowStatus::BadPassword},
         {"public-key payload, exchanged value without leading zeros", "ABCD\r\n" + payload,
@@ -311,8 +341,8 @@ TEST_F(PasswordPipelinePictureTest, RefusesWeakPasswordsAndTooLongMessagesWritin
         }
     }
     // Archives made that way by other programs still open.
-    EXPECT_EQ(decodePasswordPayload(payloadHolding("old09", kWeakPassword), kWeakPassword)
-                  .message, "old");
+    EXPECT_EQ(decodePasswordPayload(payloadHolding("old09", kWeakPassword), kWeakPassword).message,
+              "old");
     // A message that compresses well fits even when long; noise that does not fit the comment
     // segment is refused by the payload builder itself.
     EXPECT_NO_THROW(buildPasswordPayload(std::string(30000, 'a'), "secret"));
@@ -330,7 +360,8 @@ TEST(PasswordPipeline, InspectsCommentsWithoutAPassword) {
     EXPECT_EQ(password.kind, PayloadInfo::Kind::Password);
     EXPECT_EQ(password.archiveSize * 2, payload.size());
     EXPECT_TRUE(password.compressed && password.encrypted);
-    EXPECT_EQ(inspectComment(std::string(64, 'F') + "\r\n" + payload).kind, PayloadInfo::Kind::PublicKey);
+    EXPECT_EQ(inspectComment(std::string(64, 'F') + "\r\n" + payload).kind,
+              PayloadInfo::Kind::PublicKey);
     EXPECT_EQ(inspectComment("").kind, PayloadInfo::Kind::None);
     EXPECT_EQ(inspectComment("Made with a camera").kind, PayloadInfo::Kind::PlainText);
     EXPECT_EQ(inspectComment("2020").compressed, false);

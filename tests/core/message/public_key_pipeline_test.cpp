@@ -1,8 +1,8 @@
 #include "message/public_key_pipeline.h"
 
-#include <gtest/gtest.h>
-
 #include <random>
+
+#include <gtest/gtest.h>
 
 #include "archive/stream_archive.h"
 #include "crypto/elliptic_curve.h"
@@ -12,10 +12,10 @@
 #include "jpeg/jpeg_comment.h"
 #include "jpeg_fixtures.h"
 #include "key_fixtures.h"
-#include "user_error.h"
 #include "keys/key_store.h"
 #include "message/message_archive.h"
 #include "texts/key_messages.h"
+#include "user_error.h"
 
 namespace quillmark {
 namespace {
@@ -29,8 +29,10 @@ protected:
     static void SetUpTestSuite() {
         shared_ = new ScratchDirectory("quillmark-pk");
         makeJpeg(shared_->path() / "picture.jpg", JpegKind::Baseline);
-        bobKey_ = createKeyPair(KeyFiles(shared_->path() / "bob"), "Bob", "bob@example.org", "bob's password");
-        annKey_ = createKeyPair(KeyFiles(shared_->path() / "ann"), "Ann", "ann@example.org", "ann's password");
+        bobKey_ = createKeyPair(KeyFiles(shared_->path() / "bob"), "Bob", "bob@example.org",
+                                "bob's password");
+        annKey_ = createKeyPair(KeyFiles(shared_->path() / "ann"), "Ann", "ann@example.org",
+                                "ann's password");
     }
     static void TearDownTestSuite() { delete shared_; }
 
@@ -83,7 +85,8 @@ TEST_F(PublicKeyPipelineTest, RecoveredSessionKeyOpensTheArchiveHoldingTheMessag
     const std::string comment = readPictureComment(picture);
 
     const CurveKeyPair bob = deriveKeyPair(confirmPassword("bob's password", bobFiles()).view());
-    const std::optional<std::string> session = recoverSessionKey(comment.substr(0, 64), bob.secretKey);
+    const std::optional<std::string> session =
+        recoverSessionKey(comment.substr(0, 64), bob.secretKey);
     ASSERT_TRUE(session.has_value());
 
     StreamArchive opened;
@@ -99,7 +102,8 @@ TEST_F(PublicKeyPipelineTest, RecoveredSessionKeyOpensTheArchiveHoldingTheMessag
 TEST_F(PublicKeyPipelineTest, RecipientIsTheChosenEntryNotAPositionInTheStore) {
     // A nameless triple stands before the two correspondents.
     const std::filesystem::path store = folder / "Keys.dat";
-    saveKeyFile(store, "\r\nghost@example.org\r\n" + annKey_.key + "\r\n" + storeText({annKey_, bobKey_}));
+    saveKeyFile(store,
+                "\r\nghost@example.org\r\n" + annKey_.key + "\r\n" + storeText({annKey_, bobKey_}));
     const std::vector<PublicKeyEntry> entries = loadKeyStore(store);
     ASSERT_EQ(entries.size(), 2u);
 
@@ -129,7 +133,8 @@ TEST_F(PublicKeyPipelineTest, PicturesOfTheOtherModeAreNotOpened) {
     std::filesystem::copy_file(shared_->path() / "picture.jpg", picture,
                                std::filesystem::copy_options::overwrite_existing);
     hideForRecipient(request(), bobKey_.key);
-    EXPECT_EQ(showComment(readPictureComment(picture), "bob's password").status, ShowStatus::BadPassword);
+    EXPECT_EQ(showComment(readPictureComment(picture), "bob's password").status,
+              ShowStatus::BadPassword);
 }
 
 TEST_F(PublicKeyPipelineTest, ARecipientKeyThatGivesNoSessionKeyIsRefused) {
@@ -176,7 +181,8 @@ TEST_F(PublicKeyPipelineTest, ArchiveLimitLeavesRoomForTheFirstLine) {
     std::string text(33000, '\0');
     for (char& c : text) c = static_cast<char>(random());
     const auto archiveSize = [&](std::size_t length) {
-        return sealMessage(std::string_view(text).substr(0, length), "a password", 1 << 20).size() / 2;
+        return sealMessage(std::string_view(text).substr(0, length), "a password", 1 << 20).size() /
+               2;
     };
     std::size_t low = 30000, high = 33000;  // archive below the limit at low, above it at high
     ASSERT_LE(archiveSize(low), kMaximumPublicKeyArchiveSize);

@@ -1,47 +1,50 @@
+#include "platform/desktop_integration.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
 #include "gui_test_support.h"
-#include "platform/desktop_integration.h"
 
 namespace quillmark {
 namespace {
 
 using namespace desktop_files;
 
-QByteArray readFile(const QString& path)
-{
+QByteArray readFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 class DesktopIntegrationTest : public ::testing::Test {
 protected:
-    QString mimeFile() const { return home.dataHome() + QStringLiteral("/mime/packages/Quillmark_ORVELANE.xml"); }
-    QString entryFile() const { return home.dataHome() + QStringLiteral("/applications/Quillmark_ORVELANE.desktop"); }
+    QString mimeFile() const {
+        return home.dataHome() + QStringLiteral("/mime/packages/Quillmark_ORVELANE.xml");
+    }
+    QString entryFile() const {
+        return home.dataHome() + QStringLiteral("/applications/Quillmark_ORVELANE.desktop");
+    }
 
-    bool registerAs(const QString& executable)
-    {
-        return registerPublicKeyFileType(executable, [this](const QString& program, const QStringList& arguments) {
-            refreshed << program + QLatin1Char(' ') + arguments.join(QLatin1Char(' '));
-        });
+    bool registerAs(const QString& executable) {
+        return registerPublicKeyFileType(
+            executable, [this](const QString& program, const QStringList& arguments) {
+                refreshed << program + QLatin1Char(' ') + arguments.join(QLatin1Char(' '));
+            });
     }
 
     // Dates the file back, so that a rewrite shows.
-    static void age(const QString& path)
-    {
+    static void age(const QString& path) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addDays(-3), QFileDevice::FileModificationTime));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addDays(-3),
+                                     QFileDevice::FileModificationTime));
     }
 
     test::ScratchHome home;
     QStringList refreshed;
 };
 
-TEST_F(DesktopIntegrationTest, WritesTheTypeAndTheEntryOnceAndRewritesTheEntryWhenTheProgramMoves)
-{
+TEST_F(DesktopIntegrationTest, WritesTheTypeAndTheEntryOnceAndRewritesTheEntryWhenTheProgramMoves) {
     ASSERT_TRUE(registerAs(QStringLiteral("/opt/quillmark/bin/quillmark")));
     const QByteArray mime = readFile(mimeFile());
     EXPECT_TRUE(mime.contains("<mime-type type=\"application/x-quillmark_orvelane-pkey\">"));
@@ -52,9 +55,10 @@ TEST_F(DesktopIntegrationTest, WritesTheTypeAndTheEntryOnceAndRewritesTheEntryWh
     EXPECT_TRUE(entry.startsWith("[Desktop Entry]\n"));
     EXPECT_TRUE(entry.contains("\nExec=\"/opt/quillmark/bin/quillmark\" %F\n"));
     EXPECT_TRUE(entry.contains("\nMimeType=application/x-quillmark_orvelane-pkey;\n"));
-    EXPECT_EQ(refreshed, (QStringList{QStringLiteral("update-mime-database ") + home.dataHome() + QStringLiteral("/mime"),
-                                      QStringLiteral("update-desktop-database ") + home.dataHome()
-                                          + QStringLiteral("/applications")}));
+    EXPECT_EQ(refreshed, (QStringList{QStringLiteral("update-mime-database ") + home.dataHome() +
+                                          QStringLiteral("/mime"),
+                                      QStringLiteral("update-desktop-database ") + home.dataHome() +
+                                          QStringLiteral("/applications")}));
 
     // The same executable again: nothing is touched, nothing refreshed.
     age(mimeFile());
@@ -71,12 +75,11 @@ TEST_F(DesktopIntegrationTest, WritesTheTypeAndTheEntryOnceAndRewritesTheEntryWh
     EXPECT_TRUE(registerAs(QStringLiteral("/home/me/quillmark")));
     EXPECT_TRUE(readFile(entryFile()).contains("\nExec=\"/home/me/quillmark\" %F\n"));
     EXPECT_EQ(QFileInfo(mimeFile()).lastModified(), mimeDate);
-    EXPECT_EQ(refreshed, QStringList{QStringLiteral("update-desktop-database ") + home.dataHome()
-                                     + QStringLiteral("/applications")});
+    EXPECT_EQ(refreshed, QStringList{QStringLiteral("update-desktop-database ") + home.dataHome() +
+                                     QStringLiteral("/applications")});
 }
 
-TEST_F(DesktopIntegrationTest, TheExecutableIsQuotedForTheExecKey)
-{
+TEST_F(DesktopIntegrationTest, TheExecutableIsQuotedForTheExecKey) {
     const std::pair<const char*, const char*> cases[] = {
         {"/usr/bin/quillmark", R"("/usr/bin/quillmark")"},
         {"/home/a b/quillmark", R"("/home/a b/quillmark")"},
@@ -94,8 +97,8 @@ TEST_F(DesktopIntegrationTest, TheExecutableIsQuotedForTheExecKey)
     EXPECT_FALSE(QFileInfo::exists(entryFile()));
 }
 
-TEST_F(DesktopIntegrationTest, NothingIsWrittenWhereThePackageProvidesTheFilesOrTheFolderIsUnusable)
-{
+TEST_F(DesktopIntegrationTest,
+       NothingIsWrittenWhereThePackageProvidesTheFilesOrTheFolderIsUnusable) {
     for (const QString& file : {QStringLiteral("/applications/org.quillmark.Quillmark.desktop"),
                                 QStringLiteral("/mime/packages/Quillmark_ORVELANE.xml")}) {
         const QString path = home.systemData() + file;

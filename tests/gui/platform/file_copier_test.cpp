@@ -1,15 +1,15 @@
+#include "platform/file_copier.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
 #include "gui_test_support.h"
-#include "platform/file_copier.h"
 
 namespace quillmark {
 namespace {
 
-QByteArray patterned(int size)
-{
+QByteArray patterned(int size) {
     QByteArray bytes(size, '\0');
     for (int i = 0; i < size; ++i) {
         bytes[i] = static_cast<char>((i * 7 + 3) & 0xFF);
@@ -17,15 +17,13 @@ QByteArray patterned(int size)
     return bytes;
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
+void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
 }
 
-QByteArray readFile(const QString& path)
-{
+QByteArray readFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
@@ -37,10 +35,10 @@ protected:
     QString dest = dir.filePath(QStringLiteral("dest.pkey"));
 };
 
-TEST_F(FileCopierTest, ExactlyOneBufferReadsTwoBlocksAndKeepsTheDate)
-{
+TEST_F(FileCopierTest, ExactlyOneBufferReadsTwoBlocksAndKeepsTheDate) {
     writeFile(source, patterned(1024));
-    const QDateTime past = QDateTime::fromString(QStringLiteral("2019-03-04T05:06:07"), Qt::ISODate);
+    const QDateTime past =
+        QDateTime::fromString(QStringLiteral("2019-03-04T05:06:07"), Qt::ISODate);
     {
         QFile file(source);
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
@@ -52,7 +50,10 @@ TEST_F(FileCopierTest, ExactlyOneBufferReadsTwoBlocksAndKeepsTheDate)
     std::vector<qint64> progress;
     int opened = 0;
     int afterCopy = 0;
-    copy.beforeOpen = [&](const QFileInfo& info) { ++opened; EXPECT_EQ(info.size(), 1024); };
+    copy.beforeOpen = [&](const QFileInfo& info) {
+        ++opened;
+        EXPECT_EQ(info.size(), 1024);
+    };
     copy.onProgress = [&](qint64 copied, bool&) { progress.push_back(copied); };
     copy.afterCopy = [&] { ++afterCopy; };
     copy.execute();
@@ -64,8 +65,7 @@ TEST_F(FileCopierTest, ExactlyOneBufferReadsTwoBlocksAndKeepsTheDate)
     EXPECT_EQ(QFileInfo(dest).lastModified(), past);
 }
 
-TEST_F(FileCopierTest, ReplacesAnExistingDestinationUnlessTheEventSaysNo)
-{
+TEST_F(FileCopierTest, ReplacesAnExistingDestinationUnlessTheEventSaysNo) {
     writeFile(source, patterned(3000));
     writeFile(dest, "older");
     FileCopier copy;
@@ -84,8 +84,7 @@ TEST_F(FileCopierTest, ReplacesAnExistingDestinationUnlessTheEventSaysNo)
     EXPECT_EQ(progress, (std::vector<qint64>{1024, 2048, 3000}));
 }
 
-TEST_F(FileCopierTest, FailuresRaiseAfterCallingAfterCopyAndLeaveTheDestination)
-{
+TEST_F(FileCopierTest, FailuresRaiseAfterCallingAfterCopyAndLeaveTheDestination) {
     writeFile(dest, "keep me");
     FileCopier copy;
     copy.sourceFile = dir.filePath(QStringLiteral("missing.pkey"));

@@ -1,21 +1,22 @@
+#include "platform/lock_key_watcher.h"
+
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
 
 #include "gui_test_support.h"
-#include "platform/lock_key_watcher.h"
 
 namespace quillmark {
 namespace {
 
-TEST(LockKeyWatcher, LockPressCallsItsEventOnceWithTheStateAfterThePress)
-{
+TEST(LockKeyWatcher, LockPressCallsItsEventOnceWithTheStateAfterThePress) {
     QWidget window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     LockKeyWatcher keys(nullptr, std::make_unique<KeyEventLockStateSource>());
     std::vector<bool> seen;
-    QObject::connect(&keys, &LockKeyWatcher::capsLockChanged, [&] { seen.push_back(keys.capsLock()); });
+    QObject::connect(&keys, &LockKeyWatcher::capsLockChanged,
+                     [&] { seen.push_back(keys.capsLock()); });
     QSignalSpy insert(&keys, &LockKeyWatcher::insertModeChanged);
     QSignalSpy num(&keys, &LockKeyWatcher::numLockChanged);
 
@@ -31,8 +32,7 @@ TEST(LockKeyWatcher, LockPressCallsItsEventOnceWithTheStateAfterThePress)
     EXPECT_EQ(num.count(), 1);
 }
 
-TEST(LockKeyWatcher, ActivationRefreshesEveryLockInItsOrder)
-{
+TEST(LockKeyWatcher, ActivationRefreshesEveryLockInItsOrder) {
     LockKeyWatcher keys(nullptr, std::make_unique<KeyEventLockStateSource>());
     std::vector<std::string> order;
     QObject::connect(&keys, &LockKeyWatcher::numLockChanged, [&] { order.push_back("num"); });

@@ -5,14 +5,13 @@
 
 #include <csignal>
 
-#include <QElapsedTimer>
 #include <QCoreApplication>
-#include <QProcess>
-#include <QStandardPaths>
-
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 
 #include "gui_test_support.h"
@@ -39,8 +38,7 @@ class PrivateXServer {
 public:
     ~PrivateXServer() { stop(); }
 
-    void start()
-    {
+    void start() {
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         if (xvfb.isEmpty()) {
             reason = QStringLiteral("Xvfb is not installed");
@@ -54,8 +52,7 @@ public:
         }
     }
 
-    void stop()
-    {
+    void stop() {
         if (server_.state() == QProcess::NotRunning) {
             return;
         }
@@ -71,18 +68,16 @@ public:
 
 private:
     // Xvfb picks a free display itself and writes its number to our end of the pipe.
-    void startOnce(const QString& xvfb)
-    {
+    void startOnce(const QString& xvfb) {
         const int width = 1024 + static_cast<int>(QCoreApplication::applicationPid() % 509);
         const int height = 768;
         server_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
         // -noreset: by default the server resets when its last client leaves, and refuses
         // connections meanwhile, as after the check below.
-        server_.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                             QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                             QStringLiteral("-noreset"),
-                             QStringLiteral("-screen"), QStringLiteral("0"),
-                             QStringLiteral("%1x%2x24").arg(width).arg(height)});
+        server_.start(
+            xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                   QStringLiteral("tcp"), QStringLiteral("-noreset"), QStringLiteral("-screen"),
+                   QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(width).arg(height)});
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < 10000 && !server_.canReadLine()) {
@@ -99,13 +94,15 @@ private:
         const QByteArray name = ":" + number;
         Display* display = XOpenDisplay(name.constData());
         if (!display) {
-            reason = QStringLiteral("cannot connect to our Xvfb on %1").arg(QString::fromLatin1(name));
+            reason =
+                QStringLiteral("cannot connect to our Xvfb on %1").arg(QString::fromLatin1(name));
             return;
         }
         const bool ours = DisplayWidth(display, 0) == width && DisplayHeight(display, 0) == height;
         XCloseDisplay(display);
         if (!ours) {
-            reason = QStringLiteral("display %1 is another X server's").arg(QString::fromLatin1(name));
+            reason =
+                QStringLiteral("display %1 is another X server's").arg(QString::fromLatin1(name));
             return;
         }
         qputenv("DISPLAY", name);
@@ -116,8 +113,7 @@ private:
     QProcess server_;
 };
 
-PrivateXServer& server()
-{
+PrivateXServer& server() {
     static PrivateXServer instance;
     return instance;
 }
@@ -128,8 +124,7 @@ const bool kStartsBeforeTheApplication = [] {
     return true;
 }();
 
-void setCapsLock(bool on)
-{
+void setCapsLock(bool on) {
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
     XkbLockModifiers(display, XkbUseCoreKbd, LockMask, on ? LockMask : 0);
@@ -140,22 +135,19 @@ void setCapsLock(bool on)
 // Skips, naming the reason, without a private X server; leaves Caps Lock off after each test.
 class XkbLockState : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         if (!server().available) {
             GTEST_SKIP() << "no private X server: " << server().reason.toStdString();
         }
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         if (server().available) {
             setCapsLock(false);
         }
     }
 };
 
-TEST_F(XkbLockState, ReadsTheCapsLockIndicatorOfTheServer)
-{
+TEST_F(XkbLockState, ReadsTheCapsLockIndicatorOfTheServer) {
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
     LockKeyWatcher keys;
     setCapsLock(true);
@@ -167,14 +159,14 @@ TEST_F(XkbLockState, ReadsTheCapsLockIndicatorOfTheServer)
 // XKB sets Caps Lock on the press that turns it on, but clears it only on the release of the
 // press that turns it off: during either press the server reports it on. The handler must see
 // the state the press leads to.
-TEST_F(XkbLockState, InsideTheHandlerCapsLockIsTheStateThePressLeadsTo)
-{
+TEST_F(XkbLockState, InsideTheHandlerCapsLockIsTheStateThePressLeadsTo) {
     QWidget window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     LockKeyWatcher keys;
     std::vector<bool> seen;
-    QObject::connect(&keys, &LockKeyWatcher::capsLockChanged, [&] { seen.push_back(keys.capsLock()); });
+    QObject::connect(&keys, &LockKeyWatcher::capsLockChanged,
+                     [&] { seen.push_back(keys.capsLock()); });
 
     setCapsLock(true);
     for (const std::uint32_t before : {0u, static_cast<std::uint32_t>(LockMask)}) {
@@ -186,8 +178,7 @@ TEST_F(XkbLockState, InsideTheHandlerCapsLockIsTheStateThePressLeadsTo)
     setCapsLock(false);
 }
 
-TEST_F(XkbLockState, ThePasswordCaptionFollowsTheServersCapsLock)
-{
+TEST_F(XkbLockState, ThePasswordCaptionFollowsTheServersCapsLock) {
     test::ScratchHome home;
     WindowOptions options;
     options.singleInstance = false;

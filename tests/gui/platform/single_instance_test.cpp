@@ -1,3 +1,5 @@
+#include "platform/single_instance.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -6,13 +8,11 @@
 #include <QWidget>
 
 #include "gui_test_support.h"
-#include "platform/single_instance.h"
 
 namespace quillmark {
 namespace {
 
-TEST(SingleInstance, ALaterInstanceRestoresTheFirstAndDoesNotTerminateWhenToldNot)
-{
+TEST(SingleInstance, ALaterInstanceRestoresTheFirstAndDoesNotTerminateWhenToldNot) {
     test::ScratchHome home;
     QWidget window;
     window.showMinimized();
@@ -30,8 +30,7 @@ TEST(SingleInstance, ALaterInstanceRestoresTheFirstAndDoesNotTerminateWhenToldNo
     EXPECT_FALSE(window.isMinimized());
 }
 
-TEST(SingleInstance, TheLockGoesWithItsOwner)
-{
+TEST(SingleInstance, TheLockGoesWithItsOwner) {
     test::ScratchHome home;
     {
         SingleInstance first;
@@ -43,11 +42,11 @@ TEST(SingleInstance, TheLockGoesWithItsOwner)
 
 // Without a lock to take there is no other instance to find either: the program runs alone
 // rather than ending without a word.
-TEST(SingleInstance, ALockThatCannotBeTakenLetsTheProgramRunAsTheOnlyInstance)
-{
+TEST(SingleInstance, ALockThatCannotBeTakenLetsTheProgramRunAsTheOnlyInstance) {
     test::ScratchHome home;
-    const QString lock = home.runtime() + QLatin1Char('/') + SingleInstance::instanceName(QStringLiteral("Quillmark"))
-        + QStringLiteral(".lock");
+    const QString lock = home.runtime() + QLatin1Char('/') +
+                         SingleInstance::instanceName(QStringLiteral("Quillmark")) +
+                         QStringLiteral(".lock");
     const std::pair<const char*, std::function<bool()>> cases[] = {
         {"the lock path is a folder", [&] { return QDir().mkpath(lock); }},
         {"the lock path leads into a missing folder",
@@ -66,8 +65,7 @@ TEST(SingleInstance, ALockThatCannotBeTakenLetsTheProgramRunAsTheOnlyInstance)
     }
 }
 
-TEST(SingleInstance, ASecondProgramStartedWhileOneRunsRaisesItAndEndsSilently)
-{
+TEST(SingleInstance, ASecondProgramStartedWhileOneRunsRaisesItAndEndsSilently) {
     test::ScratchHome home;
     QWidget window;
     window.showMinimized();

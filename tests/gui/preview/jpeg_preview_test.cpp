@@ -1,3 +1,5 @@
+#include "preview/jpeg_preview.h"
+
 #include <cmath>
 #include <optional>
 
@@ -9,11 +11,9 @@
 
 #include "exif_fixture.h"
 #include "gui_test_support.h"
-#include "preview/jpeg_preview.h"
 #include "preview/preview_decoders.h"
 
-inline void PrintTo(QSize size, std::ostream* out)
-{
+inline void PrintTo(QSize size, std::ostream* out) {
     *out << size.width() << " x " << size.height();
 }
 
@@ -22,8 +22,7 @@ namespace {
 
 const QSize kBox(201, 129);
 
-QByteArray jpegOf(const QImage& image, int quality = 90, bool progressive = false)
-{
+QByteArray jpegOf(const QImage& image, int quality = 90, bool progressive = false) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -35,8 +34,7 @@ QByteArray jpegOf(const QImage& image, int quality = 90, bool progressive = fals
 }
 
 // A progressive picture with its own scan script, encoded by cjpeg.
-QByteArray progressiveWithScans(const QImage& image, const char* scans)
-{
+QByteArray progressiveWithScans(const QImage& image, const char* scans) {
     QTemporaryDir dir;
     const QString ppm = dir.filePath(QStringLiteral("picture.ppm"));
     const QString script = dir.filePath(QStringLiteral("scans.txt"));
@@ -46,34 +44,31 @@ QByteArray progressiveWithScans(const QImage& image, const char* scans)
     EXPECT_TRUE(scriptFile.open(QIODevice::WriteOnly));
     scriptFile.write(scans);
     scriptFile.close();
-    EXPECT_EQ(QProcess::execute(QStringLiteral("cjpeg"),
-                                {QStringLiteral("-quality"), QStringLiteral("90"),
-                                 QStringLiteral("-scans"), script, QStringLiteral("-outfile"),
-                                 jpeg, ppm}),
-              0);
+    EXPECT_EQ(
+        QProcess::execute(QStringLiteral("cjpeg"), {QStringLiteral("-quality"),
+                                                    QStringLiteral("90"), QStringLiteral("-scans"),
+                                                    script, QStringLiteral("-outfile"), jpeg, ppm}),
+        0);
     QFile result(jpeg);
     EXPECT_TRUE(result.open(QIODevice::ReadOnly));
     return result.readAll();
 }
 
-QByteArray withExif(QByteArray jpeg, int orientation, const QByteArray& thumbnail = {})
-{
-    const std::string segment =
-        testing::exifSegment(orientation, std::string_view(thumbnail.constData(), thumbnail.size()));
+QByteArray withExif(QByteArray jpeg, int orientation, const QByteArray& thumbnail = {}) {
+    const std::string segment = testing::exifSegment(
+        orientation, std::string_view(thumbnail.constData(), thumbnail.size()));
     jpeg.insert(2, QByteArray::fromStdString(segment));
     return jpeg;
 }
 
-PreviewResult decode(const QByteArray& bytes, QSize target = kBox)
-{
+PreviewResult decode(const QByteArray& bytes, QSize target = kBox) {
     return decodePreview(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                                    static_cast<std::size_t>(bytes.size())),
                          target);
 }
 
 // Smooth gradients, as most photos are at preview size.
-QImage smoothPicture(QSize size)
-{
+QImage smoothPicture(QSize size) {
     QImage image(size, QImage::Format_RGB32);
     for (int y = 0; y < size.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
@@ -88,23 +83,22 @@ QImage smoothPicture(QSize size)
 }
 
 // Four quadrants: red, green above blue, yellow.
-QImage quadrants(QSize size)
-{
+QImage quadrants(QSize size) {
     QImage image(size, QImage::Format_RGB32);
     const int w = size.width() / 2;
     const int h = size.height() / 2;
     for (int y = 0; y < size.height(); ++y) {
         for (int x = 0; x < size.width(); ++x) {
-            image.setPixel(x, y, y < h ? (x < w ? qRgb(255, 0, 0) : qRgb(0, 255, 0))
-                                       : (x < w ? qRgb(0, 0, 255) : qRgb(255, 255, 0)));
+            image.setPixel(x, y,
+                           y < h ? (x < w ? qRgb(255, 0, 0) : qRgb(0, 255, 0))
+                                 : (x < w ? qRgb(0, 0, 255) : qRgb(255, 255, 0)));
         }
     }
     return image;
 }
 
 // The mean difference of the two pictures' channels once both fill the box.
-double meanDifference(const QImage& a, const QImage& b)
-{
+double meanDifference(const QImage& a, const QImage& b) {
     const QImage x = a.scaled(kBox, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                          .convertToFormat(QImage::Format_RGB32);
     const QImage y = b.scaled(kBox, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
@@ -114,22 +108,20 @@ double meanDifference(const QImage& a, const QImage& b)
         for (int column = 0; column < kBox.width(); ++column) {
             const QRgb p = x.pixel(column, row);
             const QRgb q = y.pixel(column, row);
-            total += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q))
-                + std::abs(qBlue(p) - qBlue(q));
+            total += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                     std::abs(qBlue(p) - qBlue(q));
         }
     }
     return total / (3.0 * kBox.width() * kBox.height());
 }
 
-void expectNear(QColor actual, QColor expected, int tolerance = 12)
-{
+void expectNear(QColor actual, QColor expected, int tolerance = 12) {
     EXPECT_NEAR(actual.red(), expected.red(), tolerance);
     EXPECT_NEAR(actual.green(), expected.green(), tolerance);
     EXPECT_NEAR(actual.blue(), expected.blue(), tolerance);
 }
 
-const char* sourceName(PreviewSource source)
-{
+const char* sourceName(PreviewSource source) {
     switch (source) {
     case PreviewSource::ExifThumbnail: return "thumbnail";
     case PreviewSource::FirstScans: return "first scans";
@@ -138,14 +130,16 @@ const char* sourceName(PreviewSource source)
     return "?";
 }
 
-TEST(JpegPreview, ScalesLargePicturesDownToCoverThePreview)
-{
-    struct Case { QSize picture; QSize target; int numerator; };
+TEST(JpegPreview, ScalesLargePicturesDownToCoverThePreview) {
+    struct Case {
+        QSize picture;
+        QSize target;
+        int numerator;
+    };
     const Case cases[] = {
-        {{6000, 4000}, {201, 129}, 1},   // 750 x 500 still covers it
-        {{1600, 1200}, {201, 129}, 2},   // 1/8 gives 200 x 150: one column short
-        {{201, 129}, {201, 129}, 8},
-        {{100, 80}, {201, 129}, 8},      // never enlarged by the decoder
+        {{6000, 4000}, {201, 129}, 1},  // 750 x 500 still covers it
+        {{1600, 1200}, {201, 129}, 2},  // 1/8 gives 200 x 150: one column short
+        {{201, 129}, {201, 129}, 8},   {{100, 80}, {201, 129}, 8},  // never enlarged by the decoder
         {{1608, 1032}, {201, 129}, 1},
     };
     for (const Case& c : cases) {
@@ -154,11 +148,11 @@ TEST(JpegPreview, ScalesLargePicturesDownToCoverThePreview)
     }
 }
 
-TEST(JpegPreview, TakesTheCheapestSourceThatCoversTheBoxAndShowsThePicture)
-{
+TEST(JpegPreview, TakesTheCheapestSourceThatCoversTheBoxAndShowsThePicture) {
     const QImage large = smoothPicture({2400, 1600});
     const QImage small = smoothPicture({800, 500});
-    const QImage thumbnail = large.scaled(320, 213, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage thumbnail =
+        large.scaled(320, 213, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     // What an edited picture may keep: a thumbnail of another frame.
     const QImage otherFrame = quadrants({320, 240});
     struct Case {
@@ -173,22 +167,42 @@ TEST(JpegPreview, TakesTheCheapestSourceThatCoversTheBoxAndShowsThePicture)
         {"progressive", jpegOf(large, 90, true), large, PreviewSource::FirstScans, {300, 200}},
         // Each component's first scan apart, with another component's refinement between.
         {"progressive, a first scan per component",
-         progressiveWithScans(large, "0: 0 0 0 0; 0: 1 63 0 0; 1: 0 0 0 0; 2: 0 0 0 0;"
-                                     "1: 1 63 0 0; 2: 1 63 0 0;"),
-         large, PreviewSource::FirstScans, {300, 200}},
-        {"progressive, 1/8 too small", jpegOf(small, 90, true), small, PreviewSource::ScaledDecode,
+         progressiveWithScans(large,
+                              "0: 0 0 0 0; 0: 1 63 0 0; 1: 0 0 0 0; 2: 0 0 0 0;"
+                              "1: 1 63 0 0; 2: 1 63 0 0;"),
+         large,
+         PreviewSource::FirstScans,
+         {300, 200}},
+        {"progressive, 1/8 too small",
+         jpegOf(small, 90, true),
+         small,
+         PreviewSource::ScaledDecode,
          {300, 188}},
-        {"thumbnail", withExif(jpegOf(large), 1, jpegOf(thumbnail)), large,
-         PreviewSource::ExifThumbnail, {240, 160}},
-        {"thumbnail, progressive picture", withExif(jpegOf(large, 90, true), 1, jpegOf(thumbnail)),
-         large, PreviewSource::ExifThumbnail, {240, 160}},
+        {"thumbnail",
+         withExif(jpegOf(large), 1, jpegOf(thumbnail)),
+         large,
+         PreviewSource::ExifThumbnail,
+         {240, 160}},
+        {"thumbnail, progressive picture",
+         withExif(jpegOf(large, 90, true), 1, jpegOf(thumbnail)),
+         large,
+         PreviewSource::ExifThumbnail,
+         {240, 160}},
         {"thumbnail smaller than the box",
-         withExif(jpegOf(large), 1, jpegOf(large.scaled(180, 120))), large,
-         PreviewSource::ScaledDecode, {300, 200}},
-        {"thumbnail of another frame", withExif(jpegOf(large), 1, jpegOf(otherFrame)), large,
-         PreviewSource::ScaledDecode, {300, 200}},
-        {"thumbnail that does not decode", withExif(jpegOf(large), 1, QByteArray(900, 'x')), large,
-         PreviewSource::ScaledDecode, {300, 200}},
+         withExif(jpegOf(large), 1, jpegOf(large.scaled(180, 120))),
+         large,
+         PreviewSource::ScaledDecode,
+         {300, 200}},
+        {"thumbnail of another frame",
+         withExif(jpegOf(large), 1, jpegOf(otherFrame)),
+         large,
+         PreviewSource::ScaledDecode,
+         {300, 200}},
+        {"thumbnail that does not decode",
+         withExif(jpegOf(large), 1, QByteArray(900, 'x')),
+         large,
+         PreviewSource::ScaledDecode,
+         {300, 200}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -202,8 +216,7 @@ TEST(JpegPreview, TakesTheCheapestSourceThatCoversTheBoxAndShowsThePicture)
     }
 }
 
-TEST(JpegPreview, TurnsThePictureUprightWhateverTheSource)
-{
+TEST(JpegPreview, TurnsThePictureUprightWhateverTheSource) {
     const QColor red(255, 0, 0), green(0, 255, 0), blue(0, 0, 255), yellow(255, 255, 0);
     const QImage stored = quadrants({2400, 1800});
     const QByteArray baseline = jpegOf(stored);
@@ -233,8 +246,8 @@ TEST(JpegPreview, TurnsThePictureUprightWhateverTheSource)
         {3, progressive, thumbnail, PreviewSource::ExifThumbnail, yellow, blue},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "orientation " << c.orientation << ", "
-                                        << sourceName(c.source));
+        SCOPED_TRACE(::testing::Message()
+                     << "orientation " << c.orientation << ", " << sourceName(c.source));
         const PreviewResult result = decode(withExif(c.jpeg, c.orientation, c.thumbnail));
         ASSERT_TRUE(result.ok());
         EXPECT_STREQ(sourceName(result.source), sourceName(c.source));
@@ -245,24 +258,24 @@ TEST(JpegPreview, TurnsThePictureUprightWhateverTheSource)
     }
 }
 
-TEST(JpegPreview, DecodesGreyscaleAndCmykPictures)
-{
+TEST(JpegPreview, DecodesGreyscaleAndCmykPictures) {
     QImage grey(2400, 1800, QImage::Format_Grayscale8);
     grey.fill(128);
     for (const bool progressive : {false, true}) {
         const PreviewResult greyDecoded = decode(jpegOf(grey, 90, progressive));
         ASSERT_TRUE(greyDecoded.ok());
-        EXPECT_STREQ(sourceName(greyDecoded.source),
-                     sourceName(progressive ? PreviewSource::FirstScans : PreviewSource::ScaledDecode));
+        EXPECT_STREQ(
+            sourceName(greyDecoded.source),
+            sourceName(progressive ? PreviewSource::FirstScans : PreviewSource::ScaledDecode));
         expectNear(greyDecoded.image.pixelColor(10, 10), QColor(128, 128, 128));
     }
 
     QTemporaryDir dir;
     const QString cmyk = dir.filePath(QStringLiteral("cmyk.jpg"));
-    if (QProcess::execute(QStringLiteral("convert"),
-                          {QStringLiteral("-size"), QStringLiteral("64x48"),
-                           QStringLiteral("xc:rgb(0,0,255)"), QStringLiteral("-colorspace"),
-                           QStringLiteral("CMYK"), cmyk}) != 0) {
+    if (QProcess::execute(
+            QStringLiteral("convert"),
+            {QStringLiteral("-size"), QStringLiteral("64x48"), QStringLiteral("xc:rgb(0,0,255)"),
+             QStringLiteral("-colorspace"), QStringLiteral("CMYK"), cmyk}) != 0) {
         GTEST_SKIP() << "ImageMagick's convert is not available";
     }
     const PreviewResult cmykDecoded = decodePreviewFile(cmyk, QSize(64, 48));
@@ -271,8 +284,7 @@ TEST(JpegPreview, DecodesGreyscaleAndCmykPictures)
 }
 
 // A copy of `jpeg` whose frame header claims `size`.
-QByteArray withFrameSize(QByteArray jpeg, QSize size)
-{
+QByteArray withFrameSize(QByteArray jpeg, QSize size) {
     qsizetype frame = jpeg.indexOf("\xFF\xC0");
     if (frame < 0) {
         frame = jpeg.indexOf("\xFF\xC2");
@@ -283,8 +295,7 @@ QByteArray withFrameSize(QByteArray jpeg, QSize size)
     return jpeg;
 }
 
-TEST(JpegPreview, SaysWhyAPictureHasNoPreview)
-{
+TEST(JpegPreview, SaysWhyAPictureHasNoPreview) {
     const QImage picture = smoothPicture({640, 480});
     const QByteArray good = jpegOf(picture);
     const QByteArray progressive = jpegOf(picture, 90, true);
@@ -296,7 +307,8 @@ TEST(JpegPreview, SaysWhyAPictureHasNoPreview)
         return bytes;
     }();
     // Cut inside the second scan: the first scans are whole, the picture is not.
-    const qsizetype secondScan = progressive.indexOf("\xFF\xDA", progressive.indexOf("\xFF\xDA") + 2);
+    const qsizetype secondScan =
+        progressive.indexOf("\xFF\xDA", progressive.indexOf("\xFF\xDA") + 2);
     const QByteArray badFrame = QByteArray("\xFF\xD8\xFF\xC0\x00\x02", 6) + QByteArray(64, '\xFF');
     struct Case {
         const char* name;
@@ -308,7 +320,8 @@ TEST(JpegPreview, SaysWhyAPictureHasNoPreview)
         {"text", QByteArray("not a picture at all"), PreviewFailure::NotJpeg},
         {"PNG", png, PreviewFailure::NotJpeg},
         {"start marker only", good.left(2), PreviewFailure::Truncated},
-        {"ends before the frame header", good.left(good.indexOf("\xFF\xC0")), PreviewFailure::Truncated},
+        {"ends before the frame header", good.left(good.indexOf("\xFF\xC0")),
+         PreviewFailure::Truncated},
         {"ends inside the scan", good.left(good.size() / 2), PreviewFailure::Truncated},
         {"progressive, ends after its first scans", progressive.left(secondScan + 40),
          PreviewFailure::Truncated},
@@ -318,11 +331,14 @@ TEST(JpegPreview, SaysWhyAPictureHasNoPreview)
         {"60000 x 60000 progressive", withFrameSize(progressive, {60000, 60000}),
          PreviewFailure::TooLarge},
         {"bytes after the end marker", good + QByteArray(5000, '\x17'), std::nullopt},
-        {"damaged scan data", [&] {
+        {"damaged scan data",
+         [&] {
              QByteArray damaged = good;
-             for (qsizetype i = good.size() / 2; i < good.size() / 2 + 200; i += 7) damaged[i] = 0x55;
+             for (qsizetype i = good.size() / 2; i < good.size() / 2 + 200; i += 7)
+                 damaged[i] = 0x55;
              return damaged;
-         }(), std::nullopt},
+         }(),
+         std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -333,12 +349,12 @@ TEST(JpegPreview, SaysWhyAPictureHasNoPreview)
 
     QTemporaryDir dir;
     for (const QString& path : {QStringLiteral("/nonexistent/picture.jpg"), dir.path()}) {
-        EXPECT_EQ(decodePreviewFile(path, kBox).failure, PreviewFailure::Unreadable) << path.toStdString();
+        EXPECT_EQ(decodePreviewFile(path, kBox).failure, PreviewFailure::Unreadable)
+            << path.toStdString();
     }
 }
 
-TEST(JpegPreview, StopsWhenAskedTo)
-{
+TEST(JpegPreview, StopsWhenAskedTo) {
     std::stop_source stop;
     stop.request_stop();
     const QByteArray jpeg = jpegOf(smoothPicture({2400, 1600}));

@@ -1,3 +1,5 @@
+#include "preview/preview_loader.h"
+
 #include <QColor>
 #include <QImage>
 #include <QLabel>
@@ -7,7 +9,6 @@
 
 #include "gui_test_support.h"
 #include "preview/label_preview.h"
-#include "preview/preview_loader.h"
 
 namespace quillmark {
 namespace {
@@ -17,8 +18,7 @@ const QSize kBox(201, 129);
 class PreviewLoaderTest : public ::testing::Test {
 protected:
     // A JPEG picture of one colour.
-    QString picture(const char* name, QColor colour, QSize size = {640, 480})
-    {
+    QString picture(const char* name, QColor colour, QSize size = {640, 480}) {
         const QString path = dir.filePath(QString::fromLatin1(name));
         QImage image(size, QImage::Format_RGB32);
         image.fill(colour);
@@ -26,8 +26,7 @@ protected:
         return path;
     }
 
-    QString file(const char* name, const QByteArray& bytes)
-    {
+    QString file(const char* name, const QByteArray& bytes) {
         const QString path = dir.filePath(QString::fromLatin1(name));
         QFile out(path);
         EXPECT_TRUE(out.open(QIODevice::WriteOnly));
@@ -35,21 +34,20 @@ protected:
         return path;
     }
 
-    static QColor centre(const QImage& image)
-    {
+    static QColor centre(const QImage& image) {
         return image.pixelColor(image.width() / 2, image.height() / 2);
     }
 
     QTemporaryDir dir;
 };
 
-TEST_F(PreviewLoaderTest, DeliversThePreviewStretchedToTheBoxOnItsOwnThread)
-{
+TEST_F(PreviewLoaderTest, DeliversThePreviewStretchedToTheBoxOnItsOwnThread) {
     PreviewLoader loader;
     QSignalSpy ready(&loader, &PreviewLoader::ready);
     QSignalSpy pending(&loader, &PreviewLoader::pendingChanged);
     QThread* deliveredOn = nullptr;
-    QObject::connect(&loader, &PreviewLoader::ready, [&] { deliveredOn = QThread::currentThread(); });
+    QObject::connect(&loader, &PreviewLoader::ready,
+                     [&] { deliveredOn = QThread::currentThread(); });
 
     const PreviewLoader::Ticket ticket =
         loader.request(picture("green.jpg", QColor(20, 200, 40), {1600, 1000}), kBox);
@@ -68,8 +66,7 @@ TEST_F(PreviewLoaderTest, DeliversThePreviewStretchedToTheBoxOnItsOwnThread)
     EXPECT_FALSE(pending[1][0].toBool());
 }
 
-TEST_F(PreviewLoaderTest, SaysWhyAFileHasNoPreview)
-{
+TEST_F(PreviewLoaderTest, SaysWhyAFileHasNoPreview) {
     QByteArray jpeg;
     {
         QFile whole(picture("whole.jpg", Qt::gray));
@@ -95,8 +92,7 @@ TEST_F(PreviewLoaderTest, SaysWhyAFileHasNoPreview)
     }
 }
 
-TEST_F(PreviewLoaderTest, ACancelledOrSupersededDecodeNeverLandsOnALaterPicture)
-{
+TEST_F(PreviewLoaderTest, ACancelledOrSupersededDecodeNeverLandsOnALaterPicture) {
     const QString red = picture("red.jpg", Qt::red, {4000, 3000});
     const QString smallRed = picture("small-red.jpg", Qt::red);
     const QString blue = picture("blue.jpg", Qt::blue);
@@ -130,8 +126,7 @@ TEST_F(PreviewLoaderTest, ACancelledOrSupersededDecodeNeverLandsOnALaterPicture)
     EXPECT_FALSE(loader.isPending());
 }
 
-TEST_F(PreviewLoaderTest, LabelShowsABusyCursorUntilItsPreviewIsIn)
-{
+TEST_F(PreviewLoaderTest, LabelShowsABusyCursorUntilItsPreviewIsIn) {
     QLabel label;
     label.resize(kBox);
     LabelPreview* preview = LabelPreview::of(&label);
@@ -161,8 +156,7 @@ TEST_F(PreviewLoaderTest, LabelShowsABusyCursorUntilItsPreviewIsIn)
     EXPECT_TRUE(label.pixmap().isNull());
 }
 
-TEST_F(PreviewLoaderTest, ALabelDestroyedWhileDecodingStopsTheDecode)
-{
+TEST_F(PreviewLoaderTest, ALabelDestroyedWhileDecodingStopsTheDecode) {
     auto label = std::make_unique<QLabel>();
     label->resize(kBox);
     LabelPreview::of(label.get())->show(picture("red.jpg", Qt::red, {4000, 3000}));

@@ -1,3 +1,5 @@
+#include "widgets/hyperlink_label.h"
+
 #include <QEnterEvent>
 #include <QImage>
 #include <QPainter>
@@ -5,7 +7,6 @@
 #include <QTest>
 
 #include "gui_test_support.h"
-#include "widgets/hyperlink_label.h"
 
 namespace quillmark {
 namespace {
@@ -17,32 +18,25 @@ public:
     int draws = 0;
 
 protected:
-    void drawTextAt(QPainter& painter, const QRect& rect, int flags) override
-    {
+    void drawTextAt(QPainter& painter, const QRect& rect, int flags) override {
         ++draws;
         HyperlinkLabel::drawTextAt(painter, rect, flags);
     }
 };
 
-QColor corner(HyperlinkLabel& link)
-{
-    return link.grab().toImage().pixelColor(1, 1);
-}
+QColor corner(HyperlinkLabel& link) { return link.grab().toImage().pixelColor(1, 1); }
 
-void enter(HyperlinkLabel& link)
-{
+void enter(HyperlinkLabel& link) {
     QEnterEvent event(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QApplication::sendEvent(&link, &event);
 }
 
-void leave(HyperlinkLabel& link)
-{
+void leave(HyperlinkLabel& link) {
     QEvent event(QEvent::Leave);
     QApplication::sendEvent(&link, &event);
 }
 
-TEST(HyperlinkLabel, DefaultsFollowTheColourLayoutBlueInTheHighByte)
-{
+TEST(HyperlinkLabel, DefaultsFollowTheColourLayoutBlueInTheHighByte) {
     HyperlinkLabel link;
     EXPECT_EQ(link.hoverBackground(), QColor(0, 0, 255));
     EXPECT_EQ(link.normalBackground(), QColor(0, 0, 0));
@@ -55,8 +49,7 @@ TEST(HyperlinkLabel, DefaultsFollowTheColourLayoutBlueInTheHighByte)
     EXPECT_EQ(colorFromBgr(16744448), QColor(0, 128, 255));
 }
 
-TEST(HyperlinkLabel, EnterAndLeavePaintTheirColoursButADisabledLabelStaysLeft)
-{
+TEST(HyperlinkLabel, EnterAndLeavePaintTheirColoursButADisabledLabelStaysLeft) {
     HyperlinkLabel link;
     link.resize(120, 20);
     link.setText(QStringLiteral("credit"));
@@ -77,8 +70,7 @@ TEST(HyperlinkLabel, EnterAndLeavePaintTheirColoursButADisabledLabelStaysLeft)
     EXPECT_EQ(corner(link), QColor(10, 20, 30));
 }
 
-TEST(HyperlinkLabel, OutlineOfWidthTwoIsDrawnSixteenTimesBeforeTheText)
-{
+TEST(HyperlinkLabel, OutlineOfWidthTwoIsDrawnSixteenTimesBeforeTheText) {
     CountingHyperlinkLabel link;
     link.resize(120, 20);
     link.setText(QStringLiteral("credit"));
@@ -92,8 +84,7 @@ TEST(HyperlinkLabel, OutlineOfWidthTwoIsDrawnSixteenTimesBeforeTheText)
     EXPECT_EQ(link.draws, 1);
 }
 
-TEST(HyperlinkLabel, TransparentLabelPaintsNoBackground)
-{
+TEST(HyperlinkLabel, TransparentLabelPaintsNoBackground) {
     HyperlinkLabel link;
     link.resize(60, 20);
     link.setTransparent(true);
@@ -103,8 +94,7 @@ TEST(HyperlinkLabel, TransparentLabelPaintsNoBackground)
     EXPECT_EQ(image.pixelColor(1, 1), QColor(1, 2, 3));
 }
 
-TEST(HyperlinkLabel, ClickSignalsOnRelease)
-{
+TEST(HyperlinkLabel, ClickSignalsOnRelease) {
     HyperlinkLabel link;
     link.resize(60, 20);
     QSignalSpy clicks(&link, &HyperlinkLabel::clicked);

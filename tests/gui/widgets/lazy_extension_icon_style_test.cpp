@@ -1,10 +1,11 @@
+#include "widgets/lazy_extension_icon_style.h"
+
 #include <QMenuBar>
 #include <QProxyStyle>
 #include <QStyleFactory>
 
 #include "gui_test_support.h"
 #include "widgets/application_style.h"
-#include "widgets/lazy_extension_icon_style.h"
 
 namespace quillmark {
 namespace {
@@ -12,10 +13,11 @@ namespace {
 // Fusion, counting the standard icons asked of it.
 class CountingStyle final : public QProxyStyle {
 public:
-    explicit CountingStyle(int& asked) : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))), asked_(asked) {}
+    explicit CountingStyle(int& asked)
+        : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))), asked_(asked) {}
 
-    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override
-    {
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
+                       const QWidget* widget) const override {
         ++asked_;
         return QProxyStyle::standardIcon(icon, option, widget);
     }
@@ -24,16 +26,15 @@ private:
     int& asked_;
 };
 
-QImage pixelsOf(const QIcon& icon)
-{
+QImage pixelsOf(const QIcon& icon) {
     return icon.pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
-TEST(LazyExtensionIconStyle, ExtensionArrowsAreReadOnceWhenFirstDrawnAndLookAsTheStylesOwn)
-{
+TEST(LazyExtensionIconStyle, ExtensionArrowsAreReadOnceWhenFirstDrawnAndLookAsTheStylesOwn) {
     int asked = 0;
     LazyExtensionIconStyle style(new CountingStyle(asked));
-    for (const auto kind : {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+    for (const auto kind :
+         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
         asked = 0;
         const QIcon icon = style.standardIcon(kind);
         const QIcon copy = icon;  // a button keeps copies
@@ -53,8 +54,8 @@ TEST(LazyExtensionIconStyle, ExtensionArrowsAreReadOnceWhenFirstDrawnAndLookAsTh
     EXPECT_EQ(asked, 1) << "other icons are the style's, at once";
 }
 
-TEST(LazyExtensionIconStyle, AMenuBarBuiltUnderItAsksForNoIconAndWindowStylesAreMadeFromTheStyleBeneath)
-{
+TEST(LazyExtensionIconStyle,
+     AMenuBarBuiltUnderItAsksForNoIconAndWindowStylesAreMadeFromTheStyleBeneath) {
     int asked = 0;
     QApplication::setStyle(new LazyExtensionIconStyle(new CountingStyle(asked)));
     {

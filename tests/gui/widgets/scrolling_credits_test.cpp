@@ -1,15 +1,15 @@
+#include "widgets/scrolling_credits.h"
+
 #include <QFontMetrics>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "gui_test_support.h"
-#include "widgets/scrolling_credits.h"
 
 namespace quillmark {
 namespace {
 
-TEST(CreditMarkup, CommandsStyleTheWholeLine)
-{
+TEST(CreditMarkup, CommandsStyleTheWholeLine) {
     struct Case {
         const char* line;
         const char* text;
@@ -46,8 +46,7 @@ TEST(CreditMarkup, CommandsStyleTheWholeLine)
 }
 
 // The pixel size at which the font's line is `height` pixels high.
-QFont fontOfLineHeight(int height)
-{
+QFont fontOfLineHeight(int height) {
     QFont font(QStringLiteral("Liberation Sans"));
     for (int size = 4; size < 40; ++size) {
         font.setPixelSize(size);
@@ -61,22 +60,21 @@ QFont fontOfLineHeight(int height)
 
 class ScrollingCreditsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         credits.resize(169, 121);
         credits.setCreditsFont(fontOfLineHeight(16), Qt::white);
         // The control's own font must not matter.
         QFont large = credits.font();
         large.setPixelSize(40);
         credits.setFont(large);
-        credits.setCredits({QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third")});
+        credits.setCredits(
+            {QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third")});
         credits.show();
         // Lines are reported as they are painted, which needs a window on the screen.
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&credits));
     }
 
-    bool hasPixel(const QImage& image, QColor color) const
-    {
+    bool hasPixel(const QImage& image, QColor color) const {
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
                 if (image.pixelColor(x, y) == color) return true;
@@ -88,8 +86,7 @@ protected:
     ScrollingCredits credits;
 };
 
-TEST_F(ScrollingCreditsTest, ThreeLinesScrollFromOneLineBelowAndLoop)
-{
+TEST_F(ScrollingCreditsTest, ThreeLinesScrollFromOneLineBelowAndLoop) {
     ASSERT_EQ(credits.lineHeight(), 16);
     QSignalSpy shownLines(&credits, &ScrollingCredits::creditShown);
     QSignalSpy cycles(&credits, &ScrollingCredits::lastCreditPassed);
@@ -119,8 +116,7 @@ TEST_F(ScrollingCreditsTest, ThreeLinesScrollFromOneLineBelowAndLoop)
     EXPECT_EQ(shownLines[3][0].toString(), QStringLiteral("first"));
 }
 
-TEST_F(ScrollingCreditsTest, SetVisibleWhileAnimatingStopsAndRestartsFromTheBottom)
-{
+TEST_F(ScrollingCreditsTest, SetVisibleWhileAnimatingStopsAndRestartsFromTheBottom) {
     credits.setAnimated(true);
     for (int tick = 0; tick < 20; ++tick) {
         credits.tick();
@@ -139,8 +135,7 @@ TEST_F(ScrollingCreditsTest, SetVisibleWhileAnimatingStopsAndRestartsFromTheBott
     EXPECT_FALSE(credits.timerActive());
 }
 
-TEST_F(ScrollingCreditsTest, LinesAreDrawnInTheirColourOverTheBackground)
-{
+TEST_F(ScrollingCreditsTest, LinesAreDrawnInTheirColourOverTheBackground) {
     credits.setShowBorder(false);
     credits.setBackgroundColor(Qt::black);
     credits.setCreditsFont(credits.creditsFont(), QColor(0, 255, 0));

@@ -1,10 +1,11 @@
+#include "windows/about_box.h"
+
 #include <QLabel>
 #include <QTest>
 #include <QUrl>
 
 #include "gui_test_support.h"
 #include "widgets/scrolling_credits.h"
-#include "windows/about_box.h"
 
 namespace quillmark {
 namespace {
@@ -18,8 +19,7 @@ protected:
     }};
 };
 
-TEST_F(AboutBoxTest, TheBoxCarriesItsCreditsOverItsPicture)
-{
+TEST_F(AboutBoxTest, TheBoxCarriesItsCreditsOverItsPicture) {
     EXPECT_EQ(about.size(), QSize(169, 121));
     EXPECT_TRUE(about.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(about.credits->geometry(), QRect(0, 0, 169, 121));
@@ -46,14 +46,12 @@ TEST_F(AboutBoxTest, TheBoxCarriesItsCreditsOverItsPicture)
     EXPECT_EQ(about.credits->credits(), lines);
 }
 
-TEST_F(AboutBoxTest, ShowingScrollsAndEveryWayOfClosingStopsTheTimer)
-{
+TEST_F(AboutBoxTest, ShowingScrollsAndEveryWayOfClosingStopsTheTimer) {
     const auto showBox = [this] {
         about.show();
         EXPECT_TRUE(about.credits->isAnimated());
         EXPECT_TRUE(about.credits->timerActive());
-        EXPECT_EQ(about.credits->scrollPosition(),
-                  about.credits->lineHeight() + AboutBox::kHeight);
+        EXPECT_EQ(about.credits->scrollPosition(), about.credits->lineHeight() + AboutBox::kHeight);
     };
     showBox();
     QTest::keyClick(&about, Qt::Key_Escape);
@@ -71,8 +69,7 @@ TEST_F(AboutBoxTest, ShowingScrollsAndEveryWayOfClosingStopsTheTimer)
     EXPECT_FALSE(about.credits->timerActive());
 }
 
-TEST_F(AboutBoxTest, ClickingTheCreditsOpensTheWebSite)
-{
+TEST_F(AboutBoxTest, ClickingTheCreditsOpensTheWebSite) {
     about.show();
     QTest::mouseClick(about.credits, Qt::LeftButton, {}, QPoint(80, 60));
     ASSERT_EQ(opened.size(), 1u);

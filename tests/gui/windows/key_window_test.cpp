@@ -9,9 +9,9 @@
 #include "key_window_fixture.h"
 #include "keys/key_store.h"
 #include "platform/settings_store.h"
-#include "windows/window_texts.h"
 #include "texts/messages.h"
 #include "window_fixture.h"
+#include "windows/window_texts.h"
 
 namespace quillmark {
 namespace {
@@ -20,9 +20,9 @@ using test::KeyWindowTest;
 using test::PromptAnswer;
 using test::ShownDialog;
 
-QVariant setting(const char* name)
-{
-    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quillmark_ORVELANE"));
+QVariant setting(const char* name) {
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope,
+                       QStringLiteral("Quillmark_ORVELANE"));
     return settings.value(QString::fromLatin1(name));
 }
 
@@ -31,31 +31,30 @@ QString english(const BilingualText& text) { return qtText(text, Language::Engli
 class KeyListTest : public KeyWindowTest {
 protected:
     // .pkey files of correspondents sharing one real public key (made once: making pairs costs).
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         people_ = new QTemporaryDir;
-        sharedKey_ = testing::createKeyPair(KeyFiles(toPath(people_->path())), "Ann", "ann@example.org",
-                                            "123456").key;
+        sharedKey_ = testing::createKeyPair(KeyFiles(toPath(people_->path())), "Ann",
+                                            "ann@example.org", "123456")
+                         .key;
     }
     static void TearDownTestSuite() { delete people_; }
 
-    QString correspondent(const std::string& name)
-    {
+    QString correspondent(const std::string& name) {
         const PublicKeyEntry entry{name, name + "@example.org", sharedKey_};
         const QString path = home.path(QString::fromStdString(name + ".pkey"));
         saveKeyFile(toPath(path), publicKeyText(entry));
         return path;
     }
-    static PublicKeyEntry entryOf(const std::string& name) { return {name, name + "@example.org", sharedKey_}; }
+    static PublicKeyEntry entryOf(const std::string& name) {
+        return {name, name + "@example.org", sharedKey_};
+    }
 
-    void add(const QString& path)
-    {
+    void add(const QString& path) {
         fileDialogs->opens.push_back(path);
         QTest::mouseClick(window->addButton, Qt::LeftButton);
     }
 
-    std::vector<QString> row(int r) const
-    {
+    std::vector<QString> row(int r) const {
         std::vector<QString> cells;
         for (int column = 0; column < 3; ++column) {
             const QTableWidgetItem* item = window->keysTable->item(r, column);
@@ -68,18 +67,21 @@ protected:
     static inline std::string sharedKey_;
 };
 
-TEST_F(KeyWindowTest, EachOpeningShowsOnePanelCentredUnderItsCaptionInEitherLanguage)
-{
+TEST_F(KeyWindowTest, EachOpeningShowsOnePanelCentredUnderItsCaptionInEitherLanguage) {
     const struct {
         void (KeyWindow::*open)();
         Language language;
         QFrame* KeyWindow::*panel;
         QString caption;
     } cases[] = {
-        {&KeyWindow::showKeyList, Language::English, &KeyWindow::listPanel, QStringLiteral("Public keys")},
-        {&KeyWindow::showKeyCreation, Language::English, &KeyWindow::creationPanel, QStringLiteral("Create public/private keys")},
-        {&KeyWindow::showKeyList, Language::French, &KeyWindow::listPanel, QStringLiteral("Clefs publiques")},
-        {&KeyWindow::showKeyCreation, Language::French, &KeyWindow::creationPanel, QString::fromUtf8("Créer clefs publique/privée")},
+        {&KeyWindow::showKeyList, Language::English, &KeyWindow::listPanel,
+         QStringLiteral("Public keys")},
+        {&KeyWindow::showKeyCreation, Language::English, &KeyWindow::creationPanel,
+         QStringLiteral("Create public/private keys")},
+        {&KeyWindow::showKeyList, Language::French, &KeyWindow::listPanel,
+         QStringLiteral("Clefs publiques")},
+        {&KeyWindow::showKeyCreation, Language::French, &KeyWindow::creationPanel,
+         QString::fromUtf8("Créer clefs publique/privée")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.caption.toStdString());
@@ -90,10 +92,12 @@ TEST_F(KeyWindowTest, EachOpeningShowsOnePanelCentredUnderItsCaptionInEitherLang
         EXPECT_TRUE(window->windowFlags().testFlag(Qt::Tool));
         EXPECT_EQ(window->windowTitle(), c.caption);
         for (QFrame* panel : {window->listPanel, window->creationPanel, window->promptPanel}) {
-            EXPECT_EQ(panel->isVisible(), panel == window.get()->*c.panel) << panel->objectName().toStdString();
+            EXPECT_EQ(panel->isVisible(), panel == window.get()->*c.panel)
+                << panel->objectName().toStdString();
         }
         EXPECT_EQ(window->size(), QSize(457, 337));
-        const QPoint offCentre = window->frameGeometry().center() - window->screen()->availableGeometry().center();
+        const QPoint offCentre =
+            window->frameGeometry().center() - window->screen()->availableGeometry().center();
         EXPECT_LE(offCentre.manhattanLength(), 2);
         EXPECT_EQ(window->createButton->isDefault(), c.panel == &KeyWindow::creationPanel);
         window->close();
@@ -101,8 +105,7 @@ TEST_F(KeyWindowTest, EachOpeningShowsOnePanelCentredUnderItsCaptionInEitherLang
     }
 }
 
-TEST_F(KeyWindowTest, TheLanguageSwitchSetsTheTableOfTextsAndWidths)
-{
+TEST_F(KeyWindowTest, TheLanguageSwitchSetsTheTableOfTextsAndWidths) {
     const struct {
         QWidget* control;
         QString english;
@@ -112,11 +115,15 @@ TEST_F(KeyWindowTest, TheLanguageSwitchSetsTheTableOfTextsAndWidths)
     } texts[] = {
         {window->createButton, QStringLiteral("CREATE KEY"), QStringLiteral("CREER CLEF"), 0, 0},
         {window->nameGroup, QStringLiteral("Name"), QStringLiteral("Nom"), 0, 0},
-        {window->emailGroup, QStringLiteral("E-mail adress"), QStringLiteral("Adresse e-mail"), 0, 0},
+        {window->emailGroup, QStringLiteral("E-mail adress"), QStringLiteral("Adresse e-mail"), 0,
+         0},
         {window->passwordGroup, QStringLiteral("Password"), QStringLiteral("Mot de passe"), 0, 0},
-        {window->hidePasswordCheck, QStringLiteral("Hide the password"), QStringLiteral("Cacher le mot de passe"), 137, 167},
-        {window->promptLabel, QStringLiteral("Enter your password"), QStringLiteral("Entrez votre mot de passe"), 0, 0},
-        {window->promptHidePasswordCheck, QStringLiteral("Hide the password"), QStringLiteral("Cacher le mot de passe"), 137, 167},
+        {window->hidePasswordCheck, QStringLiteral("Hide the password"),
+         QStringLiteral("Cacher le mot de passe"), 137, 167},
+        {window->promptLabel, QStringLiteral("Enter your password"),
+         QStringLiteral("Entrez votre mot de passe"), 0, 0},
+        {window->promptHidePasswordCheck, QStringLiteral("Hide the password"),
+         QStringLiteral("Cacher le mot de passe"), 137, 167},
         {window->cancelButton, QStringLiteral("Cancel"), QStringLiteral("Annuler"), 0, 0},
         // Not switched.
         {window->addButton, QStringLiteral("Add"), QStringLiteral("Add"), 0, 0},
@@ -140,21 +147,22 @@ TEST_F(KeyWindowTest, TheLanguageSwitchSetsTheTableOfTextsAndWidths)
         window->setLanguage(language);
         for (const auto& t : texts) {
             const bool inEnglish = language == Language::English;
-            EXPECT_EQ(shown(t.control), inEnglish ? t.english : t.french) << t.control->objectName().toStdString();
+            EXPECT_EQ(shown(t.control), inEnglish ? t.english : t.french)
+                << t.control->objectName().toStdString();
             if (t.englishWidth > 0) {
                 EXPECT_EQ(t.control->width(), inEnglish ? t.englishWidth : t.frenchWidth);
             }
         }
         window->onAddClicked();
-        EXPECT_EQ(fileDialogs->openFilter, language == Language::English ? QStringLiteral("Public Key File|*.pkey")
-                                                                : QStringLiteral("Fichier Clef Publique|*.pkey"));
+        EXPECT_EQ(fileDialogs->openFilter, language == Language::English
+                                               ? QStringLiteral("Public Key File|*.pkey")
+                                               : QStringLiteral("Fichier Clef Publique|*.pkey"));
         EXPECT_EQ(header(), language == Language::English ? QStringList({"Name", "E-mail", "Key"})
-                                                 : QStringList({"Nom", "E-mail", "Clef"}));
+                                                          : QStringList({"Nom", "E-mail", "Clef"}));
     }
 }
 
-TEST_F(KeyWindowTest, CreateKeyChecksRunInOrderAndWriteNothingUntilTheyPass)
-{
+TEST_F(KeyWindowTest, CreateKeyChecksRunInOrderAndWriteNothingUntilTheyPass) {
     const struct {
         const char* name;
         const char* email;
@@ -164,11 +172,14 @@ TEST_F(KeyWindowTest, CreateKeyChecksRunInOrderAndWriteNothingUntilTheyPass)
         {"", "", "", QStringLiteral("You must enter a name")},
         {"Alice", "", "12345", QStringLiteral("You must enter an e-mail adress")},
         {"Alice", "alice.example.org", "123456", QStringLiteral("Your e-mail adress is not valid")},
-        {"Alice", "alice@example.org", "12345", QStringLiteral("Your password must be over 6 characters")},
+        {"Alice", "alice@example.org", "12345",
+         QStringLiteral("Your password must be over 6 characters")},
         // A character that cannot be stored is reported once the other checks pass.
-        {"Alice 中", "alice@example.org", "12345", QStringLiteral("Your password must be over 6 characters")},
+        {"Alice 中", "alice@example.org", "12345",
+         QStringLiteral("Your password must be over 6 characters")},
         {"Alice 中", "alice@example.org", "123456",
-         QString::fromUtf8("A name or e-mail adress cannot hold the character U+4E2D '中' at line 1, column 7")},
+         QString::fromUtf8(
+             "A name or e-mail adress cannot hold the character U+4E2D '中' at line 1, column 7")},
         {"Alice", "alice@example.org", "secret中",
          QStringLiteral("Your password holds a character that Windows-1252 cannot store")},
     };
@@ -191,8 +202,7 @@ TEST_F(KeyWindowTest, CreateKeyChecksRunInOrderAndWriteNothingUntilTheyPass)
     EXPECT_EQ(window->passwordEdit->maxLength(), 80);
 }
 
-TEST_F(KeyWindowTest, CreateKeyWithTheSmallestOwnerWritesThePairAndRemembersTheOwner)
-{
+TEST_F(KeyWindowTest, CreateKeyWithTheSmallestOwnerWritesThePairAndRemembersTheOwner) {
     window->showKeyCreation();
     EXPECT_TRUE(window->nameEdit->text().isEmpty());
     EXPECT_EQ(setting("Password2"), QVariant(0));  // written when missing
@@ -201,14 +211,16 @@ TEST_F(KeyWindowTest, CreateKeyWithTheSmallestOwnerWritesThePairAndRemembersTheO
     QTest::mouseClick(window->hidePasswordCheck, Qt::LeftButton);
     QTest::keyClicks(window->passwordEdit, QStringLiteral("123456"));
     EXPECT_EQ(window->passwordEdit->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(window->passwordEdit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, window->passwordEdit),
+    EXPECT_EQ(window->passwordEdit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter,
+                                                       nullptr, window->passwordEdit),
               0xA4);
     QTest::keyClick(window->emailEdit, Qt::Key_Return);  // Enter in any field presses CREATE KEY
 
     ASSERT_TRUE(errors().empty()) << errors().front().toStdString();
     ASSERT_EQ(dialogs->shown.size(), 1u);
     EXPECT_EQ(dialogs->shown[0].kind, ShownDialog::Kind::Information);
-    EXPECT_EQ(dialogs->shown[0].text, QStringLiteral("Your public and private keys are now created"));
+    EXPECT_EQ(dialogs->shown[0].text,
+              QStringLiteral("Your public and private keys are now created"));
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(readPublicKeyFile(files.publicKey).name, "A");
     EXPECT_EQ(parseRecipe(*loadKeyFile(files.secretKey))->email, "@");
@@ -227,8 +239,7 @@ TEST_F(KeyWindowTest, CreateKeyWithTheSmallestOwnerWritesThePairAndRemembersTheO
     EXPECT_EQ(window->passwordEdit->echoMode(), QLineEdit::Password);
 }
 
-TEST_F(KeyWindowTest, CreatingOverAnExistingPairAsksFirstNamingItsOwner)
-{
+TEST_F(KeyWindowTest, CreatingOverAnExistingPairAsksFirstNamingItsOwner) {
     testing::createKeyPair(files, "Alice", "alice@example.org", "secret1");
     const QByteArray secretBefore = test::readAll(fromPath(files.secretKey));
     const QByteArray publicBefore = test::readAll(fromPath(files.publicKey));
@@ -237,7 +248,8 @@ TEST_F(KeyWindowTest, CreatingOverAnExistingPairAsksFirstNamingItsOwner)
     window->emailEdit->setText(QStringLiteral("bob@example.org"));
     window->passwordEdit->setText(QStringLiteral("secret2"));
     const QString question = QStringLiteral(
-        "You already have a key pair (Alice <alice@example.org>).\nReplace it with a new one? The former "
+        "You already have a key pair (Alice <alice@example.org>).\nReplace it with a new one? The "
+        "former "
         "pair is kept as a backup in the folder \"Personal Keys\".");
 
     dialogs->nextAnswer = false;
@@ -253,14 +265,14 @@ TEST_F(KeyWindowTest, CreatingOverAnExistingPairAsksFirstNamingItsOwner)
     dialogs->nextAnswer = true;
     QTest::mouseClick(window->createButton, Qt::LeftButton);
     ASSERT_EQ(dialogs->shown.size(), 3u);
-    EXPECT_EQ(dialogs->shown[2].text, QStringLiteral("Your public and private keys are now created"));
+    EXPECT_EQ(dialogs->shown[2].text,
+              QStringLiteral("Your public and private keys are now created"));
     EXPECT_EQ(readPublicKeyFile(files.publicKey).name, "Bob");
     EXPECT_EQ(test::readAll(fromPath(files.secretKey) + QStringLiteral(".bak")), secretBefore);
     EXPECT_EQ(test::readAll(fromPath(files.publicKey) + QStringLiteral(".bak")), publicBefore);
 }
 
-TEST_F(KeyWindowTest, PasswordCaptionsCountAndShowCapsLock)
-{
+TEST_F(KeyWindowTest, PasswordCaptionsCountAndShowCapsLock) {
     const struct {
         Language language;
         bool caps;
@@ -303,8 +315,7 @@ TEST_F(KeyWindowTest, PasswordCaptionsCountAndShowCapsLock)
     }
 }
 
-TEST_F(KeyWindowTest, ExportCopiesThePublicKeyUnderAPkeyNameAskingBeforeReplacing)
-{
+TEST_F(KeyWindowTest, ExportCopiesThePublicKeyUnderAPkeyNameAskingBeforeReplacing) {
     window->exportPublicKey();
     EXPECT_EQ(errors(), std::vector<QString>{QStringLiteral("You have no key created")});
     EXPECT_TRUE(fileDialogs->proposed.isEmpty()) << "no save dialog without a key";
@@ -327,7 +338,8 @@ TEST_F(KeyWindowTest, ExportCopiesThePublicKeyUnderAPkeyNameAskingBeforeReplacin
     EXPECT_EQ(dialogs->shown[0].kind, ShownDialog::Kind::Information);
     EXPECT_EQ(dialogs->shown[0].text, QStringLiteral("Your public key was exported"));
     EXPECT_EQ(test::readAll(written), publicKey);
-    EXPECT_EQ(QFileInfo(written).lastModified(), QFileInfo(fromPath(files.publicKey)).lastModified());
+    EXPECT_EQ(QFileInfo(written).lastModified(),
+              QFileInfo(fromPath(files.publicKey)).lastModified());
 
     // Replacing asks, naming the file the key would be written to.
     QFile changed(written);
@@ -337,8 +349,9 @@ TEST_F(KeyWindowTest, ExportCopiesThePublicKeyUnderAPkeyNameAskingBeforeReplacin
     exportTo("friend.txt", false);
     ASSERT_EQ(dialogs->shown.size(), 1u);
     EXPECT_EQ(dialogs->shown[0].kind, ShownDialog::Kind::Confirmation);
-    EXPECT_EQ(dialogs->shown[0].text,
-              QStringLiteral("The file %1 already exists.\nDo you want to replace it?").arg(written));
+    EXPECT_EQ(
+        dialogs->shown[0].text,
+        QStringLiteral("The file %1 already exists.\nDo you want to replace it?").arg(written));
     EXPECT_EQ(test::readAll(written), QByteArray("mine"));
     exportTo("friend.PKEY", true);  // the extension is taken in any letter case
     EXPECT_EQ(dialogs->lastText(), QStringLiteral("Your public key was exported"));
@@ -355,8 +368,7 @@ TEST_F(KeyWindowTest, ExportCopiesThePublicKeyUnderAPkeyNameAskingBeforeReplacin
     EXPECT_FALSE(QFileInfo::exists(home.path(QStringLiteral("other"))));
 }
 
-TEST_F(KeyListTest, AddAppendsEntriesAndDeleteClosesTheGapInOrder)
-{
+TEST_F(KeyListTest, AddAppendsEntriesAndDeleteClosesTheGapInOrder) {
     window->showKeyList();
     QSignalSpy changes(window.get(), &KeyWindow::storeChanged);
     for (const char* name : {"Ann", "Bob", "Cid"}) {
@@ -366,7 +378,8 @@ TEST_F(KeyListTest, AddAppendsEntriesAndDeleteClosesTheGapInOrder)
     EXPECT_EQ(dialogs->shown.size(), 3u);
     EXPECT_EQ(dialogs->lastText(), QStringLiteral("The new public key is archived"));
     EXPECT_EQ(changes.count(), 3);
-    EXPECT_EQ(window->listedEntries(), (std::vector{entryOf("Ann"), entryOf("Bob"), entryOf("Cid")}));
+    EXPECT_EQ(window->listedEntries(),
+              (std::vector{entryOf("Ann"), entryOf("Bob"), entryOf("Cid")}));
     EXPECT_EQ(window->keysTable->rowCount(), 4);  // and one empty row
     const QString key = QString::fromStdString(sharedKey_);
     EXPECT_EQ(row(1), (std::vector<QString>{"Bob", "Bob@example.org", key}));
@@ -396,8 +409,7 @@ TEST_F(KeyListTest, AddAppendsEntriesAndDeleteClosesTheGapInOrder)
     EXPECT_EQ(dialogs->shown.size(), 3u) << "deleting asks and reports nothing";
 }
 
-TEST_F(KeyListTest, TheSameKeyFileTwiceIsRefusedAndTheStoreKept)
-{
+TEST_F(KeyListTest, TheSameKeyFileTwiceIsRefusedAndTheStoreKept) {
     const QString ann = correspondent("Ann");
     add(ann);
     const QByteArray stored = test::readAll(fromPath(files.store));
@@ -407,8 +419,7 @@ TEST_F(KeyListTest, TheSameKeyFileTwiceIsRefusedAndTheStoreKept)
     EXPECT_EQ(window->listedEntries().size(), 1u);
 }
 
-TEST_F(KeyListTest, FilesThatHoldNoPublicKeyAreRefusedWithTheirError)
-{
+TEST_F(KeyListTest, FilesThatHoldNoPublicKeyAreRefusedWithTheirError) {
     const auto write = [this](const char* name, const QByteArray& bytes) {
         QFile file(home.path(QString::fromLatin1(name)));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -440,12 +451,13 @@ TEST_F(KeyListTest, FilesThatHoldNoPublicKeyAreRefusedWithTheirError)
     }
 }
 
-TEST_F(KeyListTest, ANamelessEntryInTheStoreShiftsNoLaterEntry)
-{
+TEST_F(KeyListTest, ANamelessEntryInTheStoreShiftsNoLaterEntry) {
     const PublicKeyEntry ann = entryOf("Ann");
-    const PublicKeyEntry cid{"Cid", "cid@example.org", std::string(sharedKey_.rbegin(), sharedKey_.rend())};
+    const PublicKeyEntry cid{"Cid", "cid@example.org",
+                             std::string(sharedKey_.rbegin(), sharedKey_.rend())};
     std::filesystem::create_directories(files.folder);
-    saveKeyFile(files.store, storeText({ann}) + "\r\nghost@example.org\r\n" + sharedKey_ + "\r\n" + storeText({cid}));
+    saveKeyFile(files.store, storeText({ann}) + "\r\nghost@example.org\r\n" + sharedKey_ + "\r\n" +
+                                 storeText({cid}));
     window->showKeyList();
     EXPECT_EQ(window->listedEntries(), (std::vector{ann, cid}));
     EXPECT_EQ(row(1)[2], QString::fromStdString(cid.key));
@@ -456,8 +468,7 @@ TEST_F(KeyListTest, ANamelessEntryInTheStoreShiftsNoLaterEntry)
     EXPECT_EQ(loadKeyStore(files.store), std::vector{ann});
 }
 
-TEST_F(KeyListTest, ADamagedStoreIsReportedAndNeverWrittenOver)
-{
+TEST_F(KeyListTest, ADamagedStoreIsReportedAndNeverWrittenOver) {
     std::filesystem::create_directories(files.folder);
     QFile damaged(fromPath(files.store));
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
@@ -474,8 +485,7 @@ TEST_F(KeyListTest, ADamagedStoreIsReportedAndNeverWrittenOver)
     EXPECT_EQ(test::readAll(fromPath(files.store)), QByteArray("262A00FF"));
 }
 
-TEST_F(KeyListTest, TheListFollowsTheStoreWhenTheWindowIsActivated)
-{
+TEST_F(KeyListTest, TheListFollowsTheStoreWhenTheWindowIsActivated) {
     window->showKeyList();
     add(correspondent("Ann"));
     window->keysTable->selectRow(0);
@@ -487,29 +497,27 @@ TEST_F(KeyListTest, TheListFollowsTheStoreWhenTheWindowIsActivated)
 
 class PromptTest : public KeyWindowTest {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         keys_ = new QTemporaryDir;
-        testing::createKeyPair(KeyFiles(toPath(keys_->path())), "Alice", "alice@example.org", "secret1");
+        testing::createKeyPair(KeyFiles(toPath(keys_->path())), "Alice", "alice@example.org",
+                               "secret1");
     }
     static void TearDownTestSuite() { delete keys_; }
 
-    void SetUp() override
-    {
+    void SetUp() override {
         KeyWindowTest::SetUp();
-        std::filesystem::copy(toPath(keys_->path()), files.folder, std::filesystem::copy_options::recursive);
+        std::filesystem::copy(toPath(keys_->path()), files.folder,
+                              std::filesystem::copy_options::recursive);
     }
 
-    std::string passPhraseOf(const char* password) const
-    {
+    std::string passPhraseOf(const char* password) const {
         return std::string(quillmark::confirmPassword(password, files).view());
     }
 
     static inline QTemporaryDir* keys_ = nullptr;
 };
 
-TEST_F(PromptTest, OkAndEnterConfirmTheTypedPasswordCancelAndEscapeConfirmNothing)
-{
+TEST_F(PromptTest, OkAndEnterConfirmTheTypedPasswordCancelAndEscapeConfirmNothing) {
     const struct {
         PromptAnswer answer;
         const char* password;
@@ -530,7 +538,8 @@ TEST_F(PromptTest, OkAndEnterConfirmTheTypedPasswordCancelAndEscapeConfirmNothin
             EXPECT_FALSE(window->creationPanel->isVisible());
             EXPECT_TRUE(window->promptPanel->isVisible());
             EXPECT_EQ(window->size(), window->promptPanel->size());
-            const QPoint offCentre = window->frameGeometry().center() - window->screen()->availableGeometry().center();
+            const QPoint offCentre =
+                window->frameGeometry().center() - window->screen()->availableGeometry().center();
             EXPECT_LE(offCentre.manhattanLength(), 2);
             EXPECT_TRUE(window->okButton->isDefault());
             EXPECT_TRUE(window->promptEdit->text().isEmpty());
@@ -549,14 +558,14 @@ TEST_F(PromptTest, OkAndEnterConfirmTheTypedPasswordCancelAndEscapeConfirmNothin
     EXPECT_TRUE(dialogs->shown.empty());
 }
 
-TEST_F(PromptTest, WithoutAPrivateKeyItsErrorShowsOnceAndThePromptCloses)
-{
+TEST_F(PromptTest, WithoutAPrivateKeyItsErrorShowsOnceAndThePromptCloses) {
     std::filesystem::remove(files.secretKey);
     test::answerPrompt(*window, QStringLiteral("secret1"));
     EXPECT_FALSE(window->askPassPhrase().has_value());
     EXPECT_EQ(window->privateKeyMissing, 1);
-    EXPECT_EQ(errors(), std::vector<QString>{QStringLiteral(
-                            "Your private key is abstent or corrupted\nYou must create a new key pair")});
+    EXPECT_EQ(errors(),
+              std::vector<QString>{QStringLiteral(
+                  "Your private key is abstent or corrupted\nYou must create a new key pair")});
     EXPECT_FALSE(window->isVisible());
 
     // The next confirmed prompt clears the flag.
@@ -566,8 +575,7 @@ TEST_F(PromptTest, WithoutAPrivateKeyItsErrorShowsOnceAndThePromptCloses)
     EXPECT_EQ(window->privateKeyMissing, 0);
 }
 
-TEST_F(PromptTest, HideThePasswordIsRememberedAndTheFieldStartsEmpty)
-{
+TEST_F(PromptTest, HideThePasswordIsRememberedAndTheFieldStartsEmpty) {
     EXPECT_FALSE(setting("Password3").isValid());
     test::answerPrompt(*window, QStringLiteral("secret1"), PromptAnswer::ClickCancel, [this] {
         EXPECT_EQ(setting("Password3"), QVariant(0));  // written when missing
@@ -587,8 +595,7 @@ TEST_F(PromptTest, HideThePasswordIsRememberedAndTheFieldStartsEmpty)
     EXPECT_TRUE(window->askPassPhrase().has_value());
 }
 
-TEST_F(PromptTest, AnOpenListGivesWayToThePromptAndOpensAgainOnTheList)
-{
+TEST_F(PromptTest, AnOpenListGivesWayToThePromptAndOpensAgainOnTheList) {
     window->showKeyList();
     test::answerPrompt(*window, QStringLiteral("secret1"));
     EXPECT_TRUE(window->askPassPhrase().has_value());

@@ -7,8 +7,7 @@ namespace {
 
 // The start-up measurement mode: the program ends by itself once its window is first on
 // screen, also when the run before it ended the same way and left its single-instance socket.
-TEST(ProgramStart, ExitAfterShowEndsOnceTheWindowIsShownRunAfterRun)
-{
+TEST(ProgramStart, ExitAfterShowEndsOnceTheWindowIsShownRunAfterRun) {
     test::ScratchHome home;
     for (int run = 0; run < 2; ++run) {
         QProcess program;

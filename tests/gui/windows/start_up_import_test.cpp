@@ -1,3 +1,5 @@
+#include "windows/start_up_import.h"
+
 #include <QProcess>
 #include <QSignalSpy>
 
@@ -6,47 +8,48 @@
 #include "platform/settings_store.h"
 #include "platform/single_instance.h"
 #include "window_fixture.h"
-#include "windows/start_up_import.h"
 
 namespace quillmark {
 namespace {
 
-TEST(StartUpImport, EveryArgumentEndingInPkeyIsAFileToImport)
-{
-    EXPECT_EQ(publicKeyArguments({"a.pkey", "--flag", "B.PKEY", "c.Pkey.txt", "my key.pKeY", "pkey"}),
-              (QStringList{"a.pkey", "B.PKEY", "my key.pKeY"}));
+TEST(StartUpImport, EveryArgumentEndingInPkeyIsAFileToImport) {
+    EXPECT_EQ(
+        publicKeyArguments({"a.pkey", "--flag", "B.PKEY", "c.Pkey.txt", "my key.pKeY", "pkey"}),
+        (QStringList{"a.pkey", "B.PKEY", "my key.pKeY"}));
 }
 
 // The program started with public key files, as the desktop starts it for a double-click.
 class StartUpImportTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         people_ = new QTemporaryDir;
-        key_ = testing::createKeyPair(KeyFiles(toPath(people_->path())), "Ann", "ann@example.org", "123456").key;
+        key_ = testing::createKeyPair(KeyFiles(toPath(people_->path())), "Ann", "ann@example.org",
+                                      "123456")
+                   .key;
     }
     static void TearDownTestSuite() { delete people_; }
 
-    QString keyFile(const std::string& name)
-    {
+    QString keyFile(const std::string& name) {
         const QString path = home.path(QString::fromStdString(name));
         saveKeyFile(toPath(path), publicKeyText(entry(name)));
         return path;
     }
-    static PublicKeyEntry entry(const std::string& name) { return {name, "someone@example.org", key_}; }
+    static PublicKeyEntry entry(const std::string& name) {
+        return {name, "someone@example.org", key_};
+    }
 
     struct Run {
         int exitCode;
         QString reports;  // what the dialogs would have shown
     };
-    Run start(const QStringList& files)
-    {
+    Run start(const QStringList& files) {
         QProcess program;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("QUILLMARK_DATA_DIR"), fromPath(files_.folder));
         program.setProcessEnvironment(environment);
-        program.start(QStringLiteral(QUILLMARK_EXECUTABLE), QStringList{"--report-on-stderr"} + files);
+        program.start(QStringLiteral(QUILLMARK_EXECUTABLE),
+                      QStringList{"--report-on-stderr"} + files);
         EXPECT_TRUE(program.waitForStarted(5000));
         // The event loop runs meanwhile, so a window of this process can answer.
         QSignalSpy finished(&program, &QProcess::finished);
@@ -61,16 +64,15 @@ protected:
     static inline std::string key_;
 };
 
-TEST_F(StartUpImportTest, WithNoInstanceRunningEachFileIsImportedAndTheProgramEnds)
-{
+TEST_F(StartUpImportTest, WithNoInstanceRunningEachFileIsImportedAndTheProgramEnds) {
     const Run run = start({keyFile("ann.pkey"), keyFile("bob.PKEY")});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.reports, QStringLiteral("The new public key is archived\nThe new public key is archived\n"));
+    EXPECT_EQ(run.reports,
+              QStringLiteral("The new public key is archived\nThe new public key is archived\n"));
     EXPECT_EQ(loadKeyStore(files_.store), (std::vector{entry("ann.pkey"), entry("bob.PKEY")}));
 }
 
-TEST_F(StartUpImportTest, AFileThatCannotBeImportedIsReportedInTheUsersLanguage)
-{
+TEST_F(StartUpImportTest, AFileThatCannotBeImportedIsReportedInTheUsersLanguage) {
     SettingsStore().write(settings::tongue, 2);  // French
     const QString ann = keyFile("ann.pkey");
     QFile damaged(home.path(QStringLiteral("damaged.pkey")));
@@ -88,8 +90,8 @@ TEST_F(StartUpImportTest, AFileThatCannotBeImportedIsReportedInTheUsersLanguage)
     EXPECT_EQ(loadKeyStore(files_.store), std::vector{entry("ann.pkey")});
 }
 
-TEST_F(StartUpImportTest, WithAnInstanceRunningTheFileIsImportedAndTheRunningWindowComesForwardWithItsListRead)
-{
+TEST_F(StartUpImportTest,
+       WithAnInstanceRunningTheFileIsImportedAndTheRunningWindowComesForwardWithItsListRead) {
     auto dialogs = std::make_shared<test::RecordingDialogs>();
     WindowOptions options;
     options.singleInstance = true;

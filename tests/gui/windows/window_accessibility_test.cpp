@@ -10,8 +10,7 @@ namespace {
 using test::WindowTest;
 
 // Every node of the accessibility tree under root.
-void collect(QAccessibleInterface* node, std::vector<QAccessibleInterface*>& nodes)
-{
+void collect(QAccessibleInterface* node, std::vector<QAccessibleInterface*>& nodes) {
     if (node == nullptr || !node->isValid()) {
         return;
     }
@@ -21,21 +20,18 @@ void collect(QAccessibleInterface* node, std::vector<QAccessibleInterface*>& nod
     }
 }
 
-QString describe(QAccessibleInterface* node)
-{
+QString describe(QAccessibleInterface* node) {
     const QObject* object = node->object();
     return QStringLiteral("role %1, object %2")
         .arg(node->role())
         .arg(object ? object->objectName() : QStringLiteral("(none)"));
 }
 
-QString accessibleText(QWidget* widget, QAccessible::Text kind)
-{
+QString accessibleText(QWidget* widget, QAccessible::Text kind) {
     return QAccessible::queryAccessibleInterface(widget)->text(kind);
 }
 
-TEST_F(WindowTest, EveryFocusableControlHasANameInBothLanguages)
-{
+TEST_F(WindowTest, EveryFocusableControlHasANameInBothLanguages) {
     const struct {
         QToolButton* flag;
         const char* password;
@@ -54,33 +50,38 @@ TEST_F(WindowTest, EveryFocusableControlHasANameInBothLanguages)
         for (QAccessibleInterface* node : nodes) {
             if (node->state().focusable) {
                 ++focusable;
-                EXPECT_FALSE(node->text(QAccessible::Name).trimmed().isEmpty()) << describe(node).toStdString();
+                EXPECT_FALSE(node->text(QAccessible::Name).trimmed().isEmpty())
+                    << describe(node).toStdString();
             }
         }
         EXPECT_GE(focusable, 12);  // the window's fields and buttons at least
 
-        EXPECT_EQ(accessibleText(window->passwordEdit, QAccessible::Name), QString::fromUtf8(language.password));
-        EXPECT_EQ(accessibleText(window->pictureNameEdit, QAccessible::Name), QString::fromUtf8(language.picture));
+        EXPECT_EQ(accessibleText(window->passwordEdit, QAccessible::Name),
+                  QString::fromUtf8(language.password));
+        EXPECT_EQ(accessibleText(window->pictureNameEdit, QAccessible::Name),
+                  QString::fromUtf8(language.picture));
         // Mnemonic marks are not read out.
-        EXPECT_EQ(accessibleText(window->hideButton, QAccessible::Name), QString::fromUtf8(language.hide));
-        for (QWidget* field : {static_cast<QWidget*>(window->passwordEdit), static_cast<QWidget*>(window->messageEdit)}) {
+        EXPECT_EQ(accessibleText(window->hideButton, QAccessible::Name),
+                  QString::fromUtf8(language.hide));
+        for (QWidget* field : {static_cast<QWidget*>(window->passwordEdit),
+                               static_cast<QWidget*>(window->messageEdit)}) {
             EXPECT_FALSE(accessibleText(field, QAccessible::Description).isEmpty());
         }
     }
 }
 
-TEST_F(WindowTest, TabWalksTheFormFromTopToBottomAndCtrlTabTypesATab)
-{
+TEST_F(WindowTest, TabWalksTheFormFromTopToBottomAndCtrlTabTypesATab) {
     chooseSymmetric();  // the recipient list is disabled, so Tab passes it by
     QApplication::setActiveWindow(window.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     window->symmetricRadio->setFocus();
 
     const QStringList expected = {
-        QStringLiteral("passwordEdit"), QStringLiteral("messageEdit"), QStringLiteral("pictureNameEdit"),
-        QStringLiteral("openButton"), QStringLiteral("destinationEdit"), QStringLiteral("hideButton"),
-        QStringLiteral("showButton"), QStringLiteral("frenchFlagButton"), QStringLiteral("englishFlagButton"),
-        QStringLiteral("symmetricRadio"),
+        QStringLiteral("passwordEdit"),      QStringLiteral("messageEdit"),
+        QStringLiteral("pictureNameEdit"),   QStringLiteral("openButton"),
+        QStringLiteral("destinationEdit"),   QStringLiteral("hideButton"),
+        QStringLiteral("showButton"),        QStringLiteral("frenchFlagButton"),
+        QStringLiteral("englishFlagButton"), QStringLiteral("symmetricRadio"),
     };
     QStringList visited;
     for (qsizetype i = 0; i < expected.size(); ++i) {

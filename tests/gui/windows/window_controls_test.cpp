@@ -9,8 +9,8 @@
 
 #include "keys/key_store.h"
 #include "texts/messages.h"
-#include "widgets/password_mask_style.h"
 #include "widgets/hyperlink_label.h"
+#include "widgets/password_mask_style.h"
 #include "window_fixture.h"
 
 namespace quillmark {
@@ -18,8 +18,7 @@ namespace {
 
 using test::WindowTest;
 
-TEST_F(WindowTest, ControlsSitAtTheirBounds)
-{
+TEST_F(WindowTest, ControlsSitAtTheirBounds) {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Quillmark"));
     EXPECT_EQ(window->centralWidget()->size(), QSize(465, 416));
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
@@ -28,17 +27,28 @@ TEST_F(WindowTest, ControlsSitAtTheirBounds)
     EXPECT_EQ(font.pixelSize(), 13);
 
     const std::pair<QWidget*, QRect> bounds[] = {
-        {window->encryptionGroup, {0, 0, 465, 41}},     {window->asymmetricRadio, {8, 16, 223, 17}},
-        {window->symmetricRadio, {293, 16, 162, 17}}, {window->recipientGroup, {0, 40, 465, 49}},
-        {window->recipientCombo, {8, 16, 449, 24}},    {window->passwordGroup, {0, 88, 233, 49}},
-        {window->passwordEdit, {8, 17, 217, 24}},        {window->messageGroup, {0, 136, 233, 201}},
-        {window->messageEdit, {8, 16, 217, 177}},       {window->pictureGroup, {232, 88, 233, 249}},
-        {window->pictureNameEdit, {8, 16, 145, 24}},        {window->openButton, {152, 16, 75, 25}},
-        {window->previewFrame, {8, 56, 217, 145}},      {window->previewLabel, {16, 64, 201, 129}},
-        {window->destinationGroup, {8, 201, 217, 48}},   {window->destinationEdit, {8, 16, 201, 24}},
-        {window->buttonPanel, {0, 336, 465, 41}},      {window->hideButton, {64, 2, 89, 36}},
-        {window->showButton, {304, 2, 91, 36}},      {window->websiteLink, {0, 377, 465, 20}},
-        {window->statusLine, {0, 397, 465, 19}},  {window->frenchFlagButton, {426, 402, 17, 12}},
+        {window->encryptionGroup, {0, 0, 465, 41}},
+        {window->asymmetricRadio, {8, 16, 223, 17}},
+        {window->symmetricRadio, {293, 16, 162, 17}},
+        {window->recipientGroup, {0, 40, 465, 49}},
+        {window->recipientCombo, {8, 16, 449, 24}},
+        {window->passwordGroup, {0, 88, 233, 49}},
+        {window->passwordEdit, {8, 17, 217, 24}},
+        {window->messageGroup, {0, 136, 233, 201}},
+        {window->messageEdit, {8, 16, 217, 177}},
+        {window->pictureGroup, {232, 88, 233, 249}},
+        {window->pictureNameEdit, {8, 16, 145, 24}},
+        {window->openButton, {152, 16, 75, 25}},
+        {window->previewFrame, {8, 56, 217, 145}},
+        {window->previewLabel, {16, 64, 201, 129}},
+        {window->destinationGroup, {8, 201, 217, 48}},
+        {window->destinationEdit, {8, 16, 201, 24}},
+        {window->buttonPanel, {0, 336, 465, 41}},
+        {window->hideButton, {64, 2, 89, 36}},
+        {window->showButton, {304, 2, 91, 36}},
+        {window->websiteLink, {0, 377, 465, 20}},
+        {window->statusLine, {0, 397, 465, 19}},
+        {window->frenchFlagButton, {426, 402, 17, 12}},
         {window->englishFlagButton, {446, 402, 17, 12}},
     };
     for (const auto& [control, rect] : bounds) {
@@ -59,10 +69,12 @@ TEST_F(WindowTest, ControlsSitAtTheirBounds)
     EXPECT_FALSE(window->erasePictureAction->isEnabled());
     EXPECT_FALSE(window->finishTimer->isActive());
     // Menu items whose windows are not plugged in stay disabled; the window's own are enabled.
-    for (QAction* action : {window->createKeyAction, window->exportKeyAction, window->keysAction, window->aboutAction}) {
+    for (QAction* action : {window->createKeyAction, window->exportKeyAction, window->keysAction,
+                            window->aboutAction}) {
         EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
     }
-    for (QWidget* control : {static_cast<QWidget*>(window->frenchFlagButton), static_cast<QWidget*>(window->englishFlagButton),
+    for (QWidget* control : {static_cast<QWidget*>(window->frenchFlagButton),
+                             static_cast<QWidget*>(window->englishFlagButton),
                              static_cast<QWidget*>(window->websiteLink)}) {
         EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
     }
@@ -70,8 +82,7 @@ TEST_F(WindowTest, ControlsSitAtTheirBounds)
     EXPECT_TRUE(window->websiteAction->isEnabled());
 }
 
-TEST_F(WindowTest, OpenShowsThePictureAndCancelKeepsTheEarlierOne)
-{
+TEST_F(WindowTest, OpenShowsThePictureAndCancelKeepsTheEarlierOne) {
     open(picture);
     EXPECT_EQ(dialogs->lastFilter, QStringLiteral("Image file JPEG (*.jpg)|*.jpg;*.jpeg"));
     EXPECT_EQ(window->pictureNameEdit->text(), QStringLiteral("photo.jpg"));
@@ -101,8 +112,7 @@ TEST_F(WindowTest, OpenShowsThePictureAndCancelKeepsTheEarlierOne)
     EXPECT_EQ(window->pictureSize(), 13);
 }
 
-TEST_F(WindowTest, DroppingAJpegFileOpensIt)
-{
+TEST_F(WindowTest, DroppingAJpegFileOpensIt) {
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(picture)});
     // As a drag arrives: enter, then drop, on the message field.
@@ -124,9 +134,12 @@ TEST_F(WindowTest, DroppingAJpegFileOpensIt)
     EXPECT_TRUE(isJpegFileName(QStringLiteral("/a/B.JPEG")));
 }
 
-TEST_F(WindowTest, PasswordCaptionCountsAndMarksCapsLock)
-{
-    struct Case { int length; bool caps; const char* caption; };
+TEST_F(WindowTest, PasswordCaptionCountsAndMarksCapsLock) {
+    struct Case {
+        int length;
+        bool caps;
+        const char* caption;
+    };
     const Case cases[] = {
         {0, false, "Password"},
         {0, true, "Password [MAJ]"},
@@ -145,7 +158,8 @@ TEST_F(WindowTest, PasswordCaptionCountsAndMarksCapsLock)
     window->setLanguage(Language::French);
     *capsLock = true;
     window->passwordEdit->setText(QStringLiteral("x"));
-    EXPECT_EQ(window->passwordGroup->title(), QStringLiteral("Mot de passe [MAJ] ~ 1/80 character"));
+    EXPECT_EQ(window->passwordGroup->title(),
+              QStringLiteral("Mot de passe [MAJ] ~ 1/80 character"));
 
     // The lock watcher's event swaps the caption and tells the key window.
     QSignalSpy told(window.get(), &MainWindow::capsLockChanged);
@@ -159,17 +173,23 @@ TEST_F(WindowTest, PasswordCaptionCountsAndMarksCapsLock)
     EXPECT_EQ(window->passwordEdit->text().size(), 80);
 }
 
-TEST_F(WindowTest, MessageCaptionCountsCharactersAsStored)
-{
+TEST_F(WindowTest, MessageCaptionCountsCharactersAsStored) {
     const QLocale locale;
-    struct Case { QString text; QString caption; };
+    struct Case {
+        QString text;
+        QString caption;
+    };
     const Case cases[] = {
-        {QString(), QStringLiteral("Text ~ ") + locale.toString(30000) + QStringLiteral(" characters resting")},
-        {QStringLiteral("a"), QStringLiteral("Text ~ ") + locale.toString(29999) + QStringLiteral(" characters resting")},
-        {QStringLiteral("ab"), QStringLiteral("Text ~ ") + locale.toString(29998) + QStringLiteral(" characters resting")},
+        {QString(), QStringLiteral("Text ~ ") + locale.toString(30000) +
+                        QStringLiteral(" characters resting")},
+        {QStringLiteral("a"), QStringLiteral("Text ~ ") + locale.toString(29999) +
+                                  QStringLiteral(" characters resting")},
+        {QStringLiteral("ab"), QStringLiteral("Text ~ ") + locale.toString(29998) +
+                                   QStringLiteral(" characters resting")},
         {QString(29998, QLatin1Char('m')), QStringLiteral("Text ~ 2 characters resting")},
         {QString(29999, QLatin1Char('m')), QStringLiteral("Text ~ 1 character resting")},
-        {QString(29997, QLatin1Char('m')) + QLatin1Char('\n'), QStringLiteral("Text ~ 1 character resting")},
+        {QString(29997, QLatin1Char('m')) + QLatin1Char('\n'),
+         QStringLiteral("Text ~ 1 character resting")},
         {QString(30001, QLatin1Char('F')), QStringLiteral("Text ~ -1 character resting")},
     };
     for (const Case& c : cases) {
@@ -178,12 +198,11 @@ TEST_F(WindowTest, MessageCaptionCountsCharactersAsStored)
     }
     window->setLanguage(Language::French);
     window->messageEdit->setPlainText(QStringLiteral("ab"));
-    EXPECT_EQ(window->messageGroup->title(),
-              QStringLiteral("Texte ~ ") + locale.toString(29998) + QString::fromUtf8(" caractères restants"));
+    EXPECT_EQ(window->messageGroup->title(), QStringLiteral("Texte ~ ") + locale.toString(29998) +
+                                                 QString::fromUtf8(" caractères restants"));
 }
 
-TEST_F(WindowTest, TypingStopsAtTheStoredLimit)
-{
+TEST_F(WindowTest, TypingStopsAtTheStoredLimit) {
     window->messageEdit->setPlainText(QString(29999, QLatin1Char('m')));
     window->messageEdit->moveCursor(QTextCursor::End);
     QTest::keyClick(window->messageEdit, Qt::Key_Return);  // a line break would need two
@@ -203,8 +222,7 @@ TEST_F(WindowTest, TypingStopsAtTheStoredLimit)
     EXPECT_EQ(window->messageEdit->storedLength(), 30000);
 }
 
-TEST_F(WindowTest, ClearAllEmptiesTheFormAndForgetsThePicture)
-{
+TEST_F(WindowTest, ClearAllEmptiesTheFormAndForgetsThePicture) {
     open(picture);
     window->symmetricRadio->setChecked(true);
     type(window->passwordEdit, QStringLiteral("secret"));
@@ -226,14 +244,14 @@ TEST_F(WindowTest, ClearAllEmptiesTheFormAndForgetsThePicture)
     EXPECT_TRUE(QFile::exists(picture));
 }
 
-TEST_F(WindowTest, ErasePictureDeletesOnlyWhenAnsweredYes)
-{
+TEST_F(WindowTest, ErasePictureDeletesOnlyWhenAnsweredYes) {
     open(picture);
     dialogs->nextAnswer = false;
     window->erasePictureAction->trigger();
     ASSERT_EQ(dialogs->shown.size(), 1u);
     EXPECT_EQ(dialogs->shown[0].kind, test::ShownDialog::Kind::Confirmation);
-    EXPECT_EQ(dialogs->shown[0].text, QStringLiteral("Are you shure you want to erase this picture ?"));
+    EXPECT_EQ(dialogs->shown[0].text,
+              QStringLiteral("Are you shure you want to erase this picture ?"));
     EXPECT_TRUE(QFile::exists(picture));
     EXPECT_EQ(window->picturePath(), picture);
 
@@ -247,11 +265,11 @@ TEST_F(WindowTest, ErasePictureDeletesOnlyWhenAnsweredYes)
 
     window->setLanguage(Language::French);
     window->onErasePictureTriggered();  // nothing opened: asks, then does nothing
-    EXPECT_EQ(dialogs->lastText(), QString::fromUtf8("Êtes-vous sûr de vouloir effacer cette image ?"));
+    EXPECT_EQ(dialogs->lastText(),
+              QString::fromUtf8("Êtes-vous sûr de vouloir effacer cette image ?"));
 }
 
-TEST_F(WindowTest, APictureThatCannotBeErasedStaysOpenedAndTheReasonIsShown)
-{
+TEST_F(WindowTest, APictureThatCannotBeErasedStaysOpenedAndTheReasonIsShown) {
     open(picture);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->previewLabel->pixmap().isNull(); }, 10000));
     // Something the system refuses to delete as a file stands in the picture's place.
@@ -270,8 +288,7 @@ TEST_F(WindowTest, APictureThatCannotBeErasedStaysOpenedAndTheReasonIsShown)
     EXPECT_TRUE(window->erasePictureAction->isEnabled());
 }
 
-TEST_F(WindowTest, ModeButtonsSetTheFieldsAndTheStoredCipherType)
-{
+TEST_F(WindowTest, ModeButtonsSetTheFieldsAndTheStoredCipherType) {
     window->symmetricRadio->click();
     EXPECT_TRUE(window->passwordGroup->isEnabled());
     EXPECT_FALSE(window->recipientGroup->isEnabled());
@@ -287,9 +304,9 @@ TEST_F(WindowTest, ModeButtonsSetTheFieldsAndTheStoredCipherType)
     EXPECT_EQ(setting("Type of Cipher").toInt(), 1);
 }
 
-TEST_F(WindowTest, MaskedPasswordShowsTheCurrencySignAndIsStored)
-{
-    EXPECT_EQ(window->passwordEdit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter), 0xA4);
+TEST_F(WindowTest, MaskedPasswordShowsTheCurrencySignAndIsStored) {
+    EXPECT_EQ(window->passwordEdit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter),
+              0xA4);
     window->maskPasswordAction->trigger();
     EXPECT_TRUE(window->maskPasswordAction->isChecked());
     EXPECT_EQ(window->passwordEdit->echoMode(), QLineEdit::Password);
@@ -301,19 +318,18 @@ TEST_F(WindowTest, MaskedPasswordShowsTheCurrencySignAndIsStored)
 
 class PublicKeyStoreTest : public WindowTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         windowHooks.loadPublicKeyStore = [] {
-            return parseStoreText("Alice\r\nalice@example.org\r\nA1\r\n"
-                                  "\r\nnobody@example.org\r\nB2\r\n"
-                                  "Carol\r\ncarol@example.org\r\nC3\r\n");
+            return parseStoreText(
+                "Alice\r\nalice@example.org\r\nA1\r\n"
+                "\r\nnobody@example.org\r\nB2\r\n"
+                "Carol\r\ncarol@example.org\r\nC3\r\n");
         };
         WindowTest::SetUp();
     }
 };
 
-TEST_F(PublicKeyStoreTest, RecordsWithAnEmptyNameAreLeftOut)
-{
+TEST_F(PublicKeyStoreTest, RecordsWithAnEmptyNameAreLeftOut) {
     window->symmetricRadio->click();
     window->asymmetricRadio->click();
     ASSERT_EQ(window->recipientCombo->count(), 2);

@@ -19,8 +19,7 @@ const QString kMessage = QString::fromUtf8("Meet me at the café\nat noon ¤");
 class HideShowTest : public WindowTest {
 protected:
     // Open the picture, choose the password mode and fill the fields the way a user does.
-    void fill(const QString& password, const QString& message, const QString& destination = {})
-    {
+    void fill(const QString& password, const QString& message, const QString& destination = {}) {
         open(picture);
         chooseSymmetric();
         type(window->passwordEdit, password);
@@ -32,8 +31,7 @@ protected:
         type(window->destinationEdit, destination);
     }
 
-    void expectBusy(bool busy)
-    {
+    void expectBusy(bool busy) {
         EXPECT_EQ(window->hideButton->isEnabled(), !busy);
         EXPECT_EQ(window->showButton->isEnabled(), !busy);
         EXPECT_EQ(window->openButton->isEnabled(), !busy);
@@ -43,8 +41,7 @@ protected:
     }
 };
 
-TEST_F(HideShowTest, HideWithAPasswordThenShowItBack)
-{
+TEST_F(HideShowTest, HideWithAPasswordThenShowItBack) {
     const QByteArray original = test::readAll(picture);
     fill(QStringLiteral("secret7"), kMessage, QStringLiteral("out"));
     EXPECT_EQ(window->messageEdit->toPlainText(), kMessage);
@@ -66,11 +63,13 @@ TEST_F(HideShowTest, HideWithAPasswordThenShowItBack)
     EXPECT_EQ(dialogs->shown[0].kind, test::ShownDialog::Kind::Information);
     const QString separator = QLocale().groupSeparator();
     EXPECT_EQ(dialogs->shown[0].text,
-              QString::fromStdString(hideReport(written.toStdString(), static_cast<std::uint64_t>(original.size()),
-                                                static_cast<std::uint64_t>(QFileInfo(written).size()),
-                                                Language::English, separator.toStdString())));
-    EXPECT_TRUE(dialogs->shown[0].text.startsWith(
-        QStringLiteral("The message is hide in the picture:\n") + written + QStringLiteral("\nOld file size: ")));
+              QString::fromStdString(
+                  hideReport(written.toStdString(), static_cast<std::uint64_t>(original.size()),
+                             static_cast<std::uint64_t>(QFileInfo(written).size()),
+                             Language::English, separator.toStdString())));
+    EXPECT_TRUE(
+        dialogs->shown[0].text.startsWith(QStringLiteral("The message is hide in the picture:\n") +
+                                          written + QStringLiteral("\nOld file size: ")));
     expectBusy(false);
     EXPECT_TRUE(window->messageEdit->toPlainText().isEmpty());
     EXPECT_EQ(window->pictureNameEdit->text(), QStringLiteral("Select a picture"));
@@ -92,8 +91,7 @@ TEST_F(HideShowTest, HideWithAPasswordThenShowItBack)
 
 // Stores "hello" (with the length digits of a 6-character password) in the picture's comment,
 // enciphered under key, or without encryption when key is empty.
-void storeMessage(const QString& picture, const std::string& key)
-{
+void storeMessage(const QString& picture, const std::string& key) {
     StreamArchive archive;
     MemoryStream memo(std::string_view("hello06"));
     archive.addStream("MEMO1", &memo);
@@ -105,8 +103,7 @@ void storeMessage(const QString& picture, const std::string& key)
     comment.writeComment();
 }
 
-TEST_F(HideShowTest, AMessageStoredWithoutEncryptionIsShownWithAWarning)
-{
+TEST_F(HideShowTest, AMessageStoredWithoutEncryptionIsShownWithAWarning) {
     const struct {
         const char* name;
         std::string key;
@@ -139,8 +136,7 @@ TEST_F(HideShowTest, AMessageStoredWithoutEncryptionIsShownWithAWarning)
     }
 }
 
-TEST_F(HideShowTest, WithoutADestinationThePictureItselfReceivesTheMessage)
-{
+TEST_F(HideShowTest, WithoutADestinationThePictureItselfReceivesTheMessage) {
     fill(QStringLiteral("secret"), QStringLiteral("in place"));
     QTest::mouseClick(window->hideButton, Qt::LeftButton);
     ASSERT_TRUE(errors().empty());
@@ -156,8 +152,7 @@ TEST_F(HideShowTest, WithoutADestinationThePictureItselfReceivesTheMessage)
     EXPECT_FALSE(window->finishTimer->isActive());
 }
 
-TEST_F(HideShowTest, ChecksRunInTheirOrderWithTheirTexts)
-{
+TEST_F(HideShowTest, ChecksRunInTheirOrderWithTheirTexts) {
     QTest::mouseClick(window->hideButton, Qt::LeftButton);
     QTest::mouseClick(window->showButton, Qt::LeftButton);
     open(picture);
@@ -171,20 +166,20 @@ TEST_F(HideShowTest, ChecksRunInTheirOrderWithTheirTexts)
     window->setLanguage(Language::French);
     QTest::mouseClick(window->hideButton, Qt::LeftButton);
 
-    EXPECT_EQ(errors(), (std::vector<QString>{
-                            QStringLiteral("You have no image opened"),
-                            QStringLiteral("You have no image opened"),
-                            QStringLiteral("You have no text to hide"),
-                            QStringLiteral("Your must choose a public key"),
-                            QStringLiteral("Your password must be over 6 characters"),
-                            QStringLiteral("There no message in this picture"),
-                            QString::fromUtf8("Votre mot de passe doit avoir au moins 6 caractères"),
-                        }));
+    EXPECT_EQ(errors(),
+              (std::vector<QString>{
+                  QStringLiteral("You have no image opened"),
+                  QStringLiteral("You have no image opened"),
+                  QStringLiteral("You have no text to hide"),
+                  QStringLiteral("Your must choose a public key"),
+                  QStringLiteral("Your password must be over 6 characters"),
+                  QStringLiteral("There no message in this picture"),
+                  QString::fromUtf8("Votre mot de passe doit avoir au moins 6 caractères"),
+              }));
     EXPECT_EQ(window->hiddenFlag(), 0);
 }
 
-TEST_F(HideShowTest, ASecondHideBeforeClearAllIsRefused)
-{
+TEST_F(HideShowTest, ASecondHideBeforeClearAllIsRefused) {
     fill(QStringLiteral("secret"), QStringLiteral("once"));
     QTest::mouseClick(window->hideButton, Qt::LeftButton);
     ASSERT_EQ(window->hiddenFlag(), 1);
@@ -198,8 +193,7 @@ TEST_F(HideShowTest, ASecondHideBeforeClearAllIsRefused)
 
 // A failed hide names its cause, gives back the typed message and lets the user try again; the
 // files on disk stay as they were.
-TEST_F(HideShowTest, AFailedHideKeepsTheMessageAndAllowsAnotherTry)
-{
+TEST_F(HideShowTest, AFailedHideKeepsTheMessageAndAllowsAnotherTry) {
     struct Case {
         const char* name;
         QString message;
@@ -210,8 +204,9 @@ TEST_F(HideShowTest, AFailedHideKeepsTheMessageAndAllowsAnotherTry)
     const Case cases[] = {
         {"not a JPEG", QStringLiteral("hello"), QString(), true,
          QStringLiteral("This file is not a JPEG picture")},
-        {"unwritable destination", QStringLiteral("hello"), QStringLiteral("/nonexistent/folder/out"),
-         false, QStringLiteral("The picture cannot be written: ")},
+        {"unwritable destination", QStringLiteral("hello"),
+         QStringLiteral("/nonexistent/folder/out"), false,
+         QStringLiteral("The picture cannot be written: ")},
         {"character Windows-1252 lacks", QString::fromUtf8("hello 中"), QString(), false,
          QStringLiteral("Your message holds a character that Windows-1252 cannot store")},
     };
@@ -245,8 +240,7 @@ TEST_F(HideShowTest, AFailedHideKeepsTheMessageAndAllowsAnotherTry)
     EXPECT_EQ(window->hiddenFlag(), 1);
 }
 
-TEST_F(HideShowTest, AFailedShowNamesItsCauseAndKeepsTheTypedText)
-{
+TEST_F(HideShowTest, AFailedShowNamesItsCauseAndKeepsTheTypedText) {
     QFile file(picture);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("plain text, not a picture");
@@ -270,8 +264,7 @@ TEST_F(HideShowTest, AFailedShowNamesItsCauseAndKeepsTheTypedText)
 }
 
 // The error names the password, never the character or its place.
-TEST_F(HideShowTest, APasswordCharacterThatCannotBeStoredIsReportedAsThePasswords)
-{
+TEST_F(HideShowTest, APasswordCharacterThatCannotBeStoredIsReportedAsThePasswords) {
     const QString password = QString::fromUtf8("secret\u4E2D7");
     fill(password, QStringLiteral("hello"));
     const QByteArray before = test::readAll(picture);
@@ -279,11 +272,12 @@ TEST_F(HideShowTest, APasswordCharacterThatCannotBeStoredIsReportedAsThePassword
     window->setLanguage(Language::French);
     QTest::mouseClick(window->showButton, Qt::LeftButton);
 
-    EXPECT_EQ(errors(), (std::vector<QString>{
-                            QStringLiteral("Your password holds a character that Windows-1252 cannot store"),
-                            QString::fromUtf8("Votre mot de passe contient un caractère que Windows-1252 ne "
-                                              "peut pas enregistrer"),
-                        }));
+    EXPECT_EQ(errors(),
+              (std::vector<QString>{
+                  QStringLiteral("Your password holds a character that Windows-1252 cannot store"),
+                  QString::fromUtf8("Votre mot de passe contient un caractère que Windows-1252 ne "
+                                    "peut pas enregistrer"),
+              }));
     for (const QString& error : errors()) {
         EXPECT_FALSE(error.contains(QChar(0x4E2D)));
         EXPECT_FALSE(error.contains(QStringLiteral("secret")));
@@ -293,15 +287,15 @@ TEST_F(HideShowTest, APasswordCharacterThatCannotBeStoredIsReportedAsThePassword
     EXPECT_EQ(test::readAll(picture), before);
 }
 
-TEST_F(HideShowTest, FrenchReportUsesItsOwnWords)
-{
+TEST_F(HideShowTest, FrenchReportUsesItsOwnWords) {
     window->setLanguage(Language::French);
     fill(QStringLiteral("motdepasse"), QStringLiteral("bonjour"), QStringLiteral("copie.JPG"));
     QTest::mouseClick(window->hideButton, Qt::LeftButton);
     EXPECT_EQ(status(), QString::fromUtf8("Codage et camouflage effectués"));
     waitForFinishTimer();
-    EXPECT_TRUE(dialogs->lastText().startsWith(QString::fromUtf8("Le message est caché dans l'image:\n")
-                                               + home.path(QStringLiteral("copie.JPG"))));
+    EXPECT_TRUE(
+        dialogs->lastText().startsWith(QString::fromUtf8("Le message est caché dans l'image:\n") +
+                                       home.path(QStringLiteral("copie.JPG"))));
     EXPECT_TRUE(dialogs->lastText().contains(QStringLiteral(" bits\nTaille du nouveau fichier: ")));
 }
 

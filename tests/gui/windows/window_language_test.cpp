@@ -6,10 +6,10 @@
 
 #include "key_window_fixture.h"
 #include "texts/messages.h"
+#include "window_fixture.h"
 #include "windows/about_box.h"
 #include "windows/dialog_service.h"
 #include "windows/language_table.h"
-#include "window_fixture.h"
 
 namespace quillmark {
 namespace {
@@ -23,24 +23,22 @@ struct Shown {
 
 class LanguageSwitchTest : public test::WindowTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         WindowTest::SetUp();
         window->attachWindow(about);
         window->attachWindow(keys);
     }
 
-    QWidget& windowNamed(std::string_view name)
-    {
+    QWidget& windowNamed(std::string_view name) {
         if (name == window_names::main) return *window;
         if (name == window_names::keys) return keys;
         return about;
     }
 
     // What an entry's control shows now.
-    Shown shown(const LanguageEntry& entry)
-    {
-        const QString name = QString::fromLatin1(entry.control.data(), static_cast<qsizetype>(entry.control.size()));
+    Shown shown(const LanguageEntry& entry) {
+        const QString name =
+            QString::fromLatin1(entry.control.data(), static_cast<qsizetype>(entry.control.size()));
         QObject* control = windowNamed(entry.window).findChild<QObject*>(name);
         if (control == nullptr) {
             // The file dialogs are made when they run: their filter is what they are asked with.
@@ -79,8 +77,7 @@ protected:
         return value;
     }
 
-    std::map<const LanguageEntry*, Shown> snapshot()
-    {
+    std::map<const LanguageEntry*, Shown> snapshot() {
         std::map<const LanguageEntry*, Shown> values;
         for (const LanguageEntry& entry : languageTable()) {
             values[&entry] = shown(entry);
@@ -88,14 +85,14 @@ protected:
         return values;
     }
 
-    void expectLanguage(Language language)
-    {
+    void expectLanguage(Language language) {
         for (const LanguageEntry& entry : languageTable()) {
             SCOPED_TRACE(std::string(entry.window) + "." + std::string(entry.control));
             const Shown value = shown(entry);
             const QString expected = entry.in(language);
             const bool dialog = qobject_cast<QFileDialog*>(
-                windowNamed(entry.window).findChild<QObject*>(QString::fromLatin1(entry.control.data())));
+                windowNamed(entry.window)
+                    .findChild<QObject*>(QString::fromLatin1(entry.control.data())));
             EXPECT_EQ(value.text, dialog ? qtFileFilter(expected) : expected);
             const Placement& placement = entry.placement(language);
             if (placement.width >= 0) {
@@ -108,15 +105,15 @@ protected:
     }
 
     AboutBox about{[](const QUrl&) { return true; }};
-    std::shared_ptr<test::RecordingFileDialogs> fileDialogs = std::make_shared<test::RecordingFileDialogs>();
+    std::shared_ptr<test::RecordingFileDialogs> fileDialogs =
+        std::make_shared<test::RecordingFileDialogs>();
     KeyFiles keyFiles{toPath(home.path(QStringLiteral("keys")))};
     // The export's dialog runs only for a user who has a key pair.
     PublicKeyEntry keyPair = testing::createKeyPair(keyFiles, "Ann", "ann@example.org", "123456");
     KeyWindow keys{keyFiles, dialogs, fileDialogs, nullptr};
 };
 
-TEST_F(LanguageSwitchTest, FrenchAndBackRestoresEveryTextAndSizeOfEveryWindow)
-{
+TEST_F(LanguageSwitchTest, FrenchAndBackRestoresEveryTextAndSizeOfEveryWindow) {
     expectLanguage(Language::English);
     const auto english = snapshot();
 
@@ -139,21 +136,21 @@ TEST_F(LanguageSwitchTest, FrenchAndBackRestoresEveryTextAndSizeOfEveryWindow)
     EXPECT_EQ(window->frenchFlagButton->toolTip(), QString::fromUtf8("Français"));
 }
 
-TEST_F(LanguageSwitchTest, CountingCaptionsAndThePictureNameFollowWhatWasTyped)
-{
+TEST_F(LanguageSwitchTest, CountingCaptionsAndThePictureNameFollowWhatWasTyped) {
     const QLocale locale;
     window->symmetricRadio->click();
     open(picture);
     type(window->passwordEdit, QStringLiteral("secret"));
     type(window->messageEdit, QStringLiteral("ab"));
     window->onFrenchFlagClicked();
-    EXPECT_EQ(window->messageGroup->title(),
-              QStringLiteral("Texte ~ ") + locale.toString(29998) + QString::fromUtf8(" caractères restants"));
+    EXPECT_EQ(window->messageGroup->title(), QStringLiteral("Texte ~ ") + locale.toString(29998) +
+                                                 QString::fromUtf8(" caractères restants"));
     EXPECT_EQ(window->passwordGroup->title(), QStringLiteral("Mot de passe ~ 6/80 characters"));
     EXPECT_EQ(window->pictureNameEdit->text(), QStringLiteral("photo.jpg"));
 
     window->clearAll();
-    EXPECT_EQ(window->messageGroup->title(), QString::fromUtf8("Texte ~ 30 000 caractères restants"));
+    EXPECT_EQ(window->messageGroup->title(),
+              QString::fromUtf8("Texte ~ 30 000 caractères restants"));
     EXPECT_EQ(window->pictureNameEdit->text(), QString::fromUtf8("Sélectionnez une image"));
     window->onEnglishFlagClicked();
     EXPECT_EQ(window->messageGroup->title(), QStringLiteral("Text ~ 30 000 characters resting"));

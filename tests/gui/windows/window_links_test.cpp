@@ -10,8 +10,7 @@ namespace {
 
 using test::WindowTest;
 
-TEST_F(WindowTest, HelpOpensThePageOfTheLanguageAsHtmlAndAMissingPageIsReported)
-{
+TEST_F(WindowTest, HelpOpensThePageOfTheLanguageAsHtmlAndAMissingPageIsReported) {
     const QByteArray page = "<html><body>Help</body></html>";
     ASSERT_TRUE(QDir().mkpath(home.path(QStringLiteral("program"))));
     QFile help(home.path(QStringLiteral("program/Help.hta")));
@@ -32,11 +31,11 @@ TEST_F(WindowTest, HelpOpensThePageOfTheLanguageAsHtmlAndAMissingPageIsReported)
     window->onFrenchFlagClicked();
     window->helpAction->trigger();
     EXPECT_EQ(opener->opened.size(), 1u);
-    EXPECT_EQ(errors(), std::vector<QString>{QStringLiteral("La page d'aide est introuvable: Aide.hta")});
+    EXPECT_EQ(errors(),
+              std::vector<QString>{QStringLiteral("La page d'aide est introuvable: Aide.hta")});
 }
 
-TEST_F(WindowTest, TheWebSiteOpensFromTheMenuAndTheCreditLine)
-{
+TEST_F(WindowTest, TheWebSiteOpensFromTheMenuAndTheCreditLine) {
     window->websiteAction->trigger();
     QTest::mouseClick(window->websiteLink, Qt::LeftButton);
     ASSERT_EQ(opener->opened.size(), 2u);
@@ -47,8 +46,9 @@ TEST_F(WindowTest, TheWebSiteOpensFromTheMenuAndTheCreditLine)
     // A desktop that cannot open it: the user learns which address to open by hand.
     opener->succeeds = false;
     window->websiteAction->trigger();
-    EXPECT_EQ(errors(), std::vector<QString>{QStringLiteral("No program of the desktop could open: ")
-                                             + opener->opened[0].toString()});
+    EXPECT_EQ(errors(),
+              std::vector<QString>{QStringLiteral("No program of the desktop could open: ") +
+                                   opener->opened[0].toString()});
 }
 
 }  // namespace

@@ -17,21 +17,18 @@ class PreviewStatusTest : public WindowTest {
 protected:
     LabelPreview* preview() const { return LabelPreview::of(window->previewLabel); }
 
-    bool waitForPreview() const
-    {
+    bool waitForPreview() const {
         return QTest::qWaitFor([this] { return !preview()->isPending(); }, kWaitMs);
     }
 
-    static void writeFile(const QString& path, const QByteArray& bytes)
-    {
+    static void writeFile(const QString& path, const QByteArray& bytes) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_EQ(file.write(bytes), bytes.size());
     }
 };
 
-TEST_F(PreviewStatusTest, HidePressedWhileAPreviewDecodesWorks)
-{
+TEST_F(PreviewStatusTest, HidePressedWhileAPreviewDecodesWorks) {
     open(picture);
     ASSERT_TRUE(preview()->isPending());
     chooseSymmetric();
@@ -50,15 +47,15 @@ TEST_F(PreviewStatusTest, HidePressedWhileAPreviewDecodesWorks)
     EXPECT_EQ(status(), QStringLiteral("Coding and hide done"));
 }
 
-TEST_F(PreviewStatusTest, AFileThatCannotBePreviewedSaysWhyInTheCurrentLanguage)
-{
+TEST_F(PreviewStatusTest, AFileThatCannotBePreviewedSaysWhyInTheCurrentLanguage) {
     const QByteArray jpeg = test::readAll(picture);
     const struct {
         const char* name;
         QByteArray bytes;
         PreviewFailure failure;
     } cases[] = {
-        {"not JPEG", QByteArrayLiteral("Just some text, not a picture.\n"), PreviewFailure::NotJpeg},
+        {"not JPEG", QByteArrayLiteral("Just some text, not a picture.\n"),
+         PreviewFailure::NotJpeg},
         {"truncated", jpeg.left(jpeg.size() / 2), PreviewFailure::Truncated},
     };
     for (const auto& c : cases) {

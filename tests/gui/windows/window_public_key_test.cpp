@@ -28,38 +28,34 @@ struct Desk {
 
 class PublicKeyTest : public test::WindowTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         WindowTest::SetUp();
         keys = attachKeys(*window, "bob");
     }
 
-    std::unique_ptr<KeyWindow> attachKeys(MainWindow& main, const char* user)
-    {
-        auto made = std::make_unique<KeyWindow>(KeyFiles(toPath(home.path(QString::fromLatin1(user)))), dialogs,
-                                                  fileDialogs, [&main] { return main.lockKeyWatcher->capsLock(); },
-                                                  &main);
+    std::unique_ptr<KeyWindow> attachKeys(MainWindow& main, const char* user) {
+        auto made = std::make_unique<KeyWindow>(
+            KeyFiles(toPath(home.path(QString::fromLatin1(user)))), dialogs, fileDialogs,
+            [&main] { return main.lockKeyWatcher->capsLock(); }, &main);
         main.attachKeyWindow(*made);
         return made;
     }
 
-    Desk desk(const char* user)
-    {
+    Desk desk(const char* user) {
         Desk made{makeWindow(), nullptr};
         made.window->show();
         made.keys = attachKeys(*made.window, user);
         return made;
     }
 
-    static void openIn(MainWindow& main, std::shared_ptr<test::RecordingDialogs> dialogs, const QString& path)
-    {
+    static void openIn(MainWindow& main, std::shared_ptr<test::RecordingDialogs> dialogs,
+                       const QString& path) {
         dialogs->pictures.push_back(path);
         QTest::mouseClick(main.openButton, Qt::LeftButton);
     }
 
     // Bob hides the message for the recipient at index into destination; returns the file.
-    QString hideFor(int index, const QString& destination)
-    {
+    QString hideFor(int index, const QString& destination) {
         open(picture);
         window->recipientCombo->setCurrentIndex(index);
         type(window->messageEdit, kMessage.section(QLatin1Char('\n'), 0, 0));
@@ -71,32 +67,30 @@ protected:
     }
 
     // The .pkey of a correspondent with a real key pair in a folder of his own.
-    QString correspondent(const char* name, const char* password = "secret1")
-    {
+    QString correspondent(const char* name, const char* password = "secret1") {
         const KeyFiles files(toPath(home.path(QString::fromLatin1(name))));
         testing::createKeyPair(files, name, std::string(name) + "@example.org", password);
         return fromPath(files.publicKey);
     }
 
-    void addToBob(const QString& publicKeyFile)
-    {
+    void addToBob(const QString& publicKeyFile) {
         fileDialogs->opens.push_back(publicKeyFile);
         QTest::mouseClick(keys->addButton, Qt::LeftButton);
     }
 
-    QStringList recipients() const
-    {
+    QStringList recipients() const {
         QStringList items;
-        for (int i = 0; i < window->recipientCombo->count(); ++i) items << window->recipientCombo->itemText(i);
+        for (int i = 0; i < window->recipientCombo->count(); ++i)
+            items << window->recipientCombo->itemText(i);
         return items;
     }
 
-    std::shared_ptr<test::RecordingFileDialogs> fileDialogs = std::make_shared<test::RecordingFileDialogs>();
+    std::shared_ptr<test::RecordingFileDialogs> fileDialogs =
+        std::make_shared<test::RecordingFileDialogs>();
     std::unique_ptr<KeyWindow> keys;
 };
 
-TEST_F(PublicKeyTest, AKeyPairMadeExportedAndAddedCarriesAMessageThatOnlyItsPasswordOpens)
-{
+TEST_F(PublicKeyTest, AKeyPairMadeExportedAndAddedCarriesAMessageThatOnlyItsPasswordOpens) {
     // Alice makes her key pair and exports her public key.
     Desk alice = desk("alice");
     alice.window->createKeyAction->trigger();
@@ -121,7 +115,9 @@ TEST_F(PublicKeyTest, AKeyPairMadeExportedAndAddedCarriesAMessageThatOnlyItsPass
     const QString hidden = hideFor(0, QStringLiteral("for-alice"));
     ASSERT_TRUE(errors().empty()) << errors().front().toStdString();
     const QString comment = window->messageEdit->toPlainText();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{64}\n262A[0-9A-F]+$")).match(comment).hasMatch())
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{64}\n262A[0-9A-F]+$"))
+                    .match(comment)
+                    .hasMatch())
         << comment.left(80).toStdString();
     EXPECT_EQ(window->hiddenFlag(), 1);
     waitForFinishTimer();
@@ -160,8 +156,7 @@ TEST_F(PublicKeyTest, AKeyPairMadeExportedAndAddedCarriesAMessageThatOnlyItsPass
     }
 }
 
-TEST_F(PublicKeyTest, WithoutAPrivateKeyItsErrorIsTheOnlyMessageAndAPictureWithoutOneAsksNothing)
-{
+TEST_F(PublicKeyTest, WithoutAPrivateKeyItsErrorIsTheOnlyMessageAndAPictureWithoutOneAsksNothing) {
     addToBob(correspondent("Ann"));
     const QString hidden = hideFor(0, QStringLiteral("for-ann"));
     waitForFinishTimer();
@@ -189,13 +184,12 @@ TEST_F(PublicKeyTest, WithoutAPrivateKeyItsErrorIsTheOnlyMessageAndAPictureWitho
     EXPECT_FALSE(keys->isVisible());
 }
 
-TEST_F(PublicKeyTest, ANamelessEntryOfTheStoreShiftsNoRecipient)
-{
+TEST_F(PublicKeyTest, ANamelessEntryOfTheStoreShiftsNoRecipient) {
     const PublicKeyEntry ann = readPublicKeyFile(toPath(correspondent("Ann", "annpass")));
     const PublicKeyEntry cid = readPublicKeyFile(toPath(correspondent("Cid", "cidpass")));
     std::filesystem::create_directories(keys->keyFiles().folder);
-    saveKeyFile(keys->keyFiles().store,
-                storeText({ann}) + "\r\nghost@example.org\r\n" + ann.key + "\r\n" + storeText({cid}));
+    saveKeyFile(keys->keyFiles().store, storeText({ann}) + "\r\nghost@example.org\r\n" + ann.key +
+                                            "\r\n" + storeText({cid}));
     window->onActivated();
     ASSERT_EQ(recipients(), (QStringList{"Ann - Ann@example.org", "Cid - Cid@example.org"}));
 
@@ -213,8 +207,7 @@ TEST_F(PublicKeyTest, ANamelessEntryOfTheStoreShiftsNoRecipient)
     EXPECT_EQ(cidDesk.window->messageEdit->toPlainText(), kMessage);
 }
 
-TEST_F(PublicKeyTest, DeletingTheMiddleOfThreeEntriesTheRecipientListFollowsAndKeepsTheChoice)
-{
+TEST_F(PublicKeyTest, DeletingTheMiddleOfThreeEntriesTheRecipientListFollowsAndKeepsTheChoice) {
     for (const char* name : {"Ann", "Bea", "Cid"}) {
         addToBob(correspondent(name));
     }
@@ -229,8 +222,7 @@ TEST_F(PublicKeyTest, DeletingTheMiddleOfThreeEntriesTheRecipientListFollowsAndK
     EXPECT_EQ(window->recipientCombo->currentIndex(), 1);
 }
 
-TEST_F(PublicKeyTest, AHideForARecipientNoLongerStoredFailsClearlyAndWritesNothing)
-{
+TEST_F(PublicKeyTest, AHideForARecipientNoLongerStoredFailsClearlyAndWritesNothing) {
     addToBob(correspondent("Ann"));
     const QByteArray original = test::readAll(picture);
     const struct {
@@ -238,9 +230,11 @@ TEST_F(PublicKeyTest, AHideForARecipientNoLongerStoredFailsClearlyAndWritesNothi
         std::function<void()> change;
         BilingualText error;
     } cases[] = {
-        {"recipient gone", [&] { deletePublicKey(*window->chosenRecipient(), keys->keyFiles().store); },
+        {"recipient gone",
+         [&] { deletePublicKey(*window->chosenRecipient(), keys->keyFiles().store); },
          texts::keyNotInStore},
-        {"store damaged", [&] {
+        {"store damaged",
+         [&] {
              QFile store(fromPath(keys->keyFiles().store));
              ASSERT_TRUE(store.open(QIODevice::WriteOnly));
              store.write("262A00");
@@ -270,8 +264,7 @@ TEST_F(PublicKeyTest, AHideForARecipientNoLongerStoredFailsClearlyAndWritesNothi
     }
 }
 
-TEST_F(PublicKeyTest, TheToolsMenuOpensTheKeyWindowWhichFollowsCapsLockAndTheLanguage)
-{
+TEST_F(PublicKeyTest, TheToolsMenuOpensTheKeyWindowWhichFollowsCapsLockAndTheLanguage) {
     for (QAction* item : {window->createKeyAction, window->exportKeyAction, window->keysAction}) {
         EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
     }

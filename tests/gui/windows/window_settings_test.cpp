@@ -9,13 +9,9 @@ namespace {
 
 using test::WindowTest;
 
-QString settingsFile()
-{
-    return SettingsStore().fileName();
-}
+QString settingsFile() { return SettingsStore().fileName(); }
 
-TEST_F(WindowTest, FirstRunWritesTheDefaultsAndStartsInAConsistentPublicKeyMode)
-{
+TEST_F(WindowTest, FirstRunWritesTheDefaultsAndStartsInAConsistentPublicKeyMode) {
     EXPECT_EQ(QFileInfo(settingsFile()).fileName(), QStringLiteral("Quillmark_ORVELANE.ini"));
     EXPECT_EQ(setting("Password").toInt(), 0);
     EXPECT_EQ(setting("Type of Cipher").toInt(), 1);
@@ -35,8 +31,7 @@ TEST_F(WindowTest, FirstRunWritesTheDefaultsAndStartsInAConsistentPublicKeyMode)
 
 // Stored values as another run (or a hand edit) left them, and what the next start makes of
 // them; a value that cannot be read gets its default, written back, and the others are kept.
-TEST_F(WindowTest, StoredChoicesAreAppliedAtStart)
-{
+TEST_F(WindowTest, StoredChoicesAreAppliedAtStart) {
     struct Case {
         const char* name;
         QVariant password, cipher, tongue;
@@ -49,26 +44,31 @@ TEST_F(WindowTest, StoredChoicesAreAppliedAtStart)
         {"all set", 1, 2, 2, true, true, Language::French, "1", "2"},
         {"as defaults", 0, 1, 1, false, false, Language::English, "0", "1"},
         {"other numbers", 3, 7, 5, false, false, Language::English, "3", "7"},
-        {"cipher not a number", 1, QStringLiteral("two"), 2, true, false, Language::French, "1", "1"},
+        {"cipher not a number", 1, QStringLiteral("two"), 2, true, false, Language::French, "1",
+         "1"},
         {"two missing", QVariant(), QVariant(), 2, false, false, Language::French, "0", "1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         window.reset();
         QFile::remove(settingsFile());
-        for (const auto& [name, value] : {std::pair{"Password", c.password}, std::pair{"Type of Cipher", c.cipher},
-                                          std::pair{"Tongue", c.tongue}}) {
+        for (const auto& [name, value] :
+             {std::pair{"Password", c.password}, std::pair{"Type of Cipher", c.cipher},
+              std::pair{"Tongue", c.tongue}}) {
             if (value.isValid()) storeSetting(name, value);
         }
         window = makeWindow();
 
         EXPECT_EQ(window->maskPasswordAction->isChecked(), c.masked);
-        EXPECT_EQ(window->passwordEdit->echoMode(), c.masked ? QLineEdit::Password : QLineEdit::Normal);
+        EXPECT_EQ(window->passwordEdit->echoMode(),
+                  c.masked ? QLineEdit::Password : QLineEdit::Normal);
         EXPECT_EQ(window->symmetricRadio->isChecked(), c.symmetric);
         EXPECT_EQ(window->passwordGroup->isEnabled(), c.symmetric);
         EXPECT_EQ(window->recipientGroup->isEnabled(), !c.symmetric);
         EXPECT_EQ(window->language(), c.language);
-        EXPECT_EQ(window->hideButton->text(), c.language == Language::French ? QStringLiteral("&CACHER") : QStringLiteral("&HIDE"));
+        EXPECT_EQ(window->hideButton->text(), c.language == Language::French
+                                                  ? QStringLiteral("&CACHER")
+                                                  : QStringLiteral("&HIDE"));
         EXPECT_EQ(setting("Password").toString(), QLatin1String(c.storedPassword));
         EXPECT_EQ(setting("Type of Cipher").toString(), QLatin1String(c.storedCipher));
     }
@@ -76,17 +76,16 @@ TEST_F(WindowTest, StoredChoicesAreAppliedAtStart)
 
 class RecipientTest : public WindowTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         windowHooks.loadPublicKeyStore = [this] { return *store; };
         WindowTest::SetUp();
     }
 
-    static std::vector<PublicKeyEntry> entries(std::initializer_list<const char*> names)
-    {
+    static std::vector<PublicKeyEntry> entries(std::initializer_list<const char*> names) {
         std::vector<PublicKeyEntry> stored;
         for (const char* name : names) {
-            stored.push_back({name, QString::fromLatin1(name).toLower().toStdString() + "@example.org", "KEY"});
+            stored.push_back(
+                {name, QString::fromLatin1(name).toLower().toStdString() + "@example.org", "KEY"});
         }
         return stored;
     }
@@ -95,14 +94,17 @@ protected:
         std::make_shared<std::vector<PublicKeyEntry>>(entries({"Alice", "Bob", "Carol"}));
 };
 
-TEST_F(RecipientTest, ALaterActivationReloadsTheListAndKeepsTheChosenRecipient)
-{
+TEST_F(RecipientTest, ALaterActivationReloadsTheListAndKeepsTheChosenRecipient) {
     ASSERT_EQ(window->recipientCombo->count(), 3);
     window->recipientCombo->setCurrentIndex(1);
     const QDateTime written = QFileInfo(settingsFile()).lastModified();
     const QByteArray before = test::readAll(settingsFile());
 
-    struct Case { const char* name; std::vector<PublicKeyEntry> store; int index; };
+    struct Case {
+        const char* name;
+        std::vector<PublicKeyEntry> store;
+        int index;
+    };
     const Case cases[] = {
         {"unchanged", entries({"Alice", "Bob", "Carol"}), 1},
         {"one added at the end", entries({"Alice", "Bob", "Carol", "Dave"}), 1},
@@ -127,8 +129,7 @@ TEST_F(RecipientTest, ALaterActivationReloadsTheListAndKeepsTheChosenRecipient)
     EXPECT_EQ(window->recipientCombo->currentIndex(), -1);
 }
 
-TEST_F(RecipientTest, BecomingTheActiveWindowAppliesTheSettings)
-{
+TEST_F(RecipientTest, BecomingTheActiveWindowAppliesTheSettings) {
     QWidget other;
     other.show();
     other.activateWindow();

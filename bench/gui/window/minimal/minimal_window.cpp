@@ -4,8 +4,7 @@
 
 #include "windows/exit_after_show.h"
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QLabel window(QStringLiteral("Quillmark"));
     window.resize(465, 416);
