@@ -2,52 +2,12 @@
 // is never taken for an unusable key. This program replaces operator new to make every allocation
 // fail on demand.
 #include <array>
-#include <atomic>
-#include <cstdlib>
 #include <new>
 
 #include <gtest/gtest.h>
 
 #include "crypto/elliptic_curve.h"
-
-namespace {
-
-std::atomic<bool> failing{false};
-
-void* allocate(std::size_t size) {
-    if (failing) throw std::bad_alloc();
-    if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-    throw std::bad_alloc();
-}
-
-void* allocateOrNull(std::size_t size) noexcept {
-    try {
-        return allocate(size);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-
-}  // namespace
-
-// Every plain form of operator new and delete, so that blocks from malloc go back to free.
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return allocateOrNull(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return allocateOrNull(size);
-}
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-#pragma GCC diagnostic pop
-void operator delete(void* block, std::size_t) noexcept { ::operator delete(block); }
-void operator delete[](void* block, std::size_t) noexcept { ::operator delete[](block); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { ::operator delete(block); }
-void operator delete[](void* block, const std::nothrow_t&) noexcept { ::operator delete[](block); }
+#include "failing_allocations.h"
 
 namespace quillmark {
 namespace {
@@ -56,18 +16,13 @@ namespace {
 // allocations work again, so that the test framework never meets a failing one.
 template <typename Call>
 bool throwsBadAllocWithoutMemory(const Call& call) {
-    bool threw = false;
-    failing = true;
+    const FailAllocations failing;
     try {
         call();
     } catch (const std::bad_alloc&) {
-        threw = true;
-    } catch (...) {
-        failing = false;
-        throw;
+        return true;
     }
-    failing = false;
-    return threw;
+    return false;
 }
 
 TEST(EllipticCurveOutOfMemory, BadAllocReachesTheCaller) {
