@@ -37,7 +37,6 @@
 #include "windows/first_paint.h"
 #include "windows/language_table.h"
 #include "windows/password_caption.h"
-#include "windows/window_pipeline.h"
 #include "windows/window_texts.h"
 
 namespace quillmark {
@@ -61,7 +60,6 @@ MainWindow::MainWindow(std::shared_ptr<DialogService> dialogs, WindowHooks hooks
                                Qt::WindowCloseButtonHint),
       dialogs_(dialogs ? std::move(dialogs) : std::make_shared<QtDialogService>(this)),
       hooks_(std::move(hooks)),
-      pipeline_(std::make_unique<WindowPipeline>()),
       maskStyle_(std::make_unique<PasswordMaskStyle>(newApplicationStyle())),
       groupStyle_(std::make_unique<CaptionOnFrameStyle>(newApplicationStyle())),
       openUrl_(options.openUrl ? std::move(options.openUrl) : desktopUrlOpener()),

@@ -42,7 +42,6 @@ class LockKeyWatcher;
 class PasswordMaskStyle;
 struct ShowResult;
 class SingleInstance;
-class WindowPipeline;
 
 // What the windows built around the main one plug into it (attachKeyWindow plugs in the key
 // window's). A menu item whose action is missing stays disabled.
@@ -220,7 +219,6 @@ private:
 
     std::shared_ptr<DialogService> dialogs_;
     WindowHooks hooks_;
-    std::unique_ptr<WindowPipeline> pipeline_;
     std::unique_ptr<PasswordMaskStyle> maskStyle_;
     std::unique_ptr<CaptionOnFrameStyle> groupStyle_;
     UrlOpener openUrl_;

@@ -10,12 +10,12 @@
 #include "jpeg/jpeg_comment.h"
 #include "keys/key_store.h"
 #include "message/comment_payload.h"
+#include "message/public_key_pipeline.h"
 #include "platform/single_instance.h"
 #include "windows/dialog_service.h"
 #include "windows/key_window.h"
 #include "windows/main_window.h"
 #include "windows/text_conversion.h"
-#include "windows/window_pipeline.h"
 #include "windows/window_texts.h"
 
 Q_DECLARE_METATYPE(quillmark::PublicKeyEntry)
@@ -111,7 +111,7 @@ void MainWindow::showForKeyPair(const QString& typedMessage) {
             setStatus(QString());
             return;
         }
-        finishShow(pipeline_->showForKeyPair(comment, std::move(*passPhrase)), typedMessage);
+        finishShow(decodePublicKeyPayload(comment, std::move(*passPhrase)), typedMessage);
     });
 }
 

@@ -10,11 +10,12 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include "message/password_pipeline.h"
+#include "message/public_key_pipeline.h"
 #include "widgets/limited_text_edit.h"
 #include "windows/dialog_service.h"
 #include "windows/main_window.h"
 #include "windows/text_conversion.h"
-#include "windows/window_pipeline.h"
 #include "windows/window_texts.h"
 
 namespace quillmark {
@@ -94,8 +95,8 @@ void MainWindow::onHideClicked() {
     hiddenFlag_ = 1;
     setStatus(text(texts::coding));
     runOperation(texts::cannotWritePicture, typed, [&] {
-        const HideResult result = recipient ? pipeline_->hideForRecipient(request, recipient->key)
-                                            : pipeline_->hide(request);
+        const HideResult result =
+            recipient ? hideForRecipient(request, recipient->key) : hidePicture(request);
         // Kept absolute, so the report names the file wherever the current folder goes later.
         destinationPath_ = destinationEdit->text().isEmpty()
                                ? QString()
@@ -126,8 +127,7 @@ void MainWindow::onShowClicked() {
     }
 
     setStatus(text(texts::decoding));
-    runOperation(texts::cannotReadPicture, typed,
-                 [&] { finishShow(pipeline_->show(request), typed); });
+    runOperation(texts::cannotReadPicture, typed, [&] { finishShow(showPicture(request), typed); });
 }
 
 void MainWindow::finishShow(const ShowResult& result, const QString& typedMessage) {
