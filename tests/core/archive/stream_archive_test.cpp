@@ -68,10 +68,10 @@ TEST(StreamArchiveTest, SaveWritesAtTheDestinationsPosition) {
 
 TEST(StreamArchiveTest, NamesAreOneEntryEachWithoutRegardToCaseAndSorted) {
     StreamArchive archive;
-    add(archive, "MEMO1", "first");
-    add(archive, "memo1", "second");
-    EXPECT_EQ(archive.streamNames(), (std::vector<std::string>{"MEMO1"}));
-    EXPECT_EQ(held(archive, "Memo1"), "second");
+    add(archive, "NOTE", "first");
+    add(archive, "note", "second");
+    EXPECT_EQ(archive.streamNames(), (std::vector<std::string>{"NOTE"}));
+    EXPECT_EQ(held(archive, "Note"), "second");
 
     add(archive, "b", "2");
     add(archive, "_x", "0");
@@ -82,7 +82,7 @@ TEST(StreamArchiveTest, NamesAreOneEntryEachWithoutRegardToCaseAndSorted) {
     add(archive, "\x9A", "6");       // š: the same name
     add(archive, "\xDF", "7");       // ß has no upper case
     EXPECT_EQ(archive.streamNames(),
-              (std::vector<std::string>{"_x", "A", "b", "MEMO1", "\x8A", "\xDF", "\xC9t\xC9"}));
+              (std::vector<std::string>{"_x", "A", "b", "NOTE", "\x8A", "\xDF", "\xC9t\xC9"}));
     EXPECT_EQ(held(archive, "\xE9t\xE9"), "4");
     EXPECT_EQ(held(archive, "\x8A"), "6");
 
@@ -90,7 +90,7 @@ TEST(StreamArchiveTest, NamesAreOneEntryEachWithoutRegardToCaseAndSorted) {
     const std::string bytes = saved(archive, kPlain);
     EXPECT_LT(bytes.find("_x"), bytes.find("\1\0A"s));
     EXPECT_LT(bytes.find("\1\0A"s), bytes.find("\1\0b"s));
-    EXPECT_LT(bytes.find("\1\0b"s), bytes.find("MEMO1"));
+    EXPECT_LT(bytes.find("\1\0b"s), bytes.find("NOTE"));
 }
 
 TEST(StreamArchiveTest, CompareStreamNamesFoldsTheWindows1252Letters) {
