@@ -30,8 +30,10 @@ constexpr ExitCodeOf kExitCodes[] = {
     {&texts::noKeyCreated, kIoError},
     {&texts::exportSourceMissing, kIoError},
     {&texts::keyPairNotWritten, kIoError},
+    {&texts::keyPairNotCreated, kIoError},
     {&texts::keyStoreCorrupt, kIoError},
-    {&texts::publicKeyFileUnreadable, kIoError},
+    {&texts::keyStoreNotAFile, kIoError},
+    {&texts::publicKeyFileMissing, kIoError},
 };
 
 }  // namespace

@@ -147,10 +147,21 @@ inline constexpr BilingualText nameUnrepresentable{
 inline constexpr BilingualText emailUnrepresentable{
     "Your e-mail address holds a character that Windows-1252 cannot store: %1",
     "Votre adresse e-mail contient un caractère que Windows-1252 ne peut pas enregistrer : %1"};
+inline constexpr BilingualText nameNotUtf8{"Your name is not valid UTF-8: %1",
+                                           "Votre nom n'est pas de l'UTF-8 valide : %1"};
+inline constexpr BilingualText emailNotUtf8{
+    "Your e-mail address is not valid UTF-8: %1",
+    "Votre adresse e-mail n'est pas de l'UTF-8 valide : %1"};
+// Followed by the closest entries, one per line.
 inline constexpr BilingualText recipientUnknown{
-    "no public key of your store has the name, e-mail address or number %1; the store holds:",
-    "aucune clef publique de votre carnet n'a le nom, l'adresse e-mail ou le numéro %1 ; le\n"
-    "carnet contient :"};
+    "no public key of your store has the name, e-mail address or number %1; the closest:",
+    "aucune clef publique de votre carnet n'a le nom, l'adresse e-mail ou le numéro %1 ; les\n"
+    "plus proches :"};
+inline constexpr BilingualText recipientUnknownNoneClose{
+    "no public key of your store has the name, e-mail address or number %1 (key list shows "
+    "them all)",
+    "aucune clef publique de votre carnet n'a le nom, l'adresse e-mail ou le numéro %1 (key\n"
+    "list les montre toutes)"};
 inline constexpr BilingualText recipientAmbiguous{
     "%1 names several public keys of your store; give the number of one of them:",
     "%1 désigne plusieurs clefs publiques de votre carnet ; donnez le numéro de l'une d'elles :"};

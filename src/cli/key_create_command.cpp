@@ -9,6 +9,7 @@
 #include "keys/key_pair.h"
 #include "message_input.h"
 #include "password_source.h"
+#include "printable_text.h"
 #include "standard_output.h"
 #include "texts/key_messages.h"
 
@@ -26,8 +27,10 @@ int runKeyCreate(const KeyCreateOptions& options, const Session& session) {
     const Language language = session.language;
     options.password.checkOneSource(language);
     NewKeyPair request;
-    request.name = storedField(options.name, texts::nameUnrepresentable, language);
-    request.email = storedField(options.email, texts::emailUnrepresentable, language);
+    request.name =
+        storedField(options.name, texts::nameUnrepresentable, texts::nameNotUtf8, language);
+    request.email =
+        storedField(options.email, texts::emailUnrepresentable, texts::emailNotUtf8, language);
     // The checks that need no password first, so nothing is asked for a request refused anyway.
     if (const auto failed = checkNewKey(request.name, request.email, "......"))
         throw UserError(*failed);
@@ -51,8 +54,9 @@ int runKeyCreate(const KeyCreateOptions& options, const Session& session) {
     if (!session.quiet) {
         std::string report(texts::keysCreated.in(language));
         if (created.backups.size() == 2) {
-            report += "\n" + texts::formerPairKept.in(language, {created.backups[0].string(),
-                                                                 created.backups[1].string()});
+            report +=
+                "\n" + texts::formerPairKept.in(language, {printable(created.backups[0].string()),
+                                                           printable(created.backups[1].string())});
         }
         printOrFail(report + "\n", language);
     }

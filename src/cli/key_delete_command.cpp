@@ -6,7 +6,6 @@
 #include "command_line.h"
 #include "exit_codes.h"
 #include "io/atomic_file.h"
-#include "io/text_encoding.h"
 #include "key_support.h"
 #include "keys/key_store.h"
 #include "standard_output.h"
@@ -23,8 +22,8 @@ struct KeyDeleteOptions {
 bool confirmed(const PublicKeyEntry& entry, Language language) {
     const UniqueFd tty(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
     if (!tty) throw usageError(language, texts::deleteNeedsTerminal);
-    const std::string question = texts::deleteQuestion.in(
-        language, {utf8FromStored(entry.name), utf8FromStored(entry.email)});
+    const std::string question =
+        texts::deleteQuestion.in(language, {shownField(entry.name), shownField(entry.email)});
     const std::string answer = readLine(tty.get(), question).value_or("");
     // English and French answers alike.
     return answer == "y" || answer == "Y" || answer == "yes" || answer == "o" || answer == "O" ||
@@ -36,7 +35,7 @@ int runKeyDelete(const KeyDeleteOptions& options, const Session& session) {
     if (options.selections.size() != 1)
         throw usageError(language, texts::takesOneEntry, {"key delete"});
     const KeyFiles files = keyFilesOfThisRun();
-    const std::vector<PublicKeyEntry> entries = loadKeyStore(files.store);
+    const std::vector<PublicKeyEntry> entries = loadStoreOfThisRun(files, language);
     const PublicKeyEntry entry = selectEntry(entries, options.selections[0], language);
     if (!options.yes && !confirmed(entry, language)) {
         printError(std::string(texts::nothingDeleted.in(language)));
@@ -44,10 +43,10 @@ int runKeyDelete(const KeyDeleteOptions& options, const Session& session) {
     }
     deletePublicKey(entry, files.store);
     if (!session.quiet) {
-        printOrFail(texts::keyDeleted.in(
-                        language, {utf8FromStored(entry.name), utf8FromStored(entry.email)}) +
-                        "\n",
-                    language);
+        printOrFail(
+            texts::keyDeleted.in(language, {shownField(entry.name), shownField(entry.email)}) +
+                "\n",
+            language);
     }
     return kSuccess;
 }

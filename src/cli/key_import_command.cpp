@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <memory>
 #include <system_error>
 
@@ -6,6 +8,8 @@
 #include "exit_codes.h"
 #include "key_support.h"
 #include "keys/key_store.h"
+#include "keys/key_text.h"
+#include "printable_text.h"
 #include "standard_output.h"
 #include "texts/key_messages.h"
 
@@ -16,31 +20,55 @@ struct KeyImportOptions {
     std::vector<std::string> files;
 };
 
+// The entry of a .pkey file; "-" is standard input. Throws readPublicKeyFile's errors, and
+// CliError (exit 5) when the file cannot be read.
+PublicKeyEntry readImported(const std::string& file, const std::string& shown, Language language) {
+    try {
+        if (file == "-") return parsePublicKeyFile(readKeyFileText(STDIN_FILENO, shown), shown);
+        return readPublicKeyFile(file);
+    } catch (const std::system_error& error) {
+        throw fileError(language, texts::cannotRead, shown, error.code().value());
+    }
+}
+
 int runKeyImport(const KeyImportOptions& options, const Session& session) {
     const Language language = session.language;
     if (options.files.empty()) throw usageError(language, texts::takesFiles, {"key import"});
     const KeyFiles keyFiles = keyFilesOfThisRun();
+    // A store that cannot be read is reported once, before any file.
+    (void)loadStoreOfThisRun(keyFiles, language);
     int status = kSuccess;
+    const auto failed = [&](const std::string& line, int exitCode) {
+        printError(line);
+        if (status == kSuccess) status = exitCode;
+    };
     // Every file is tried and reported; the status is that of the first failure.
     for (const std::string& file : options.files) {
+        const std::string shown =
+            file == "-" ? std::string(texts::standardInputName.in(language)) : printable(file);
         try {
-            const PublicKeyEntry entry = importPublicKey(file, keyFiles.store);
+            const PublicKeyEntry entry =
+                addPublicKey(readImported(file, shown, language), keyFiles.store);
             if (!session.quiet) {
                 printOrFail(
-                    texts::fileFailed.in(language, {file, texts::keyArchived.in(language)}) + " (" +
-                        ownerOf(entry) + ")\n",
+                    texts::fileFailed.in(language, {shown, texts::keyArchived.in(language)}) +
+                        " (" + ownerOf(entry) + ")\n",
                     language);
             }
+        } catch (const CliError& error) {
+            failed(error.what(), error.exitCode());
         } catch (const UserError& error) {
-            // The store's own errors do not name the file tried.
-            printError(error.detail().empty()
-                           ? texts::fileFailed.in(language, {file, error.in(language)})
-                           : error.in(language));
-            if (status == kSuccess) status = exitCodeFor(error.text());
+            // The file's own errors name it first; the store's name the store.
+            const bool aboutTheStore = error.detail() == keyFiles.store.string();
+            failed(aboutTheStore
+                       ? error.in(language)
+                       : texts::fileFailed.in(language, {shown, error.text().in(language)}),
+                   exitCodeFor(error.text()));
         } catch (const std::system_error& error) {
-            printError(fileError(language, texts::cannotWrite, keyFiles.store, error.code().value())
-                           .what());
-            if (status == kSuccess) status = kIoError;
+            failed(fileError(language, texts::cannotWrite, printable(keyFiles.store.string()),
+                             error.code().value())
+                       .what(),
+                   kIoError);
         }
     }
     return status;

@@ -3,7 +3,6 @@
 
 #include "command_line.h"
 #include "exit_codes.h"
-#include "io/text_encoding.h"
 #include "key_support.h"
 #include "keys/key_store.h"
 #include "standard_output.h"
@@ -16,19 +15,24 @@ struct KeyListOptions {
     bool porcelain = false;
 };
 
-// The rows as columns padded to their widest cell, two blanks apart.
+// Padding stops at this width: a longer cell is printed whole and pushes its row's later cells.
+constexpr std::size_t kWidestPaddedColumn = 40;
+
+// The rows as columns padded to their widest cell (at most kWidestPaddedColumn), two blanks apart.
 std::string alignedTable(const std::vector<std::vector<std::string>>& rows) {
     std::vector<std::size_t> widths;
     for (const auto& row : rows) {
         widths.resize(std::max(widths.size(), row.size()));
         for (std::size_t i = 0; i < row.size(); ++i)
-            widths[i] = std::max(widths[i], displayWidth(row[i]));
+            widths[i] = std::max(widths[i], std::min(displayWidth(row[i]), kWidestPaddedColumn));
     }
     std::string table;
     for (const auto& row : rows) {
         for (std::size_t i = 0; i < row.size(); ++i) {
             table += row[i];
-            if (i + 1 < row.size()) table.append(widths[i] - displayWidth(row[i]) + 2, ' ');
+            const std::size_t width = displayWidth(row[i]);
+            if (i + 1 < row.size())
+                table.append(width < widths[i] ? widths[i] - width + 2 : 2, ' ');
         }
         table += '\n';
     }
@@ -37,12 +41,12 @@ std::string alignedTable(const std::vector<std::vector<std::string>>& rows) {
 
 int runKeyList(const KeyListOptions& options, const Session& session) {
     const Language language = session.language;
-    const std::vector<PublicKeyEntry> entries = loadKeyStore(keyFilesOfThisRun().store);
+    const std::vector<PublicKeyEntry> entries = loadStoreOfThisRun(keyFilesOfThisRun(), language);
     std::string text;
     if (options.porcelain) {
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            text += std::to_string(i + 1) + "\t" + utf8FromStored(entries[i].name) + "\t" +
-                    utf8FromStored(entries[i].email) + "\t" + entries[i].key + "\n";
+            text += std::to_string(i + 1) + "\t" + shownField(entries[i].name) + "\t" +
+                    shownField(entries[i].email) + "\t" + shownField(entries[i].key) + "\n";
         }
     } else if (entries.empty()) {
         text = std::string(texts::keyListEmpty.in(language)) + "\n";
@@ -53,8 +57,8 @@ int runKeyList(const KeyListOptions& options, const Session& session) {
              std::string(texts::keyListEmail.in(language)),
              std::string(texts::keyListKey.in(language))}};
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            rows.push_back({std::to_string(i + 1), utf8FromStored(entries[i].name),
-                            utf8FromStored(entries[i].email), entries[i].key});
+            rows.push_back({std::to_string(i + 1), shownField(entries[i].name),
+                            shownField(entries[i].email), shownField(entries[i].key)});
         }
         text = alignedTable(rows);
     }

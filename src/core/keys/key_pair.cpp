@@ -10,8 +10,10 @@
 #include "crypto/sha.h"
 #include "io/text_encoding.h"
 #include "keys/data_folder.h"
+#include "keys/data_folder_lock.h"
 #include "keys/key_pair_writer.h"
 #include "keys/key_text.h"
+#include "keys/stale_temporaries.h"
 #include "texts/key_messages.h"
 
 namespace quillmark {
@@ -19,14 +21,6 @@ namespace {
 
 constexpr std::size_t kSaltCharacters = 100;
 constexpr std::size_t kRecipeLines = 5;
-
-bool hasControlCharacter(std::string_view text) {
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) return true;
-    }
-    return false;
-}
 
 // The time as strftime writes it in the current locale, in Windows-1252; nothing when the
 // locale's text holds a character Windows-1252 cannot (or is not UTF-8).
@@ -42,6 +36,18 @@ std::optional<std::string> formatted(const char* format, const std::tm& when) {
 }
 
 }  // namespace
+
+bool holdsControlCharacter(std::string_view text) {
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        // The five bytes Windows-1252 leaves undefined read as C1 control characters.
+        if (byte < 0x20 || byte == 0x7F || byte == 0x81 || byte == 0x8D || byte == 0x8F ||
+            byte == 0x90 || byte == 0x9D) {
+            return true;
+        }
+    }
+    return false;
+}
 
 std::string recipeText(const KeyRecipe& recipe) {
     return joinKeyLines({recipe.name, recipe.email, recipe.date, recipe.time, recipe.salt});
@@ -73,7 +79,7 @@ std::optional<BilingualText> checkNewKey(std::string_view name, std::string_view
     if (name.size() > kMaximumNameLength) return texts::nameTooLong;
     if (email.size() > kMaximumEmailLength) return texts::emailTooLong;
     if (password.size() > kMaximumKeyPasswordLength) return texts::passwordTooLong;
-    if (hasControlCharacter(name) || hasControlCharacter(email)) {
+    if (holdsControlCharacter(name) || holdsControlCharacter(email)) {
         return texts::ownerHasControlCharacter;
     }
     return std::nullopt;
@@ -147,6 +153,15 @@ CreatedKeyPair createKeyPair(const NewKeyPair& request, const KeyFiles& files,
     if (const auto failed = checkNewKey(request.name, request.email, request.password.view())) {
         throw UserError(*failed);
     }
+    // One creation at a time, from the check for a pair to the last rename.
+    std::optional<DataFolderLock> lock;
+    try {
+        lock.emplace(files.folder);
+    } catch (const std::system_error& error) {
+        throw UserError(keyPairExists(files) ? texts::keyPairNotWritten : texts::keyPairNotCreated,
+                        error.what());
+    }
+    removeStaleTemporaries(files);
     if (existing == ExistingKeyPair::Refuse && keyPairExists(files)) {
         throw UserError(texts::keyPairExists);
     }

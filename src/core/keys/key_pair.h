@@ -51,6 +51,10 @@ std::optional<KeyRecipe> loadRecipe(const std::filesystem::path& secretKey);
 
 SecretText passPhraseOf(std::string_view password, const KeyRecipe& recipe);
 
+// True when text holds a character below 0x20, DEL, or one of the five bytes Windows-1252 leaves
+// undefined (shown as C1 control characters).
+bool holdsControlCharacter(std::string_view text);
+
 // The creation checks in their order; the first that fails, or nothing when all pass:
 // texts::nameMissing, emailMissing, emailInvalid (no "@" anywhere: "@" alone passes),
 // passwordTooShort (under 6), then the limits nameTooLong, emailTooLong (over 100 characters),
@@ -109,10 +113,13 @@ struct CreatedKeyPair {
 // True when Key.skey or Key.pkey exists.
 bool keyPairExists(const KeyFiles& files);
 
-// Checks (UserError with checkNewKey's message), makes the pair and writes it: "Personal Keys"
-// is created (owner-only) when missing; Key.skey (mode 0600) and Key.pkey are both written
-// beside their targets, then both renamed into place. When writing fails the old pair (or its
-// absence) is left whole and UserError(texts::keyPairNotWritten) names the cause.
+// Checks (UserError with checkNewKey's message), makes the pair and writes it with writeKeyPair
+// (keys/key_pair_writer.h: the pair replaced as a whole, "Personal Keys" created owner-only when
+// missing), all under the data folder's exclusive lock, which is taken first (the folder is made
+// when missing): concurrent creations run one after the other and each one's old pair is kept
+// whole. Stale temporaries of killed writers are removed (removeStaleTemporaries). When writing
+// fails the old pair (or its absence) is left whole and UserError(texts::keyPairNotWritten, or
+// keyPairNotCreated when there was no pair) names the cause.
 CreatedKeyPair createKeyPair(const NewKeyPair& request, const KeyFiles& files,
                              ExistingKeyPair existing);
 

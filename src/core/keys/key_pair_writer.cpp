@@ -1,10 +1,16 @@
 #include "keys/key_pair_writer.h"
 
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <optional>
+#include <random>
+#include <set>
 #include <string>
 #include <system_error>
 
@@ -17,14 +23,18 @@ namespace quillmark {
 namespace {
 
 constexpr int kLongestBackupNumber = 999;
+constexpr std::string_view kKeyFileTemporary = ".~Key.";
 
 [[noreturn]] void throwError(int error, const std::string& what) {
     throw std::system_error(error, std::generic_category(), what);
 }
 
-bool isPresent(const std::filesystem::path& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
+std::string randomLetters() {
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    std::string text;
+    for (int i = 0; i < 8; ++i) text += letters[random() % (sizeof letters - 1)];
+    return text;
 }
 
 std::filesystem::path withSuffix(const std::filesystem::path& path, const std::string& suffix) {
@@ -33,102 +43,207 @@ std::filesystem::path withSuffix(const std::filesystem::path& path, const std::s
     return result;
 }
 
-// A second name for the file's present content: a hard link, or a copy where the file system
-// has none. Fails when to exists.
-void keepUnder(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (::link(from.c_str(), to.c_str()) == 0) return;
-    if (errno == EEXIST) throwError(errno, "Cannot keep " + from.string() + " as " + to.string());
+std::optional<struct stat> statusOf(const std::filesystem::path& path) {
     struct stat info {};
-    if (::stat(from.c_str(), &info) != 0) throwError(errno, "Cannot read " + from.string());
-    const UniqueFd source = openForReading(from);
-    AtomicFileWriter copy(to);
-    copy.setPermissions(info.st_mode & 07777);
-    copy.copyFrom(source.get(), 0);
-    copy.prepare();
-    if (::link(copy.temporaryPath().c_str(), to.c_str()) != 0) {
-        throwError(errno, "Cannot keep " + from.string() + " as " + to.string());
+    if (::lstat(path.c_str(), &info) == 0) return info;
+    if (errno == ENOENT) return std::nullopt;
+    throwError(errno, "Cannot read " + path.string());
+}
+
+// The names in a folder; a folder that cannot be listed fails, so that nothing is dropped.
+std::set<std::string> namesIn(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+void syncFolder(const std::filesystem::path& folder) {
+    const UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd || ::fsync(fd.get()) != 0) throwError(errno, "Cannot write " + folder.string());
+}
+
+void writeAll(int fd, std::string_view bytes, const std::filesystem::path& path) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) throwError(errno, "Cannot write " + path.string());
+        bytes.remove_prefix(static_cast<std::size_t>(written));
     }
 }
 
-// The first suffix ".bak", ".bak2", ... free for both files.
-std::string freeBackupSuffix(const KeyFiles& files) {
+// A new file holding bytes, on disk: with exactly mode, or 0666 less the umask.
+void writeNewFile(const std::filesystem::path& path, std::string_view bytes,
+                  std::optional<mode_t> mode) {
+    UniqueFd fd(
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode.value_or(0666) & 0777));
+    if (!fd) throwError(errno, "Cannot create " + path.string());
+    if (mode && ::fchmod(fd.get(), *mode & 07777) != 0)
+        throwError(errno, "Cannot set the mode of " + path.string());
+    writeAll(fd.get(), bytes, path);
+    if (::fsync(fd.get()) != 0) throwError(errno, "Cannot write " + path.string());
+    fd.close(path);
+}
+
+void copyFile(const std::filesystem::path& from, const std::filesystem::path& to, mode_t mode) {
+    const UniqueFd source = openForReading(from);
+    std::string bytes;
+    std::array<char, 65536> buffer;
+    for (;;) {
+        const ssize_t got = ::read(source.get(), buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) throwError(errno, "Cannot read " + from.string());
+        if (got == 0) break;
+        bytes.append(buffer.data(), static_cast<std::size_t>(got));
+    }
+    writeNewFile(to, bytes, mode);
+}
+
+// The entry from under the name to: a hard link to a file (a copy where the file system has
+// none), the same target for a symbolic link.
+void carryOver(const std::filesystem::path& from, const std::filesystem::path& to) {
+    const std::optional<struct stat> info = statusOf(from);
+    if (!info) throwError(ENOENT, "Cannot keep " + from.string());
+    if (S_ISREG(info->st_mode)) {
+        if (::link(from.c_str(), to.c_str()) == 0) return;
+        if (errno == EEXIST)
+            throwError(errno, "Cannot keep " + from.string() + " as " + to.string());
+        copyFile(from, to, info->st_mode & 07777);
+    } else if (S_ISLNK(info->st_mode)) {
+        std::filesystem::create_symlink(std::filesystem::read_symlink(from), to);
+    } else {
+        throwError(EINVAL, "Cannot keep " + from.string() + " (neither a file nor a link)");
+    }
+}
+
+// The first suffix ".bak", ".bak2", ... free for both files among names.
+std::string freeBackupSuffix(const std::set<std::string>& names, const KeyFiles& files) {
     for (int number = 1; number <= kLongestBackupNumber; ++number) {
         const std::string suffix = number == 1 ? ".bak" : ".bak" + std::to_string(number);
-        if (!isPresent(withSuffix(files.secretKey, suffix)) &&
-            !isPresent(withSuffix(files.publicKey, suffix))) {
+        if (!names.contains("Key.skey" + suffix) && !names.contains("Key.pkey" + suffix))
             return suffix;
-        }
     }
     throwError(EEXIST, "No free backup name beside " + files.secretKey.string());
 }
 
-// Names made during the change; removed unless released.
-class MadeNames {
+// A folder made beside another, removed with what it holds when it goes.
+class FolderBeside {
 public:
-    MadeNames() = default;
-    MadeNames(const MadeNames&) = delete;
-    MadeNames& operator=(const MadeNames&) = delete;
-    ~MadeNames() {
-        for (const auto& path : paths_) ::unlink(path.c_str());
+    FolderBeside(const std::filesystem::path& place, std::string_view prefix) {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            path_ = place / (std::string(prefix) + randomLetters());
+            if (::mkdir(path_.c_str(), 0700) == 0) return;
+            if (errno != EEXIST) break;
+        }
+        const int error = errno;
+        path_.clear();
+        throwError(error, "Cannot create a folder in " + place.string());
     }
-    void add(std::filesystem::path path) { paths_.push_back(std::move(path)); }
-    std::vector<std::filesystem::path> release() { return std::move(paths_); }
+    ~FolderBeside() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    FolderBeside(const FolderBeside&) = delete;
+    FolderBeside& operator=(const FolderBeside&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
 
 private:
-    std::vector<std::filesystem::path> paths_;
+    std::filesystem::path path_;
 };
 
-void makePersonalFolder(const KeyFiles& files) {
-    std::filesystem::create_directories(files.folder);
-    if (::mkdir(files.personalKeys.c_str(), 0700) != 0 && errno != EEXIST) {
-        throwError(errno, "Cannot create " + files.personalKeys.string());
+bool lacksExchange(int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP; }
+
+// Puts the folder made at staging in place of folder (which exists); staging then names the old
+// folder.
+void swapIn(const std::filesystem::path& staging, const std::filesystem::path& folder) {
+    if (::renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, folder.c_str(), RENAME_EXCHANGE) == 0)
+        return;
+    if (!lacksExchange(errno)) throwError(errno, "Cannot replace " + folder.string());
+    // Two renames: between them the pair is missing, never mixed.
+    const std::filesystem::path aside =
+        folder.parent_path() / (".~Personal Keys.old." + randomLetters());
+    if (::rename(folder.c_str(), aside.c_str()) != 0)
+        throwError(errno, "Cannot replace " + folder.string());
+    if (::rename(staging.c_str(), folder.c_str()) != 0) {
+        const int error = errno;
+        if (::rename(aside.c_str(), folder.c_str()) != 0) {
+            throwError(errno, "Cannot put back " + folder.string() + " from " + aside.string());
+        }
+        throwError(error, "Cannot replace " + folder.string());
     }
+    std::error_code ignored;
+    std::filesystem::remove_all(aside, ignored);
+}
+
+void moveIn(const std::filesystem::path& staging, const std::filesystem::path& folder) {
+    if (::renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, folder.c_str(), RENAME_NOREPLACE) == 0)
+        return;
+    if (!lacksExchange(errno) || ::rename(staging.c_str(), folder.c_str()) != 0)
+        throwError(errno, "Cannot create " + folder.string());
 }
 
 std::vector<std::filesystem::path> writePair(const KeyFiles& files, std::string_view secretKeyFile,
                                              std::string_view publicKeyFile, bool keepOld) {
-    makePersonalFolder(files);
-    AtomicFileWriter secret(files.secretKey);
-    secret.setPermissions(0600);
-    secret.write(secretKeyFile);
-    AtomicFileWriter pub(files.publicKey);
-    pub.write(publicKeyFile);
-    secret.prepare();
-    pub.prepare();
+    std::filesystem::create_directories(files.folder);
+    // A "Personal Keys" that is a link to a folder elsewhere stays one: its target is replaced.
+    std::filesystem::path folder = files.personalKeys;
+    std::optional<struct stat> existing = statusOf(folder);
+    if (existing && S_ISLNK(existing->st_mode)) {
+        folder = std::filesystem::canonical(folder);
+        existing = statusOf(folder);
+    }
+    if (existing && !S_ISDIR(existing->st_mode))
+        throwError(ENOTDIR, "Cannot replace " + folder.string());
 
-    MadeNames backups;
-    if (keepOld) {
-        const std::string suffix = freeBackupSuffix(files);
-        for (const auto& file : {files.secretKey, files.publicKey}) {
-            if (!isPresent(file)) continue;
-            keepUnder(file, withSuffix(file, suffix));
-            backups.add(withSuffix(file, suffix));
+    FolderBeside staging(folder.parent_path(), ".~Personal Keys.");
+    if (existing) {
+        (void)::chown(staging.path().c_str(), existing->st_uid, existing->st_gid);  // root only
+        if (::chmod(staging.path().c_str(), existing->st_mode & 07777) != 0)
+            throwError(errno, "Cannot set the mode of " + staging.path().string());
+    }
+    const std::optional<struct stat> oldPublic =
+        existing ? statusOf(folder / "Key.pkey") : std::nullopt;
+    writeNewFile(staging.path() / "Key.skey", secretKeyFile, 0600);
+    writeNewFile(staging.path() / "Key.pkey", publicKeyFile,
+                 oldPublic && S_ISREG(oldPublic->st_mode)
+                     ? std::optional<mode_t>(oldPublic->st_mode & 07777)
+                     : std::nullopt);
+
+    std::vector<std::filesystem::path> backups;
+    if (existing) {
+        const std::set<std::string> names = namesIn(folder);
+        for (const std::string& name : names) {
+            if (name == "Key.skey" || name == "Key.pkey" || name.starts_with(kKeyFileTemporary))
+                continue;
+            carryOver(folder / name, staging.path() / name);
+        }
+        if (keepOld) {
+            const std::string suffix = freeBackupSuffix(names, files);
+            for (const char* name : {"Key.skey", "Key.pkey"}) {
+                if (!names.contains(name)) continue;
+                carryOver(folder / name, staging.path() / (name + suffix));
+                backups.push_back(withSuffix(files.personalKeys / name, suffix));
+            }
         }
     }
-    // The old Key.skey under a second name, to put back when Key.pkey cannot be replaced.
-    MadeNames rollback;
-    std::optional<std::filesystem::path> oldSecret;
-    if (isPresent(files.secretKey)) {
-        oldSecret = secret.temporaryPath();
-        oldSecret->replace_filename(".~Key.skey.previous." + std::to_string(::getpid()));
-        ::unlink(oldSecret->c_str());
-        keepUnder(files.secretKey, *oldSecret);
-        rollback.add(*oldSecret);
+    syncFolder(staging.path());
+    if (existing) {
+        swapIn(staging.path(), folder);  // staging now names the old folder, removed with it
+    } else {
+        moveIn(staging.path(), folder);
     }
+    syncFolder(folder.parent_path());
+    return backups;
+}
 
-    secret.commit();
-    try {
-        pub.commit();
-    } catch (...) {
-        const bool undone = oldSecret ? ::rename(oldSecret->c_str(), files.secretKey.c_str()) == 0
-                                      : ::unlink(files.secretKey.c_str()) == 0;
-        if (!undone) {
-            throwError(errno, "Cannot put back " + files.secretKey.string() +
-                                  " after failing to replace " + files.publicKey.string());
-        }
-        throw;
+// True unless both files are known to be missing.
+bool mayHoldAPair(const KeyFiles& files) {
+    for (const auto& file : {files.secretKey, files.publicKey}) {
+        struct stat info {};
+        if (::lstat(file.c_str(), &info) == 0 || (errno != ENOENT && errno != ENOTDIR)) return true;
     }
-    return backups.release();
+    return false;
 }
 
 }  // namespace
@@ -136,10 +251,12 @@ std::vector<std::filesystem::path> writePair(const KeyFiles& files, std::string_
 std::vector<std::filesystem::path> writeKeyPair(const KeyFiles& files,
                                                 std::string_view secretKeyFile,
                                                 std::string_view publicKeyFile, bool keepOld) {
+    const bool hadPair = mayHoldAPair(files);
     try {
         return writePair(files, secretKeyFile, publicKeyFile, keepOld);
-    } catch (const std::exception& error) {
-        throw UserError(texts::keyPairNotWritten, error.what());
+    } catch (const std::system_error& error) {
+        throw UserError(hadPair ? texts::keyPairNotWritten : texts::keyPairNotCreated,
+                        error.what());
     }
 }
 

@@ -1,15 +1,13 @@
 #include "keys/key_store.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <system_error>
 
 #include "io/atomic_file.h"
+#include "keys/data_folder.h"
+#include "keys/data_folder_lock.h"
 #include "keys/key_text.h"
+#include "keys/stale_temporaries.h"
 #include "texts/key_messages.h"
 #include "texts/user_error.h"
 
@@ -26,27 +24,21 @@ PublicKeyEntry stored(PublicKeyEntry entry) {
             filled(std::move(entry.key))};
 }
 
-// Holds the store's folder locked, so that two writers never read and write the store at once.
-class StoreLock {
-public:
-    explicit StoreLock(const std::filesystem::path& store) {
-        const std::filesystem::path folder =
-            store.parent_path().empty() ? "." : store.parent_path();
-        folder_ = UniqueFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (!folder_)
-            throw std::system_error(errno, std::generic_category(),
-                                    "Cannot open " + folder.string());
-        while (::flock(folder_.get(), LOCK_EX) != 0) {
-            if (errno != EINTR) {
-                throw std::system_error(errno, std::generic_category(),
-                                        "Cannot lock " + folder.string());
-            }
-        }
-    }
+KeyFiles keyFilesOfStore(const std::filesystem::path& store) {
+    return KeyFiles(store.parent_path().empty() ? std::filesystem::path(".") : store.parent_path());
+}
 
-private:
-    UniqueFd folder_;  // closing it releases the lock
-};
+// Replaces the store's file with entries, refusing a file that its reader would refuse.
+void saveStore(const std::filesystem::path& store, const std::vector<PublicKeyEntry>& entries) {
+    const std::string plain = storeText(entries);
+    if (plain.size() > kLongestKeyFilePlainText)
+        throw UserError(texts::keyStoreFull, store.string());
+    const std::string text = encodeKeyText(plain);
+    if (!isReadableKeyFile(plain, text)) throw UserError(texts::keyStoreFull, store.string());
+    AtomicFileWriter file(store);
+    file.write(text);
+    file.commit();
+}
 
 }  // namespace
 
@@ -79,8 +71,10 @@ std::vector<PublicKeyEntry> loadKeyStore(const std::filesystem::path& store) {
         text = readKeyFileText(store);
     } catch (const std::system_error& error) {
         if (error.code() == std::errc::no_such_file_or_directory) return {};
-        throw UserError(texts::keyStoreCorrupt,
-                        store.string() + " (" + error.code().message() + ")");
+        if (error.code() == std::errc::invalid_argument ||
+            error.code() == std::errc::is_a_directory)
+            throw UserError(texts::keyStoreNotAFile, store.string());
+        throw;
     }
     if (text && text->empty()) return {};
     const auto plain = text ? decodeKeyText(*text) : std::nullopt;
@@ -90,22 +84,29 @@ std::vector<PublicKeyEntry> loadKeyStore(const std::filesystem::path& store) {
 
 PublicKeyEntry importPublicKey(const std::filesystem::path& publicKeyFile,
                                const std::filesystem::path& store) {
-    PublicKeyEntry entry = stored(readPublicKeyFile(publicKeyFile));
-    if (!store.parent_path().empty()) std::filesystem::create_directories(store.parent_path());
-    const StoreLock lock(store);
+    return addPublicKey(readPublicKeyFile(publicKeyFile), store);
+}
+
+PublicKeyEntry addPublicKey(const PublicKeyEntry& imported, const std::filesystem::path& store) {
+    PublicKeyEntry entry = stored(imported);
+    const KeyFiles files = keyFilesOfStore(store);
+    const DataFolderLock lock(files.folder);
+    removeStaleTemporaries(files);
     std::vector<PublicKeyEntry> entries = loadKeyStore(store);
     if (std::find(entries.begin(), entries.end(), entry) != entries.end()) {
         throw UserError(texts::keyAlreadyEntered);
     }
     entries.push_back(entry);
-    saveKeyFile(store, storeText(entries));
+    saveStore(store, entries);
     return entry;
 }
 
 void deletePublicKey(const PublicKeyEntry& entry, const std::filesystem::path& store) {
     std::error_code ignored;
     if (!std::filesystem::exists(store, ignored)) throw UserError(texts::keyNotInStore);
-    const StoreLock lock(store);
+    const KeyFiles files = keyFilesOfStore(store);
+    const DataFolderLock lock(files.folder);
+    removeStaleTemporaries(files);
     std::vector<PublicKeyEntry> entries = loadKeyStore(store);
     const auto at = std::find(entries.begin(), entries.end(), stored(entry));
     if (at == entries.end()) throw UserError(texts::keyNotInStore);
@@ -113,7 +114,7 @@ void deletePublicKey(const PublicKeyEntry& entry, const std::filesystem::path& s
     if (entries.empty()) {
         std::filesystem::remove(store);
     } else {
-        saveKeyFile(store, storeText(entries));
+        saveStore(store, entries);
     }
 }
 

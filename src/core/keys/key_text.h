@@ -23,6 +23,9 @@ inline constexpr std::string_view kKeyFileKey = "%kWeR #pQ&Z?";
 // The longest key file read: more text than the expanded limit can come from.
 inline constexpr std::int64_t kMaximumKeyFileSize =
     2 * (kKeyFileExpandedLimit + kKeyFileExpandedLimit / 4);
+// The longest plain text written: its archive (the text with the check bytes and the stream's
+// header around it) stays within what decodeKeyText expands.
+inline constexpr std::size_t kLongestKeyFilePlainText = kKeyFileExpandedLimit - 64;
 
 // The key file text of plain (Windows-1252, CR LF) as described above.
 std::string encodeKeyText(std::string_view plain);
@@ -32,12 +35,29 @@ std::string encodeKeyText(std::string_view plain);
 // as an archive under kKeyFileKey, or would expand beyond kKeyFileExpandedLimit.
 std::optional<std::string> decodeKeyText(std::string_view keyText);
 
-// Writes encodeKeyText(plain) as the file's whole content, replaced atomically.
+// True when decodeKeyText reads the key file text made of plain back: plain is at most
+// kLongestKeyFilePlainText long and its text at most kMaximumKeyFileSize.
+bool isReadableKeyFile(std::string_view plain, std::string_view keyText);
+
+// Writes encodeKeyText(plain) as the file's whole content, replaced atomically. Throws
+// std::length_error, writing nothing, when the result would not be readable (isReadableKeyFile).
 void saveKeyFile(const std::filesystem::path& path, std::string_view plain);
-// The text of a key file as stored; nothing when it is larger than kMaximumKeyFileSize.
-// Throws std::system_error when the file cannot be read (code
+
+// What a key file read by path may be.
+enum class KeyFileSource {
+    // A regular file only: anything else (a named pipe, a device, a folder) throws
+    // std::system_error (EINVAL, EISDIR) at once, without waiting on it.
+    RegularFile,
+    // A named pipe, a pipe (/dev/fd/N) or a device too, read to its end.
+    AnyStream,
+};
+// The text of a key file as stored; nothing when it is larger than kMaximumKeyFileSize (reading
+// stops there). Throws std::system_error naming the file when it cannot be read (code
 // std::errc::no_such_file_or_directory when it is missing).
-std::optional<std::string> readKeyFileText(const std::filesystem::path& path);
+std::optional<std::string> readKeyFileText(const std::filesystem::path& path,
+                                           KeyFileSource source = KeyFileSource::RegularFile);
+// The same from an open descriptor (standard input, say), read to its end; name is for errors.
+std::optional<std::string> readKeyFileText(int fd, const std::string& name);
 // The plain text of a key file; nothing when it does not decode (a file larger than
 // kMaximumKeyFileSize included). Throws as readKeyFileText.
 std::optional<std::string> loadKeyFile(const std::filesystem::path& path);

@@ -1,11 +1,15 @@
 #include "keys/public_key_file.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
+#include <cerrno>
 #include <system_error>
 
 #include "crypto/elliptic_curve.h"
 #include "io/atomic_file.h"
 #include "keys/data_folder.h"
+#include "keys/data_folder_lock.h"
 #include "keys/key_pair.h"
 #include "keys/key_text.h"
 #include "texts/key_messages.h"
@@ -23,13 +27,17 @@ bool isMissing(const std::system_error& error) {
 bool isUpperHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
 
 // The entry of a .pkey file's plain text (nothing: it did not decode).
-PublicKeyEntry publicKeyEntryOf(const std::optional<std::string>& plain,
-                                const std::filesystem::path& path) {
-    if (!plain) throw UserError(texts::publicKeyFileUnreadable, path.string());
+PublicKeyEntry publicKeyEntryOf(const std::optional<std::string>& plain, const std::string& name) {
+    if (!plain) throw UserError(texts::publicKeyFileUnreadable, name);
     const std::vector<std::string> lines = splitKeyLines(*plain);
-    if (lines.size() != 3) throw UserError(texts::publicKeyFileIncomplete, path.string());
+    if (lines.size() != 3) throw UserError(texts::publicKeyFileIncomplete, name);
     PublicKeyEntry entry{lines[0], lines[1], lines[2]};
-    if (!isValidPublicKey(entry.key)) throw UserError(texts::publicKeyInvalid, path.string());
+    if (!isValidPublicKey(entry.key)) throw UserError(texts::publicKeyInvalid, name);
+    if (entry.name.size() > kMaximumNameLength) throw UserError(texts::publicKeyNameTooLong, name);
+    if (entry.email.size() > kMaximumEmailLength)
+        throw UserError(texts::publicKeyEmailTooLong, name);
+    if (holdsControlCharacter(entry.name) || holdsControlCharacter(entry.email))
+        throw UserError(texts::publicKeyOwnerHasControlCharacter, name);
     return entry;
 }
 
@@ -48,15 +56,20 @@ bool isValidPublicKey(std::string_view key) {
     return newSessionKey(key).has_value();
 }
 
+PublicKeyEntry parsePublicKeyFile(const std::optional<std::string>& keyText,
+                                  const std::string& name) {
+    return publicKeyEntryOf(keyText ? decodeKeyText(*keyText) : std::nullopt, name);
+}
+
 PublicKeyEntry readPublicKeyFile(const std::filesystem::path& path) {
-    std::optional<std::string> plain;
+    std::optional<std::string> text;
     try {
-        plain = loadKeyFile(path);
+        text = readKeyFileText(path, KeyFileSource::AnyStream);
     } catch (const std::system_error& error) {
-        throw UserError(texts::publicKeyFileUnreadable,
-                        path.string() + " (" + error.code().message() + ")");
+        if (isMissing(error)) throw UserError(texts::publicKeyFileMissing, path.string());
+        throw;
     }
-    return publicKeyEntryOf(plain, path);
+    return parsePublicKeyFile(text, path.string());
 }
 
 std::string exportFileName(std::string_view ownerName) {
@@ -88,30 +101,56 @@ std::filesystem::path withPublicKeyExtension(const std::filesystem::path& chosen
     return result;
 }
 
-std::filesystem::path exportPublicKey(const KeyFiles& files,
-                                      const std::filesystem::path& destination,
-                                      bool replaceExisting) {
-    std::error_code ignored;
-    if (!std::filesystem::exists(files.secretKey, ignored)) throw UserError(texts::noKeyCreated);
-    // The bytes checked are the bytes copied.
+OwnPublicKey readOwnPublicKey(const KeyFiles& files) {
+    // Both files of one pair: a creation replaces them under the exclusive lock.
+    const DataFolderLock lock(files.folder, DataFolderLock::Kind::Shared);
+    struct stat info {};
+    if (::stat(files.secretKey.c_str(), &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) throw UserError(texts::noKeyCreated);
+        throw std::system_error(errno, std::generic_category(),
+                                "Cannot open " + files.secretKey.string());
+    }
+    OwnPublicKey own;
     std::optional<std::string> text;
     try {
         text = readKeyFileText(files.publicKey);
-        publicKeyEntryOf(text ? decodeKeyText(*text) : std::nullopt, files.publicKey);
-    } catch (const std::exception&) {
+    } catch (const std::system_error& error) {
+        if (isMissing(error) || error.code() == std::errc::invalid_argument)
+            throw UserError(texts::exportSourceMissing, files.publicKey.string());
+        throw;
+    }
+    // The bytes checked are the bytes copied.
+    try {
+        own.entry = parsePublicKeyFile(text, files.publicKey.string());
+    } catch (const UserError&) {
         throw UserError(texts::exportSourceMissing, files.publicKey.string());
     }
-    const std::filesystem::path target = withPublicKeyExtension(destination);
+    own.fileText = std::move(*text);
+    std::error_code unknown;
+    own.changed = std::filesystem::last_write_time(files.publicKey, unknown);
+    if (unknown) own.changed.reset();
+    return own;
+}
+
+void writeExportedPublicKey(const OwnPublicKey& own, const std::filesystem::path& target,
+                            bool replaceExisting) {
+    std::error_code ignored;
     if (!replaceExisting && std::filesystem::exists(target, ignored)) {
         throw UserError(texts::exportFileExists, target.string());
     }
-    const auto changed = std::filesystem::last_write_time(files.publicKey, ignored);
-
     AtomicFileWriter copy(target);
-    copy.write(*text);
+    copy.write(own.fileText);
     copy.commit();
     // The copy carries the source's time of last change, as a file copier gives it.
-    if (!ignored) std::filesystem::last_write_time(target, changed, ignored);
+    if (own.changed) std::filesystem::last_write_time(target, *own.changed, ignored);
+}
+
+std::filesystem::path exportPublicKey(const KeyFiles& files,
+                                      const std::filesystem::path& destination,
+                                      bool replaceExisting) {
+    const OwnPublicKey own = readOwnPublicKey(files);
+    const std::filesystem::path target = withPublicKeyExtension(destination);
+    writeExportedPublicKey(own, target, replaceExisting);
     return target;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,9 +29,18 @@ std::string publicKeyText(const PublicKeyEntry& entry);
 // enciphering.
 bool isValidPublicKey(std::string_view key);
 
-// Reads a .pkey file. Throws UserError: texts::publicKeyFileUnreadable when it cannot be read or
-// does not decode, publicKeyFileIncomplete when its text is not three lines, publicKeyInvalid
-// when its key is not a valid public key (each with the file's name as detail).
+// The entry of a .pkey file's text (nothing: the file was larger than kMaximumKeyFileSize).
+// Throws UserError, with name as detail: texts::publicKeyFileUnreadable when the text does not
+// decode, publicKeyFileIncomplete when it is not three lines, publicKeyInvalid when its key is
+// not a valid public key; then the limits of a new key pair's owner (checkNewKey):
+// publicKeyNameTooLong, publicKeyEmailTooLong (over 100 characters) and
+// publicKeyOwnerHasControlCharacter. An empty name or e-mail is accepted, as the store keeps it.
+PublicKeyEntry parsePublicKeyFile(const std::optional<std::string>& keyText,
+                                  const std::string& name);
+
+// Reads a .pkey file (a regular file, a named pipe or a pipe; bounded) and parses it. Throws
+// UserError(texts::publicKeyFileMissing) when it is missing, std::system_error when it cannot
+// be read, and parsePublicKeyFile's errors.
 PublicKeyEntry readPublicKeyFile(const std::filesystem::path& path);
 
 // Export of the user's public key: a byte copy of Key.pkey.
@@ -45,11 +55,24 @@ std::string proposedExportName(const KeyFiles& files);
 // (friend -> friend.pkey, friend.txt -> friend.txt.pkey, friend.PKEY unchanged).
 std::filesystem::path withPublicKeyExtension(const std::filesystem::path& chosen);
 
-// Copies Key.pkey byte for byte to withPublicKeyExtension(destination), atomically, with the
-// source's time of last change; returns the path written. Throws UserError: texts::noKeyCreated
-// without Key.skey, exportSourceMissing when Key.pkey is missing or not a valid public key
-// file, exportFileExists when the file exists and replaceExisting is false. Write errors throw
-// std::system_error; an existing file is then left as it was.
+// The user's public key file as exported: its bytes, its entry and its time of last change.
+struct OwnPublicKey {
+    std::string fileText;
+    PublicKeyEntry entry;
+    std::optional<std::filesystem::file_time_type> changed;
+};
+// Reads Key.pkey, under the data folder's shared lock so that it belongs to the pair whose
+// Key.skey was seen. Throws UserError: texts::noKeyCreated when Key.skey is missing,
+// exportSourceMissing when Key.pkey is missing, not a file or not a valid public key file;
+// std::system_error when either cannot be read (a folder without permission).
+OwnPublicKey readOwnPublicKey(const KeyFiles& files);
+// Writes the bytes to target atomically, with the source's time of last change. Throws
+// UserError(texts::exportFileExists) when target exists and replaceExisting is false; write
+// errors throw std::system_error, an existing file then left as it was.
+void writeExportedPublicKey(const OwnPublicKey& own, const std::filesystem::path& target,
+                            bool replaceExisting);
+// Both: Key.pkey copied byte for byte to withPublicKeyExtension(destination); returns the path
+// written.
 std::filesystem::path exportPublicKey(const KeyFiles& files,
                                       const std::filesystem::path& destination,
                                       bool replaceExisting);

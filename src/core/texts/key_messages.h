@@ -39,6 +39,9 @@ inline constexpr BilingualText keyPairNotWritten{
     "The new key pair could not be written; your former key pair is kept",
     "La nouvelle paire de clefs n'a pas pu être écrite ; votre ancienne paire de clefs est "
     "conservée"};
+// Writing the first pair failed; nothing is left of it.
+inline constexpr BilingualText keyPairNotCreated{"The key pair could not be written",
+                                                 "La paire de clefs n'a pas pu être écrite"};
 inline constexpr BilingualText privateKeyMissing{
     "Your private key is abstent or corrupted\nYou must create a new key pair",
     "Votre clef privée est abstente ou corrompue\nVous devez créer un nouvelle paire de clefs"};
@@ -67,6 +70,21 @@ inline constexpr BilingualText publicKeyFileIncomplete{
 inline constexpr BilingualText publicKeyInvalid{
     "The key in this file is not a valid public key",
     "La clef de ce fichier n'est pas une clef publique valide"};
+// The limits of a new key pair's owner, applied to imported files.
+inline constexpr BilingualText publicKeyNameTooLong{
+    "The name in this public key file has more than 100 characters",
+    "Le nom de ce fichier de clef publique a plus de 100 caractères"};
+inline constexpr BilingualText publicKeyEmailTooLong{
+    "The e-mail adress in this public key file has more than 100 characters",
+    "L'adresse e-mail de ce fichier de clef publique a plus de 100 caractères"};
+inline constexpr BilingualText publicKeyOwnerHasControlCharacter{
+    "The name or e-mail adress in this public key file holds a line break or a control "
+    "character",
+    "Le nom ou l'adresse e-mail de ce fichier de clef publique contient un saut de ligne ou un "
+    "caractère de contrôle"};
+// The file named for import is not there.
+inline constexpr BilingualText publicKeyFileMissing{"This file does not exist",
+                                                    "Ce fichier n'existe pas"};
 
 // The public key store (Keys.dat).
 inline constexpr BilingualText keyAlreadyEntered{"This public key is already entered",
@@ -77,6 +95,14 @@ inline constexpr BilingualText keyArchived{"The new public key is archived",
 inline constexpr BilingualText keyStoreCorrupt{
     "The public key store is damaged and is left unchanged",
     "Le fichier des clefs publiques est endommagé et reste inchangé"};
+// The store is a folder, a named pipe or a device: it is refused without reading it.
+inline constexpr BilingualText keyStoreNotAFile{
+    "The public key store is not a regular file and is left unchanged",
+    "Le fichier des clefs publiques n'est pas un fichier ordinaire et reste inchangé"};
+// The store with the new entry would be larger than its reader accepts.
+inline constexpr BilingualText keyStoreFull{
+    "The public key store cannot grow beyond 16 MiB: the key is not added",
+    "Le fichier des clefs publiques ne peut pas dépasser 16 Mio : la clef n'est pas ajoutée"};
 // The entry to delete is no longer stored.
 inline constexpr BilingualText keyNotInStore{
     "This public key is no longer in the store",

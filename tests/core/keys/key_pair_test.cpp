@@ -211,25 +211,65 @@ TEST(KeyPair, AFailedWriteLeavesTheOldPairWhole) {
     const KeyFiles files(folder.path());
     createKeyPair(files, "Old", "o@e", "123456");
     const std::string oldSecret = readBytes(files.secretKey);
-    // Key.skey can be replaced, Key.pkey cannot: a folder of that name stands in its way.
-    std::filesystem::remove(files.publicKey);
-    std::filesystem::create_directory(files.publicKey);
-    writeBytes(files.publicKey / "inside", "x");
+    const std::string oldPublic = readBytes(files.publicKey);
+    // A named pipe in "Personal Keys" cannot be carried into the new folder.
+    ASSERT_EQ(::mkfifo((files.personalKeys / "pipe").c_str(), 0600), 0);
 
     try {
-        createKeyPair(files, "New", "n@e", "123456");
+        createKeyPair(newKeyPair("New", "n@e", "123456"), files, ExistingKeyPair::KeepAsBackup);
         FAIL() << "the write must fail";
     } catch (const UserError& error) {
         EXPECT_EQ(error.text(), texts::keyPairNotWritten);
-        EXPECT_NE(error.detail().find("Key.pkey"), std::string::npos) << error.detail();
+        EXPECT_NE(error.detail().find("pipe"), std::string::npos) << error.detail();
     }
     EXPECT_EQ(readBytes(files.secretKey), oldSecret);
-    EXPECT_EQ(namesIn(files.personalKeys), (std::set<std::string>{"Key.pkey", "Key.skey"}));
+    EXPECT_EQ(readBytes(files.publicKey), oldPublic);
+    EXPECT_EQ(namesIn(files.personalKeys), (std::set<std::string>{"Key.pkey", "Key.skey", "pipe"}));
+    EXPECT_EQ(namesIn(folder.path()), (std::set<std::string>{"Personal Keys"}));
 
-    // Without an old pair, nothing is left behind.
-    std::filesystem::remove(files.secretKey);
-    EXPECT_THROW(createKeyPair(files, "New", "n@e", "123456"), UserError);
-    EXPECT_EQ(namesIn(files.personalKeys), (std::set<std::string>{"Key.pkey"}));
+    // Without an old pair, nothing is left behind, and no former pair is said to be kept.
+    std::filesystem::remove_all(files.personalKeys);
+    writeBytes(files.personalKeys, "a file in the folder's place");
+    EXPECT_EQ(userErrorOf([&] { createKeyPair(files, "New", "n@e", "123456"); }),
+              texts::keyPairNotCreated);
+    EXPECT_EQ(namesIn(folder.path()), (std::set<std::string>{"Personal Keys"}));
+}
+
+TEST(KeyPair, TheNewFolderCarriesTheOtherFilesAndKeepsItsMode) {
+    ScratchDirectory folder;
+    const KeyFiles files(folder.path());
+    createKeyPair(files, "Old", "o@e", "123456");
+    writeBytes(files.personalKeys / "notes.txt", "mine");
+    std::filesystem::create_symlink("Key.pkey", files.personalKeys / "current.pkey");
+    ::chmod(files.personalKeys.c_str(), 0750);
+    ::chmod(files.publicKey.c_str(), 0640);
+    // A temporary of a writer killed before the folder was swapped in is not carried over.
+    writeBytes(files.personalKeys / ".~Key.skey.previous.123", "stale");
+
+    createKeyPair(newKeyPair("New", "n@e", "123456"), files, ExistingKeyPair::KeepAsBackup);
+    EXPECT_EQ(namesIn(files.personalKeys),
+              (std::set<std::string>{"Key.pkey", "Key.skey", "Key.pkey.bak", "Key.skey.bak",
+                                     "notes.txt", "current.pkey"}));
+    EXPECT_EQ(readBytes(files.personalKeys / "notes.txt"), "mine");
+    EXPECT_EQ(std::filesystem::read_symlink(files.personalKeys / "current.pkey"), "Key.pkey");
+    EXPECT_EQ(modeOf(files.personalKeys), 0750u);
+    EXPECT_EQ(modeOf(files.publicKey), 0640u);
+    EXPECT_EQ(modeOf(files.secretKey), 0600u);
+    EXPECT_EQ(namesIn(folder.path()), (std::set<std::string>{"Personal Keys"}));
+}
+
+TEST(KeyPair, ALinkedPersonalFolderStaysALink) {
+    ScratchDirectory folder;
+    const KeyFiles files(folder.path() / "data");
+    std::filesystem::create_directories(folder.path() / "vault/keys");
+    std::filesystem::create_directories(files.folder);
+    std::filesystem::create_directory_symlink(folder.path() / "vault/keys", files.personalKeys);
+    createKeyPair(files, "Old", "o@e", "123456");
+    createKeyPair(newKeyPair("New", "n@e", "123456"), files, ExistingKeyPair::KeepAsBackup);
+    EXPECT_TRUE(std::filesystem::is_symlink(files.personalKeys));
+    EXPECT_EQ(namesIn(folder.path() / "vault/keys"),
+              (std::set<std::string>{"Key.pkey", "Key.skey", "Key.pkey.bak", "Key.skey.bak"}));
+    EXPECT_EQ(namesIn(folder.path() / "vault"), (std::set<std::string>{"keys"}));
 }
 
 TEST(KeyPair, CreationStampFollowsTheLocaleInWindows1252) {

@@ -1,5 +1,11 @@
 #include "keys/key_store.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <system_error>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "jpeg_fixtures.h"
@@ -148,6 +154,91 @@ TEST_F(KeyStoreTest, ChangesReadTheStoreAgainSoNoOtherChangeIsLost) {
     importPublicKey(person(3).file, store);
     EXPECT_EQ(loadKeyStore(store),
               (std::vector<PublicKeyEntry>{person(1).entry, person(2).entry, person(3).entry}));
+}
+
+TEST_F(KeyStoreTest, ImportHoldsOwnersToTheLimitsOfCreation) {
+    importPublicKey(person(0).file, store);
+    const std::string key = person(1).entry.key;
+    struct Case {
+        std::string name;
+        std::string email;
+        BilingualText refusal;  // empty: accepted
+    };
+    const Case cases[] = {
+        {std::string(100, 'N'), std::string(100, 'e'), {}},
+        {std::string(101, 'N'), "n@e", texts::publicKeyNameTooLong},
+        {"Ned", std::string(101, 'e'), texts::publicKeyEmailTooLong},
+        // A name that compresses to nothing: 9 MB in a file of a few kB.
+        {std::string(9'000'000, 'N'), "n@e", texts::publicKeyNameTooLong},
+        {"Mallory\x1B]0;owned\x07", "m@e", texts::publicKeyOwnerHasControlCharacter},
+        {"Mallory\b\b\b\b\b\b\bBob", "m@e", texts::publicKeyOwnerHasControlCharacter},
+        {"Eve", "e@e\tforged column", texts::publicKeyOwnerHasControlCharacter},
+        {"Eve\x9D", "e@e", texts::publicKeyOwnerHasControlCharacter},
+    };
+    const std::filesystem::path file = folder / "crafted.pkey";
+    for (const Case& c : cases) {
+        saveKeyFile(file, publicKeyText({c.name, c.email, key}));
+        if (c.refusal == BilingualText{}) {
+            EXPECT_EQ(importPublicKey(file, store).name, c.name);
+        } else {
+            EXPECT_EQ(userErrorOf([&] { importPublicKey(file, store); }), c.refusal)
+                << c.name.substr(0, 20);
+        }
+    }
+    EXPECT_EQ(loadKeyStore(store).size(), 2u);
+}
+
+TEST_F(KeyStoreTest, TheStoreIsNeverWrittenLargerThanItsReaderReads) {
+    // A store written before the limits, with a name that leaves room for 80 characters.
+    const std::string& key = person(0).entry.key;
+    const std::string longName(kLongestKeyFilePlainText - 80 - (9 + key.size()), 'N');
+    saveKeyFile(store, storeText({{longName, "x@e", key}}));
+    ASSERT_EQ(loadKeyFile(store)->size(), kLongestKeyFilePlainText - 80);
+    const std::string before = readBytes(store);
+
+    // An entry of more would cross the bound: refused, the store kept as it was.
+    const std::filesystem::path file = folder / "next.pkey";
+    saveKeyFile(file, publicKeyText({"Big", std::string(100, 'e'), person(1).entry.key}));
+    EXPECT_EQ(userErrorOf([&] { importPublicKey(file, store); }), texts::keyStoreFull);
+    EXPECT_EQ(readBytes(store), before);
+
+    // An entry that fits is stored, and the store still reads back.
+    saveKeyFile(file, publicKeyText({"B", "b", person(1).entry.key}));
+    importPublicKey(file, store);
+    EXPECT_EQ(loadKeyStore(store).size(), 2u);
+}
+
+TEST_F(KeyStoreTest, AStoreThatIsNotAFileIsRefusedAtOnce) {
+    ASSERT_EQ(::mkfifo(store.c_str(), 0600), 0);  // no writer: opening it could wait for ever
+    EXPECT_EQ(userErrorOf([&] { loadKeyStore(store); }), texts::keyStoreNotAFile);
+    EXPECT_EQ(userErrorOf([&] { importPublicKey(person(0).file, store); }),
+              texts::keyStoreNotAFile);
+    std::filesystem::remove(store);
+    std::filesystem::create_directory(store);
+    EXPECT_EQ(userErrorOf([&] { loadKeyStore(store); }), texts::keyStoreNotAFile);
+}
+
+TEST_F(KeyStoreTest, AStoreThatCannotBeReadSaysWhy) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    importPublicKey(person(0).file, store);
+    ::chmod(store.c_str(), 0);
+    try {
+        loadKeyStore(store);
+        FAIL() << "an unreadable store must fail";
+    } catch (const std::system_error& error) {
+        EXPECT_EQ(error.code(), std::errc::permission_denied);
+        EXPECT_NE(std::string(error.what()).find("Keys.dat"), std::string::npos);
+    }
+}
+
+TEST_F(KeyStoreTest, KeysAreImportedFromPipesAndAMissingFileIsNamedSo) {
+    const std::filesystem::path pipe = folder / "key.pkey";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::thread writer([&] { writeBytes(pipe, readBytes(person(2).file)); });
+    EXPECT_EQ(importPublicKey(pipe, store), person(2).entry);
+    writer.join();
+    EXPECT_EQ(userErrorOf([&] { importPublicKey(folder / "missing.pkey", store); }),
+              texts::publicKeyFileMissing);
 }
 
 }  // namespace

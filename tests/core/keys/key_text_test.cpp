@@ -1,5 +1,10 @@
 #include "keys/key_text.h"
 
+#include <sys/stat.h>
+
+#include <stdexcept>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "archive/stream_archive.h"
@@ -99,6 +104,31 @@ TEST(KeyText, KeyFilesAreReadWithinTheirSizeLimit) {
     } catch (const std::system_error& error) {
         EXPECT_EQ(error.code(), std::errc::no_such_file_or_directory);
     }
+}
+
+TEST(KeyText, NoKeyFileIsWrittenThatItsReaderRefuses) {
+    ScratchDirectory folder;
+    const std::string longest(kLongestKeyFilePlainText, 'x');
+    saveKeyFile(folder / "Keys.dat", longest);
+    EXPECT_EQ(loadKeyFile(folder / "Keys.dat"), longest);
+    EXPECT_THROW(saveKeyFile(folder / "Keys.dat", longest + "x"), std::length_error);
+    EXPECT_EQ(loadKeyFile(folder / "Keys.dat"), longest);
+}
+
+TEST(KeyText, PipesAreReadOnlyWhereAskedFor) {
+    ScratchDirectory folder;
+    const std::filesystem::path pipe = folder / "key.pkey";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // No writer: a regular file is expected, and the pipe is refused without waiting on it.
+    try {
+        readKeyFileText(pipe);
+        FAIL() << "a pipe must be refused";
+    } catch (const std::system_error& error) {
+        EXPECT_EQ(error.code(), std::errc::invalid_argument);
+    }
+    std::thread writer([&] { writeBytes(pipe, encodeKeyText(kOwnerText)); });
+    EXPECT_EQ(readKeyFileText(pipe, KeyFileSource::AnyStream), encodeKeyText(kOwnerText));
+    writer.join();
 }
 
 TEST(KeyText, LinesBreakAsAListOfLinesReadsThem) {

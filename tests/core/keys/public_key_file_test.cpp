@@ -1,5 +1,10 @@
 #include "keys/public_key_file.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <system_error>
+
 #include <gtest/gtest.h>
 
 #include "jpeg_fixtures.h"
@@ -64,7 +69,7 @@ TEST_F(PublicKeyFileTest, ReadingRefusesEachKindOfBadFileWithItsOwnError) {
         EXPECT_EQ(userErrorOf([&] { readPublicKeyFile(file); }), c.expected) << c.name;
     }
     EXPECT_EQ(userErrorOf([&] { readPublicKeyFile(folder / "missing.pkey"); }),
-              texts::publicKeyFileUnreadable);
+              texts::publicKeyFileMissing);
 
     saveKeyFile(file, "Bob\r\nbob@example.org\r\n" + key);
     EXPECT_EQ(readPublicKeyFile(file), (PublicKeyEntry{"Bob", "bob@example.org", key}));
@@ -132,6 +137,14 @@ TEST_F(PublicKeyFileTest, ExportNeedsTheWholePair) {
     EXPECT_EQ(userErrorOf([&] { exportPublicKey(files, target, true); }),
               texts::exportSourceMissing);
     EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+TEST_F(PublicKeyFileTest, AnUnreadablePairIsNotAMissingOne) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    createKeyPair(files, "Ann", "a@b", "123456");
+    ::chmod(files.personalKeys.c_str(), 0);
+    EXPECT_THROW(readOwnPublicKey(files), std::system_error);
+    ::chmod(files.personalKeys.c_str(), 0700);
 }
 
 }  // namespace
