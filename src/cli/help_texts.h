@@ -20,7 +20,8 @@ inline constexpr BilingualText programFooter{
     "\n"
     "Exit status: 0 done, 2 usage error, 3 no message, 4 bad password, 5 input/output error,\n"
     "6 not a JPEG picture, 7 input refused (a character Windows-1252 cannot hold, a message\n"
-    "too long, a password too short or weak, a file that would be replaced).",
+    "too long, a password too short or weak, a file that would be replaced, a damaged or\n"
+    "invalid key file).",
     "quillmark-cli help COMMANDE (ou COMMANDE --help) donne les options d'une commande.\n"
     "Les messages sont en français avec --lang fr, ou quand LC_ALL, LC_MESSAGES ou LANG\n"
     "commence par « fr ». Les clefs sont dans $QUILLMARK_DATA_DIR, sinon\n"
@@ -29,7 +30,8 @@ inline constexpr BilingualText programFooter{
     "Code de sortie : 0 fait, 2 erreur d'utilisation, 3 aucun message, 4 mauvais mot de\n"
     "passe, 5 erreur d'entrée/sortie, 6 pas une image JPEG, 7 entrée refusée (un caractère\n"
     "que Windows-1252 ne peut pas contenir, un message trop long, un mot de passe trop\n"
-    "court ou faible, un fichier qui serait remplacé)."};
+    "court ou faible, un fichier qui serait remplacé, un fichier de clef endommagé ou\n"
+    "invalide)."};
 inline constexpr BilingualText commandsGroup{"Commands", "Commandes"};
 inline constexpr BilingualText globalOptionsGroup{"Options of every command",
                                                   "Options de toutes les commandes"};
@@ -152,18 +154,24 @@ inline constexpr BilingualText keyCreateForceOption{
     "remplace une paire de clefs existante (l'ancienne est gardée en .bak)"};
 inline constexpr BilingualText keyExportDescription{
     "Writes your public key to FILE (\".pkey\" is appended unless the name ends in .pkey\n"
-    "in any case), to give to your correspondents.",
+    "in any case), to give to your correspondents. A FILE ending in \"/\" is a folder: the\n"
+    "key goes there under its owner's name; - writes it to standard output.",
     "Écrit votre clef publique dans FICHIER (« .pkey » est ajouté sauf si le nom finit par\n"
-    ".pkey, quelle que soit la casse), à donner à vos correspondants."};
+    ".pkey, quelle que soit la casse), à donner à vos correspondants. Un FICHIER qui finit\n"
+    "par « / » est un dossier : la clef y va sous le nom de son propriétaire ; - l'écrit\n"
+    "sur la sortie standard."};
 inline constexpr BilingualText keyExportUsage{"quillmark-cli key export FILE [--force]",
                                               "quillmark-cli key export FICHIER [--force]"};
 inline constexpr BilingualText keyExportForceOption{"replace an existing FILE",
                                                     "remplace un FICHIER existant"};
 inline constexpr BilingualText keyImportDescription{
     "Adds correspondents' public keys (.pkey files) to your store. Every file is tried;\n"
-    "the exit status is that of the first failure.",
+    "the exit status is that of the first failure. A FILE - is standard input; pipes\n"
+    "are read too. Names and e-mail addresses are held to key create's limits.",
     "Ajoute les clefs publiques de correspondants (fichiers .pkey) à votre carnet. Chaque\n"
-    "fichier est essayé ; le code de sortie est celui du premier échec."};
+    "fichier est essayé ; le code de sortie est celui du premier échec. Un FICHIER - est\n"
+    "l'entrée standard ; les tubes sont lus aussi. Noms et adresses e-mail sont tenus aux\n"
+    "limites de key create."};
 inline constexpr BilingualText keyImportUsage{"quillmark-cli key import FILE...",
                                               "quillmark-cli key import FICHIER..."};
 inline constexpr BilingualText keyListDescription{
@@ -172,8 +180,11 @@ inline constexpr BilingualText keyListDescription{
 inline constexpr BilingualText keyListUsage{"quillmark-cli key list [--porcelain]",
                                             "quillmark-cli key list [--porcelain]"};
 inline constexpr BilingualText keyListPorcelainOption{
-    "one tab-separated line per key: number, name, e-mail address, key",
-    "une ligne par clef, séparée par des tabulations : numéro, nom, adresse e-mail, clef"};
+    "one tab-separated line per key: number, name, e-mail address, key (a tab, a line\n"
+    "break, a backslash or a control character in them is written escaped: \\t \\n \\\\ \\xHH)",
+    "une ligne par clef, séparée par des tabulations : numéro, nom, adresse e-mail, clef\n"
+    "(une tabulation, un saut de ligne, une barre oblique inverse ou un caractère de\n"
+    "contrôle y sont écrits échappés : \\t \\n \\\\ \\xHH)"};
 inline constexpr BilingualText keyDeleteDescription{
     "Removes a public key from your store: whole name or e-mail address (any case), or\n"
     "the number key list shows.",

@@ -436,7 +436,7 @@ TEST_F(KeyListTest, FilesThatHoldNoPublicKeyAreRefusedWithTheirError) {
     } cases[] = {
         {write("text.pkey", "not a key file"), texts::publicKeyFileUnreadable},
         {write("empty.pkey", ""), texts::publicKeyFileUnreadable},
-        {home.path(QStringLiteral("missing.pkey")), texts::publicKeyFileUnreadable},
+        {home.path(QStringLiteral("missing.pkey")), texts::publicKeyFileMissing},
         {twoLines, texts::publicKeyFileIncomplete},
         {badKey, texts::publicKeyInvalid},
     };
