@@ -44,6 +44,9 @@ inline constexpr BilingualText outputNameOnlyExtension{
 inline constexpr BilingualText passwordSourcesTogether{
     "give the password one way only: %1 and %2 cannot be used together",
     "donnez le mot de passe d'une seule façon : %1 et %2 ne vont pas ensemble"};
+inline constexpr BilingualText descriptorWriteOnly{
+    "--password-fd %1: the descriptor is open for writing only, it cannot be read",
+    "--password-fd %1 : le descripteur est ouvert en écriture seule, il ne peut pas être lu"};
 inline constexpr BilingualText badDescriptor{
     "--password-fd takes a file descriptor number, not %1",
     "--password-fd prend un numéro de descripteur de fichier, pas %1"};

@@ -24,7 +24,7 @@ PictureInput::PictureInput(const std::string& argument, Language language) : lan
         throw fileError(language, texts::cannotOpen, displayName_, errno);
     }
     if (S_ISDIR(info.st_mode))
-        throw CliError(kNotAJpeg, texts::isAFolder.in(language, {displayName_}));
+        throw CliError(kIoError, texts::isAFolder.in(language, {displayName_}));
     regular_ = S_ISREG(info.st_mode) && !standardInput_;
     if (regular_) {
         // Opening a stream would consume it or wait for a writer; a regular file is tried now.

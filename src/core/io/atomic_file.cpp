@@ -5,12 +5,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <random>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "io/termination_cleanup.h"
+#include "texts/messages.h"
+#include "texts/user_error.h"
 
 namespace quillmark {
 namespace {
@@ -76,6 +79,15 @@ AtomicFileWriter::AtomicFileWriter(std::filesystem::path target, std::optional<m
     if (file_.filename().empty()) throwError(EISDIR, "Cannot create " + target_.string());
     struct stat existing {};
     const bool replaces = ::stat(file_.c_str(), &existing) == 0;
+    if (replaces && (S_ISFIFO(existing.st_mode) || S_ISCHR(existing.st_mode))) {
+        fd_ = UniqueFd(::open(file_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+        if (!fd_) throwError(errno, "Cannot open " + target_.string());
+        direct_ = true;
+        return;
+    }
+    if (replaces && (S_ISSOCK(existing.st_mode) || S_ISBLK(existing.st_mode))) {
+        throw UserError(texts::notAFileToWrite, target_.string());
+    }
     const mode_t mode = replaces ? keptMode(existing.st_mode) : sourceMode.value_or(0666) & 0777;
 
     std::mt19937_64 random(std::random_device{}());
@@ -133,20 +145,26 @@ void AtomicFileWriter::write(std::string_view bytes) {
 void AtomicFileWriter::copyFrom(int source, std::int64_t offset) {
     struct stat info {};
     if (::fstat(source, &info) != 0) fail("Cannot read the source of", errno);
-    const std::int64_t end = info.st_size;
+    if (info.st_size > offset) copyRange(source, offset, info.st_size - offset);
+}
+
+void AtomicFileWriter::copyRange(int source, std::int64_t offset, std::int64_t count) {
+    const std::int64_t end = offset + count;
     off_t from = static_cast<off_t>(offset);
     // In the kernel while it can; where it cannot (other file systems, special files), by hand.
     while (from < end) {
         const ssize_t copied = ::copy_file_range(source, &from, fd_.get(), nullptr,
                                                  static_cast<std::size_t>(end - from), 0);
         if (copied > 0) continue;
+        if (copied == 0) break;  // the plain copy below tells an early end
         if (copied < 0 && errno == EINTR) continue;
         if (copied < 0 && !retryableWithPlainCopy(errno)) fail("Cannot write", errno);
         break;
     }
-    std::vector<std::uint8_t> buffer(from < end ? 1 << 20 : 0);
+    std::vector<std::uint8_t> buffer(from < end ? std::min<std::int64_t>(end - from, 1 << 20) : 0);
     while (from < end) {
-        const ssize_t got = ::pread(source, buffer.data(), buffer.size(), from);
+        const ssize_t got = ::pread(source, buffer.data(),
+                                    std::min<std::int64_t>(end - from, buffer.size()), from);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) fail("Cannot read the source of", errno);
         if (got == 0) fail("The source shrank while being copied to", EIO);
@@ -156,16 +174,25 @@ void AtomicFileWriter::copyFrom(int source, std::int64_t offset) {
 }
 
 void AtomicFileWriter::setPermissions(unsigned mode) {
+    if (direct_) return;  // a device's or a FIFO's own bits are not ours to change
     if (::fchmod(fd_.get(), mode & 07777) != 0) fail("Cannot set the mode of", errno);
     permissions_ = static_cast<int>(mode & 07777);
 }
 
 void AtomicFileWriter::prepare() {
     if (prepared_) return;
+    if (direct_) {
+        fd_.close(target_);
+        prepared_ = true;
+        return;
+    }
     struct stat existing {};
     const bool replacing = ::stat(file_.c_str(), &existing) == 0;
     if (replacing && permissions_ < 0) {
-        (void)::fchown(fd_.get(), existing.st_uid, existing.st_gid);  // only root may; best effort
+        // The owner and the group are kept where this process may set them: root sets both, an
+        // owner the group when he is one of its members.
+        if (::fchown(fd_.get(), existing.st_uid, existing.st_gid) != 0)
+            (void)::fchown(fd_.get(), static_cast<uid_t>(-1), existing.st_gid);
         if (::fchmod(fd_.get(), keptMode(existing.st_mode)) != 0)
             fail("Cannot set the mode of", errno);
     }
@@ -178,6 +205,10 @@ void AtomicFileWriter::prepare() {
 
 void AtomicFileWriter::commit() {
     prepare();
+    if (direct_) {
+        committed_ = true;
+        return;
+    }
     const TerminationSignalsBlocked blocked;
     if (::rename(temporary_.c_str(), file_.c_str()) != 0) fail("Cannot replace", errno);
     forgetTemporary(registration_);

@@ -48,6 +48,10 @@ UniqueFd openForReading(const std::filesystem::path& path);
 // of links) is replaced in its own folder and the link stays. A dangling link gets the file it
 // names.
 //
+// A target that is a FIFO or a character device (a terminal, /dev/null) is no file to replace:
+// it is opened and written directly, and stays what it is; a failure cannot take back what it
+// has received. A socket or a block device is refused with UserError(texts::notAFileToWrite).
+//
 // Permission bits, which the temporary file has from its creation on so that the content is
 // never more open than the file it ends in: a replaced file keeps its own, narrowed to
 // sourceMode when one is given (the bits of a file whose content is copied, so that a copy of a
@@ -64,6 +68,12 @@ public:
     void write(std::string_view bytes);
     // Appends the bytes of source from offset to its end, in the kernel when it can.
     void copyFrom(int source, std::int64_t offset);
+    // Appends count bytes of source from offset, in the kernel when it can; a source that ends
+    // before them throws std::system_error (EIO).
+    void copyRange(int source, std::int64_t offset, std::int64_t count);
+
+    // True when the target is written directly (a FIFO or a character device).
+    bool writesDirectly() const { return direct_; }
 
     // Gives the new file these permission bits now and at commit(), instead of the target's.
     void setPermissions(unsigned mode);
@@ -72,6 +82,7 @@ public:
     void prepare();
     void commit();
 
+    // The file written until commit(); empty when the target is written directly.
     const std::filesystem::path& temporaryPath() const { return temporary_; }
 
 private:
@@ -85,6 +96,7 @@ private:
     std::optional<mode_t> sourceMode_;
     UniqueFd fd_;
     int registration_ = -1;
+    bool direct_ = false;
     bool prepared_ = false;
     bool committed_ = false;
     int permissions_ = -1;  // -1: kept from the replaced file

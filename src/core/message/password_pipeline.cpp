@@ -72,6 +72,8 @@ const BilingualText& messageFor(ShowStatus status) {
     case ShowStatus::NoMessage: return texts::noMessage;
     case ShowStatus::PasswordTooShort: return texts::passwordTooShort;
     case ShowStatus::BadPassword: return texts::badPassword;
+    case ShowStatus::TooLargeToOpen: return texts::messageTooLargeToOpen;
+    case ShowStatus::Damaged: return texts::messageDamaged;
     }
     return texts::noMessage;
 }

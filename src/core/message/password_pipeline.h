@@ -83,6 +83,10 @@ enum class ShowStatus {
                        // (readCommentPayload)
     PasswordTooShort,  // "Your password must be over 6 characters"
     BadPassword,       // "Bad password": archive check failed, or length digits differ
+    TooLargeToOpen,    // the key opens the archive, but its message expands beyond
+                       // kMessageExpandedLimit
+    Damaged,           // public-key mode: the key opens the archive, but it is not what hide
+                       // writes (message_integrity.h)
 };
 
 struct ShowResult {
