@@ -8,6 +8,8 @@
 #include <span>
 #include <string_view>
 
+#include "io/file_error.h"
+
 namespace quillmark {
 
 // An open file descriptor, closed on destruction.
@@ -42,7 +44,7 @@ UniqueFd openForReading(const std::filesystem::path& path);
 // which commit() renames over the target (after flushing it to disk when a target exists). Until
 // then the target is untouched; destroying the writer without a commit removes the temporary
 // file, and so does SIGINT, SIGTERM or SIGHUP once removeTemporariesOnTermination has run.
-// Errors throw std::system_error naming the file.
+// Errors throw FileError (a std::system_error) naming the file.
 //
 // A target that is a symbolic link is written through: the file it leads to (through any chain
 // of links) is replaced in its own folder and the link stays. A dangling link gets the file it
@@ -86,7 +88,7 @@ public:
     const std::filesystem::path& temporaryPath() const { return temporary_; }
 
 private:
-    [[noreturn]] void fail(const char* what, int error) const;
+    [[noreturn]] void fail(FileAction action, int error) const;
     // The bits the written file ends with when it replaces one of mode existing.
     mode_t keptMode(mode_t existing) const;
 

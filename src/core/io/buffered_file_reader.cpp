@@ -9,13 +9,15 @@
 #include <string>
 #include <system_error>
 
+#include "io/file_error.h"
+
 namespace quillmark {
 
 BufferedFileReader::BufferedFileReader(int fd, std::filesystem::path path, std::size_t bufferSize)
     : fd_(fd), path_(std::move(path)), buffer_(bufferSize) {
     struct stat info {};
     if (::fstat(fd_, &info) != 0) {
-        throw std::system_error(errno, std::generic_category(), "Cannot read " + path_.string());
+        throw FileError(errno, FileAction::Read, path_);
     }
     const off_t here = S_ISREG(info.st_mode) ? ::lseek(fd_, 0, SEEK_CUR) : -1;
     if (here >= 0) {
@@ -30,8 +32,7 @@ bool BufferedFileReader::fill() {
         const ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
-            throw std::system_error(errno, std::generic_category(),
-                                    "Cannot read " + path_.string());
+            throw FileError(errno, FileAction::Read, path_);
         }
         end_ = static_cast<std::size_t>(got);
         return got > 0;
@@ -68,8 +69,7 @@ std::int64_t BufferedFileReader::skip(std::int64_t count) {
         // A regular file: move past what is skipped without reading it.
         const std::int64_t target = std::min(offset_ + count, std::max(size_, offset_ + buffered));
         if (::lseek(fd_, target, SEEK_SET) < 0) {
-            throw std::system_error(errno, std::generic_category(),
-                                    "Cannot read " + path_.string());
+            throw FileError(errno, FileAction::Read, path_);
         }
         begin_ = end_ = 0;
         const std::int64_t skipped = target - offset_;

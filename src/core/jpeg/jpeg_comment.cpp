@@ -38,7 +38,7 @@ bool isStandaloneMarker(std::uint8_t marker) {
 
 // A marker segment as the walk meets it; its data stays in the file.
 struct Segment {
-    std::int64_t start = 0;  // offset of the FF just before the marker (fill bytes excluded)
+    std::int64_t start = 0;      // offset of the FF just before the marker (fill bytes excluded)
     std::int64_t fillStart = 0;  // offset of the first FF, where fill bytes begin
     std::uint8_t marker = 0;
     bool standalone = false;      // no length field and no data
@@ -104,7 +104,7 @@ UniqueFd openLocked(const std::filesystem::path& path) {
         } while (locked != 0 && errno == EINTR);
         if (locked != 0) {
             if (errno == ENOLCK || errno == EOPNOTSUPP) return file;
-            throw std::system_error(errno, std::generic_category(), "Cannot lock " + path.string());
+            throw FileError(errno, FileAction::Lock, path);
         }
         struct stat held {
         }, named{};
@@ -156,12 +156,11 @@ std::uintmax_t JpegComment::writeCommentTo(const std::filesystem::path& dest) co
     return namingFile(fileName, [&] {
         // The header and the rest are read through one descriptor, so that another writer's
         // replacing the file in between cannot mix two files; writers of the same file queue.
-        const UniqueFd file = sameFile(fileName, dest) ? openLocked(fileName)
-                                                       : openForReading(fileName);
+        const UniqueFd file =
+            sameFile(fileName, dest) ? openLocked(fileName) : openForReading(fileName);
         struct stat sourceInfo {};
         if (::fstat(file.get(), &sourceInfo) != 0) {
-            throw std::system_error(errno, std::generic_category(),
-                                    "Cannot read " + fileName.string());
+            throw FileError(errno, FileAction::Read, fileName);
         }
         BufferedFileReader source(file.get(), fileName);
         AtomicFileWriter out(dest, sourceInfo.st_mode & 07777);

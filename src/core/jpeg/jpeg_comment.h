@@ -19,9 +19,9 @@ inline constexpr std::size_t kMaximumCommentSize = 65533;
 //
 // A file that does not start with FF D8, or has anything but a marker (FF fill bytes, then the
 // marker byte) where one must stand, throws UserError(texts::notAJpeg) at once; one that ends
-// before its scan header, UserError(texts::jpegTruncated). File errors come as std::system_error. Nothing is
-// written on any of these, and a replaced file keeps its old bytes until the new ones are
-// complete.
+// before its scan header, UserError(texts::jpegTruncated). File errors come as std::system_error.
+// Nothing is written on any of these, and a replaced file keeps its old bytes until the new ones
+// are complete.
 class JpegComment {
 public:
     // The JPEG file read, and rewritten by writeComment.

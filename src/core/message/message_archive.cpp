@@ -26,9 +26,9 @@ ShowResult openMessage(const CommentPayload& payload, std::string_view key) {
                 loadSingleStream(payload.archive, kMessageStreamName, key, kMessageExpandedLimit),
                 !payload.encrypted()};
     } catch (const CorruptFileError&) {
-        return {opensButTooLarge(payload, key) ? ShowStatus::TooLargeToOpen
-                                               : ShowStatus::BadPassword,
-                {}};
+        return {
+            opensButTooLarge(payload, key) ? ShowStatus::TooLargeToOpen : ShowStatus::BadPassword,
+            {}};
     }
 }
 

@@ -29,7 +29,8 @@ std::uint32_t littleEndian32(std::span<const std::uint8_t> bytes) {
 // stored, filler and count byte included.
 std::optional<MemoryStream> decipheredBody(const CommentPayload& payload, std::string_view key,
                                            bool checkFiller) {
-    const auto stored = std::span(payload.archive).subspan(std::min<std::size_t>(2, payload.archive.size()));
+    const auto stored =
+        std::span(payload.archive).subspan(std::min<std::size_t>(2, payload.archive.size()));
     MemoryStream body(stored);
     if (!payload.encrypted()) return body;
     try {

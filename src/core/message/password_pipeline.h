@@ -59,7 +59,8 @@ std::optional<BilingualText> checkHide(const HideRequest& request);
 bool messageOverLimit(std::string_view message);
 
 // The destination path for a typed name: ".jpg" is appended unless the upper-cased extension
-// is ".JPG" (photo -> photo.jpg, photo.jpeg -> photo.jpeg.jpg, Photo.JpG unchanged).
+// is ".JPG" (photo -> photo.jpg, photo.jpeg -> photo.jpeg.jpg, Photo.JpG unchanged), or the name
+// is that of an existing FIFO or character device (/dev/stdout), which is written into.
 std::filesystem::path destinationPath(std::string_view destinationName);
 
 // "07" for 7 characters: the two password-length digits appended to the stored message.

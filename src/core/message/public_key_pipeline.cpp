@@ -80,9 +80,9 @@ ShowResult openPublicKeyPayload(const CommentPayload& payload, SecretText passPh
 
     ShowResult result = openMessage(payload, session);
     // The format has no integrity check: what can be seen to be changed is refused.
-    const bool damaged = result.status == ShowStatus::Shown &&
-                         (!archiveAsHideWritesIt(payload, session) ||
-                          !messageAsHideStoresIt(result.message));
+    const bool damaged =
+        result.status == ShowStatus::Shown &&
+        (!archiveAsHideWritesIt(payload, session) || !messageAsHideStoresIt(result.message));
     wipeSecret(session);
     if (damaged) return {ShowStatus::Damaged, {}};
     if (const auto zero = result.message.find('\0'); zero != std::string::npos) {
