@@ -121,8 +121,9 @@ TEST(CliPrompt, ShowEscapesControlCharactersOnATerminalOnly) {
     makeJpeg(dir / "in.jpg", JpegKind::Baseline);
     writeBytes(dir / "message.txt", "title\x1B]0;owned\x07\x1B[2J\tend\rBob\x7F");
     const std::string picture = (dir / "in.jpg").string();
-    ASSERT_EQ(runCommand("PW=secret1 " + quoted(QUILLMARK_CLI) + " hide " + quoted(picture) +
-                         " -m " + quoted(dir / "message.txt") + " --password-env PW")
+    ASSERT_EQ(runCommand("PW=secret1 " + quoted(QUILLMARK_CLI) + " hide " +
+                         testing::quoted(dir / "in.jpg") + " -m " + quoted(dir / "message.txt") +
+                         " --password-env PW")
                   .exitCode,
               0);
     ::setenv("PW", "secret1", 1);
@@ -133,8 +134,8 @@ TEST(CliPrompt, ShowEscapesControlCharactersOnATerminalOnly) {
     EXPECT_NE(screen.find("title\\x1B]0;owned\\x07\\x1B[2J\tend\\x0DBob\\x7F"), std::string::npos)
         << screen;
     EXPECT_EQ(screen.find('\x1B'), std::string::npos) << screen;
-    EXPECT_EQ(runCommand("PW=secret1 " + quoted(QUILLMARK_CLI) + " show " + quoted(picture) +
-                         " --password-env PW | cat")
+    EXPECT_EQ(runCommand("PW=secret1 " + quoted(QUILLMARK_CLI) + " show " +
+                         testing::quoted(dir / "in.jpg") + " --password-env PW | cat")
                   .output,
               "title\x1B]0;owned\x07\x1B[2J\tend\rBob\x7F\n");
 }
