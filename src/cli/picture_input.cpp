@@ -48,6 +48,12 @@ void PictureInput::spool() {
         static_cast<unsigned char>(buffer[1]) != 0xD8) {
         throw UserError(texts::notAJpeg, displayName_);
     }
+    // A marker must follow: a stream of zeros after the start of image is refused before it is
+    // copied.
+    got += readSome(source.get(), buffer + 2, 1, displayName_, language_);
+    if (got == 3 && static_cast<unsigned char>(buffer[2]) != 0xFF) {
+        throw UserError(texts::notAJpeg, displayName_);
+    }
     do {
         if (const int error = writeAll(copy.get(), std::string_view(buffer, got))) {
             throw fileError(language_, texts::cannotWrite, temporaryFolder(), error);

@@ -118,6 +118,10 @@ TEST_F(CliFilesTest, StandardStreamsAndFifos) {
     EXPECT_EQ(run("cat out.jpg > fifo & " + kCli + " show fifo --password-env PW").output,
               "hello\n");
     EXPECT_EQ(hide("fifo").exitCode, 2);  // a FIFO cannot be rewritten in place
+
+    // Endless zeros after the start of image: refused on their first byte, not spooled.
+    EXPECT_EQ(run("(printf '\\377\\330'; cat /dev/zero) | timeout 60 " + kCli + " info -"),
+              (Outcome{6, "quillmark-cli: This file is not a JPEG picture: standard input\n"}));
 }
 
 // A FIFO or a device named by -o is written into under its own name; it is never replaced by a

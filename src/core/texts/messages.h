@@ -74,8 +74,7 @@ inline constexpr BilingualText jpegNoFrameHeader{
 
 // A destination that is neither a file, a FIFO nor a character device (a socket, a disk).
 inline constexpr BilingualText notAFileToWrite{
-    "This is not a file that can be written",
-    "Ce n'est pas un fichier dans lequel on peut écrire"};
+    "This is not a file that can be written", "Ce n'est pas un fichier dans lequel on peut écrire"};
 
 // Text conversion at the edges.
 inline constexpr BilingualText unrepresentableCharacter{
