@@ -58,8 +58,8 @@ HideDestination resolveDestination(const std::optional<std::string>& output,
     }
     const std::filesystem::path file = destinationPath(name.string());
     // A FIFO or a device is written into: nothing there is replaced.
-    const bool special = ::stat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode) &&
-                         !S_ISDIR(info.st_mode) && !S_ISLNK(info.st_mode);
+    const bool special =
+        ::stat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
     if (!force && !special && ::lstat(file.c_str(), &info) == 0) {
         throw CliError(kRefused, texts::outputExists.in(language, {file.string()}));
     }
