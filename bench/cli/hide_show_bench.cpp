@@ -1,12 +1,17 @@
-// Hiding into a 50 MB JPEG against cp of the same file, and show/info at two picture sizes
+// Hiding into a 50 MB JPEG against cp of the same file, the peak memory of hiding into a picture
+// with a 256 MB header against cp's, and show/info at two picture sizes
 // (reading only the headers, so their time should not grow with the picture); the same for a
 // message hidden for a public key, and the creation of a key pair.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -70,7 +75,8 @@ const fs::path& withMessage(const fs::path& picture) {
 // The data folder of the public-key benchmarks.
 const fs::path kKeys = kDir / "keys";
 
-void run(std::vector<std::string> args) {
+// Runs args and returns the child's peak resident memory in kB.
+long runMeasured(std::vector<std::string> args) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -86,10 +92,14 @@ void run(std::vector<std::string> args) {
     ::posix_spawn_file_actions_destroy(&quiet);
     if (spawned != 0) throw std::runtime_error("cannot run " + args[0]);
     int status = 0;
-    ::waitpid(child, &status, 0);
+    rusage usage{};
+    ::wait4(child, &status, 0, &usage);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error(args[0] + " failed");
+    return usage.ru_maxrss;
 }
+
+void run(std::vector<std::string> args) { runMeasured(std::move(args)); }
 
 const fs::path& pictureFor(const benchmark::State& state) {
     return state.range(0) == 0 ? smallPicture() : largePicture();
@@ -141,6 +151,47 @@ void BM_HideCli(benchmark::State& state) {
         run({QUILLMARK_CLI, "hide", picture.string(), "-o", dest.string(), "--force", "-m",
              message.string(), "--password-env", "PW"});
     }
+    setLabel(state, picture);
+}
+
+// A picture whose header holds 256 MB of APP1 segments (4 096 of the largest), then the small
+// picture's own segments and image data.
+const fs::path& headerHeavyPicture() {
+    static const fs::path path = [] {
+        const fs::path p = kDir / "header-heavy.jpg";
+        if (fs::exists(p)) return p;
+        std::ifstream in(smallPicture(), std::ios::binary);
+        const std::string small{std::istreambuf_iterator<char>(in), {}};
+        std::ofstream out(p, std::ios::binary);
+        out << "\xFF\xD8";
+        const std::string segment = "\xFF\xE1\xFF\xFF" + std::string(65533, 'e');
+        for (int i = 0; i < 4096; ++i) out << segment;
+        out << small.substr(2);
+        return p;
+    }();
+    return path;
+}
+
+// Peak resident memory of hiding into the header-heavy picture, against cp's: it stays bounded
+// by buffers whatever the header (counters in MB; the time is the whole run).
+void BM_HideHeaderHeavyCli(benchmark::State& state) {
+    const fs::path& picture = headerHeavyPicture();
+    const fs::path message = kDir / "message.txt";
+    const fs::path dest = kDir / "hidden-header-heavy.jpg";
+    shell("echo 'A message of ordinary length.' > " + message.string());
+    long hidePeak = 0, cpPeak = 0;
+    for (auto _ : state) {
+        removeBetweenIterations(state, dest);
+        hidePeak = std::max(
+            hidePeak, runMeasured({QUILLMARK_CLI, "hide", picture.string(), "-o", dest.string(),
+                                   "--force", "-m", message.string(), "--password-env", "PW"}));
+        state.PauseTiming();
+        fs::remove(dest);
+        cpPeak = std::max(cpPeak, runMeasured({"cp", picture.string(), dest.string()}));
+        state.ResumeTiming();
+    }
+    state.counters["hide_peak_MB"] = static_cast<double>(hidePeak) / 1024;
+    state.counters["cp_peak_MB"] = static_cast<double>(cpPeak) / 1024;
     setLabel(state, picture);
 }
 
@@ -245,6 +296,7 @@ BENCHMARK(BM_Cp)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CpAndSync)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HideCli)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HideInProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HideHeaderHeavyCli)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ShowCli)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_InfoCli)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_ShowInProcess)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();

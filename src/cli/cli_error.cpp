@@ -2,9 +2,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <new>
+#include <string>
 
 #include "exit_codes.h"
+#include "io/file_error.h"
 #include "standard_output.h"
 #include "texts/key_messages.h"
 #include "texts/messages.h"
@@ -34,7 +37,24 @@ constexpr ExitCodeOf kExitCodes[] = {
     {&texts::keyStoreCorrupt, kIoError},
     {&texts::keyStoreNotAFile, kIoError},
     {&texts::publicKeyFileMissing, kIoError},
+    {&texts::notAFileToWrite, kIoError},
 };
+
+// The CLI's wording of what a FileError was doing.
+const BilingualText& textFor(FileAction action) {
+    switch (action) {
+    case FileAction::Open:
+    case FileAction::FollowLinks: return texts::cannotOpen;
+    case FileAction::Create: return texts::cannotCreate;
+    case FileAction::Read: return texts::cannotRead;
+    case FileAction::Write:
+    case FileAction::Close: return texts::cannotWrite;
+    case FileAction::Replace: return texts::cannotReplace;
+    case FileAction::Lock: return texts::cannotLock;
+    case FileAction::SetMode: return texts::cannotSetMode;
+    }
+    return texts::cannotWrite;
+}
 
 }  // namespace
 
@@ -69,7 +89,22 @@ std::string reasonText(int error, Language language) {
     case EEXIST: return std::string(texts::reasonExists.in(language));
     case EBUSY:
     case ETXTBSY: return std::string(texts::reasonBusy.in(language));
-    default: return texts::reasonOther.in(language, {std::strerror(error)});
+    case ENOMEM: return std::string(texts::reasonOutOfMemory.in(language));
+    case EINVAL: return std::string(texts::reasonInvalidArgument.in(language));
+    case ENODEV:
+    case ENXIO: return std::string(texts::reasonNoDevice.in(language));
+    case EMFILE:
+    case ENFILE: return std::string(texts::reasonTooManyOpenFiles.in(language));
+    case EXDEV: return std::string(texts::reasonCrossDevice.in(language));
+    case ENOTEMPTY: return std::string(texts::reasonNotEmpty.in(language));
+    case EOPNOTSUPP: return std::string(texts::reasonNotSupported.in(language));
+    case EAGAIN: return std::string(texts::reasonTryAgain.in(language));
+    case ESPIPE: return std::string(texts::reasonNotSeekable.in(language));
+    default: {
+        const char* name = ::strerrorname_np(error);
+        return texts::reasonOther.in(language,
+                                     {std::strerror(error), name ? name : std::to_string(error)});
+    }
     }
 }
 
@@ -91,8 +126,21 @@ int reportCurrentError(Language language) {
     } catch (const UserError& error) {
         printError(error.in(language));
         return exitCodeFor(error.text());
+    } catch (const FileError& error) {
+        printError(
+            textFor(error.action())
+                .in(language, {error.path().string(), reasonText(error.code().value(), language)}));
+        return kIoError;
+    } catch (const std::filesystem::filesystem_error& error) {
+        printError(texts::fileSystemFailure.in(
+            language, {error.path1().string(), reasonText(error.code().value(), language)}));
+        return kIoError;
     } catch (const std::system_error& error) {
-        printError(error.what());
+        // English keeps the context the core gave; the other languages get the reason alone.
+        printError(
+            language == Language::English
+                ? std::string(error.what())
+                : texts::systemFailure.in(language, {reasonText(error.code().value(), language)}));
         return kIoError;
     } catch (const std::bad_alloc&) {
         printError(reasonText(ENOMEM, language));

@@ -44,6 +44,9 @@ inline constexpr BilingualText outputNameOnlyExtension{
 inline constexpr BilingualText passwordSourcesTogether{
     "give the password one way only: %1 and %2 cannot be used together",
     "donnez le mot de passe d'une seule façon : %1 et %2 ne vont pas ensemble"};
+inline constexpr BilingualText descriptorWriteOnly{
+    "--password-fd %1: the descriptor is open for writing only, it cannot be read",
+    "--password-fd %1 : le descripteur est ouvert en écriture seule, il ne peut pas être lu"};
 inline constexpr BilingualText badDescriptor{
     "--password-fd takes a file descriptor number, not %1",
     "--password-fd prend un numéro de descripteur de fichier, pas %1"};
@@ -75,6 +78,28 @@ inline constexpr BilingualText standardOutputName{"standard output", "la sortie 
 inline constexpr BilingualText cannotOpen{"cannot open %1: %2", "impossible d'ouvrir %1 : %2"};
 inline constexpr BilingualText cannotRead{"cannot read %1: %2", "impossible de lire %1 : %2"};
 inline constexpr BilingualText cannotWrite{"cannot write %1: %2", "impossible d'écrire %1 : %2"};
+inline constexpr BilingualText cannotCreate{"cannot create %1: %2", "impossible de créer %1 : %2"};
+inline constexpr BilingualText cannotReplace{"cannot replace %1: %2",
+                                             "impossible de remplacer %1 : %2"};
+inline constexpr BilingualText cannotLock{"cannot lock %1: %2",
+                                          "impossible de verrouiller %1 : %2"};
+inline constexpr BilingualText cannotSetMode{"cannot set the permissions of %1: %2",
+                                             "impossible de régler les permissions de %1 : %2"};
+// A file system operation that failed on a file (%1), and why (%2).
+inline constexpr BilingualText fileSystemFailure{"file system error on %1: %2",
+                                                 "erreur du système de fichiers sur %1 : %2"};
+// A system call that failed, and why (%1).
+inline constexpr BilingualText systemFailure{"system error: %1", "erreur du système : %1"};
+inline constexpr BilingualText pictureNotWritable{
+    "%1 is not writable for you: rewriting it would replace a picture you may not change (use "
+    "--force to replace it all the same)",
+    "%1 ne vous est pas accessible en écriture : la réécrire remplacerait une image que vous ne "
+    "pouvez pas modifier (--force la remplace malgré tout)"};
+inline constexpr BilingualText pictureOfAnotherUser{
+    "%1 belongs to another user: rewriting it would make it yours (use --force to replace it all "
+    "the same)",
+    "%1 appartient à un autre utilisateur : la réécrire en ferait la vôtre (--force la remplace "
+    "malgré tout)"};
 inline constexpr BilingualText isAFolder{"%1 is a folder, not a picture",
                                          "%1 est un dossier, pas une image"};
 inline constexpr BilingualText notAPictureFile{
@@ -211,7 +236,25 @@ inline constexpr BilingualText reasonBadDescriptor{
     "no such open file descriptor", "aucun descripteur de fichier ouvert de ce numéro"};
 inline constexpr BilingualText reasonExists{"the file exists", "le fichier existe"};
 inline constexpr BilingualText reasonBusy{"the file is busy", "le fichier est occupé"};
-inline constexpr BilingualText reasonOther{"%1", "%1"};
+inline constexpr BilingualText reasonOutOfMemory{"out of memory", "mémoire insuffisante"};
+inline constexpr BilingualText reasonInvalidArgument{"not possible on this file",
+                                                     "impossible sur ce fichier"};
+inline constexpr BilingualText reasonNoDevice{"no such device", "périphérique introuvable"};
+inline constexpr BilingualText reasonTooManyOpenFiles{"too many open files",
+                                                      "trop de fichiers ouverts"};
+inline constexpr BilingualText reasonCrossDevice{"the files are on different file systems",
+                                                 "les fichiers sont sur des systèmes de fichiers "
+                                                 "différents"};
+inline constexpr BilingualText reasonNotEmpty{"the folder is not empty",
+                                              "le dossier n'est pas vide"};
+inline constexpr BilingualText reasonNotSupported{"not supported here", "non pris en charge ici"};
+inline constexpr BilingualText reasonTryAgain{"temporarily unavailable, try again",
+                                              "momentanément indisponible, réessayez"};
+inline constexpr BilingualText reasonNotSeekable{"the file cannot be read at a position (a pipe)",
+                                                 "le fichier ne peut pas être lu à une position "
+                                                 "(un tube)"};
+// %1: the system's own text, %2 the error's symbolic name.
+inline constexpr BilingualText reasonOther{"%1", "erreur système %2"};
 
 }  // namespace quillmark::texts
 

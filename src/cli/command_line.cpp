@@ -108,7 +108,7 @@ int runCommandLine(std::span<char* const> args, Session& session) {
     CLI::App root(std::string(texts::programDescription.in(language)), "quillmark-cli");
     auto formatter = std::make_shared<HelpFormatter>(language);
     root.formatter(formatter);
-    formatter->setUsage(&root, "quillmark-cli [--lang en|fr] [--quiet] COMMAND [options]");
+    formatter->setUsage(&root, std::string(texts::programUsage.in(session.language)));
     root.footer(std::string(texts::programFooter.in(language)));
     root.set_help_flag("-h,--help", std::string(texts::helpOption.in(language)));
     root.allow_extras();

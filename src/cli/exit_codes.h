@@ -11,6 +11,7 @@ enum ExitCode : int {
     kIoError = 5,      // a file cannot be read or written
     kNotAJpeg = 6,     // not a JPEG picture, or one that cannot carry a comment
     kRefused = 7,      // input refused: message too long or not storable, password too short...
+    kCancelled = 8,    // the password prompt was closed without an answer (Ctrl-D)
 };
 
 }  // namespace quillmark::cli

@@ -20,8 +20,9 @@ inline constexpr BilingualText programFooter{
     "\n"
     "Exit status: 0 done, 2 usage error, 3 no message, 4 bad password, 5 input/output error,\n"
     "6 not a JPEG picture, 7 input refused (a character Windows-1252 cannot hold, a message\n"
-    "too long, a password too short or weak, a file that would be replaced, a damaged or\n"
-    "invalid key file).",
+    "too long, damaged or too large to open, a password too short or weak, a file that\n"
+    "would be replaced, a damaged or invalid key file), 8 cancelled (the password prompt\n"
+    "ended without an answer, Ctrl-D).",
     "quillmark-cli help COMMANDE (ou COMMANDE --help) donne les options d'une commande.\n"
     "Les messages sont en français avec --lang fr, ou quand LC_ALL, LC_MESSAGES ou LANG\n"
     "commence par « fr ». Les clefs sont dans $QUILLMARK_DATA_DIR, sinon\n"
@@ -31,7 +32,11 @@ inline constexpr BilingualText programFooter{
     "passe, 5 erreur d'entrée/sortie, 6 pas une image JPEG, 7 entrée refusée (un caractère\n"
     "que Windows-1252 ne peut pas contenir, un message trop long, un mot de passe trop\n"
     "court ou faible, un fichier qui serait remplacé, un fichier de clef endommagé ou\n"
-    "invalide)."};
+    "invalide ; un message endommagé ou trop grand pour être ouvert), 8 annulé (la demande\n"
+    "de mot de passe s'est terminée sans réponse, Ctrl-D)."};
+inline constexpr BilingualText programUsage{
+    "quillmark-cli [--lang en|fr] [--quiet] COMMAND [options]",
+    "quillmark-cli [--lang en|fr] [--quiet] COMMANDE [options]"};
 inline constexpr BilingualText commandsGroup{"Commands", "Commandes"};
 inline constexpr BilingualText globalOptionsGroup{"Options of every command",
                                                   "Options de toutes les commandes"};
@@ -108,9 +113,25 @@ inline constexpr BilingualText showDescription{
 inline constexpr BilingualText showUsage{"quillmark-cli show PICTURE [password options]",
                                          "quillmark-cli show IMAGE [options du mot de passe]"};
 inline constexpr BilingualText showFooter{
-    "A message hidden for a public key asks for the password of your key pair.",
+    "A message hidden for a public key asks for the password of your key pair.\n"
+    "Control characters of the message are shown escaped (\\x1B) on a terminal, and\n"
+    "written as they are into a pipe or a file.\n"
+    "\n"
+    "A message hidden for a public key carries no integrity check: the format cannot tell\n"
+    "who wrote it, nor every change made to it on the way. What is detectably wrong (bytes\n"
+    "that hide never writes, a message that does not fill its stated length) is refused as\n"
+    "damaged; a changed message may still show as garbled text. A message hidden under a\n"
+    "password is checked by the password's length digits as well.",
     "Un message caché pour une clef publique demande le mot de passe de votre paire de\n"
-    "clefs."};
+    "clefs. Les caractères de contrôle du message sont montrés échappés (\\x1B) sur un\n"
+    "terminal, et écrits tels quels dans un tube ou un fichier.\n"
+    "\n"
+    "Un message caché pour une clef publique ne porte aucun contrôle d'intégrité : le\n"
+    "format ne peut dire ni qui l'a écrit, ni toute modification faite en chemin. Ce qui\n"
+    "est visiblement faux (des octets que hide n'écrit jamais, un message qui ne remplit\n"
+    "pas sa longueur annoncée) est refusé comme endommagé ; un message modifié peut\n"
+    "encore s'afficher brouillé. Un message caché avec un mot de passe est aussi vérifié\n"
+    "par les chiffres de longueur du mot de passe."};
 inline constexpr BilingualText infoDescription{
     "Tells, for each picture, whether it carries a message and in which mode, without a\n"
     "password. Reads only the pictures' headers; \"-\" is standard input.",

@@ -18,9 +18,11 @@ struct HideDestination {
 };
 
 // The destination for -o output (nullopt: no -o). "-" is standard output; an existing folder
-// (or a name ending in "/") receives the picture's own name. Throws a usage error for an empty
-// name, a picture read from a stream without -o, a stream rewritten in place, and a name that is
-// only an extension; CliError (exit 7) for an existing file without force.
+// (or a name ending in "/") receives the picture's own name; an existing FIFO or device is written
+// into under its own name. Throws a usage error for an empty name, a picture read from a stream
+// without -o, a stream rewritten in place, and a name that is only an extension; CliError (exit
+// 7) without force for an existing file, and in place for a picture the caller may not write or
+// that belongs to another user (the rewritten picture would be the caller's).
 HideDestination resolveDestination(const std::optional<std::string>& output,
                                    const PictureInput& picture, bool force, Language language);
 

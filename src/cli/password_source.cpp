@@ -104,13 +104,18 @@ std::string PasswordSource::read(Language language, const BilingualText& prompt,
     }
     if (descriptorOption_->count() > 0) {
         const std::string name = "--password-fd " + descriptor_;
-        return firstLineOf(descriptorNumber(descriptor_, language), name, language);
+        const int fd = descriptorNumber(descriptor_, language);
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags >= 0 && (flags & O_ACCMODE) == O_WRONLY) {
+            throw usageError(language, texts::descriptorWriteOnly, {descriptor_});
+        }
+        return firstLineOf(fd, name, language);
     }
     const UniqueFd tty(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
     if (!tty) throw usageError(language, texts::noTerminal);
     const auto ask = [&](const BilingualText& text) {
         std::optional<std::string> answer = readWithoutEcho(tty.get(), text.in(language));
-        if (!answer) throw usageError(language, texts::passwordEmpty);
+        if (!answer) throw CliError(kCancelled, std::string(texts::passwordEmpty.in(language)));
         return std::move(*answer);
     };
     std::string password = ask(prompt);

@@ -24,7 +24,7 @@ PictureInput::PictureInput(const std::string& argument, Language language) : lan
         throw fileError(language, texts::cannotOpen, displayName_, errno);
     }
     if (S_ISDIR(info.st_mode))
-        throw CliError(kNotAJpeg, texts::isAFolder.in(language, {displayName_}));
+        throw CliError(kIoError, texts::isAFolder.in(language, {displayName_}));
     regular_ = S_ISREG(info.st_mode) && !standardInput_;
     if (regular_) {
         // Opening a stream would consume it or wait for a writer; a regular file is tried now.
@@ -46,6 +46,12 @@ void PictureInput::spool() {
     if (got == 1) got += readSome(source.get(), buffer + 1, 1, displayName_, language_);
     if (got < 2 || static_cast<unsigned char>(buffer[0]) != 0xFF ||
         static_cast<unsigned char>(buffer[1]) != 0xD8) {
+        throw UserError(texts::notAJpeg, displayName_);
+    }
+    // A marker must follow: a stream of zeros after the start of image is refused before it is
+    // copied.
+    got += readSome(source.get(), buffer + 2, 1, displayName_, language_);
+    if (got == 3 && static_cast<unsigned char>(buffer[2]) != 0xFF) {
         throw UserError(texts::notAJpeg, displayName_);
     }
     do {

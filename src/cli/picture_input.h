@@ -24,8 +24,8 @@ public:
     bool isStandardInput() const { return standardInput_; }
 
     // Reads a stream into an unnamed temporary file, so the core can walk it and copy it like a
-    // regular file (it seeks). Refuses what does not start as a JPEG picture before copying
-    // anything more. Does nothing for a regular file.
+    // regular file (it seeks). Refuses what does not start as a JPEG picture (FF D8, then a
+    // marker's FF) before copying anything more. Does nothing for a regular file.
     void spool();
 
     // The picture's comment (empty when none), with every failure worded in the user's language:

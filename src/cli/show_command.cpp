@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <memory>
 
 #include "cli_error.h"
@@ -11,6 +13,7 @@
 #include "password_source.h"
 #include "picture_input.h"
 #include "standard_output.h"
+#include "visible_text.h"
 
 namespace quillmark::cli {
 namespace {
@@ -51,7 +54,9 @@ int runShow(const ShowOptions& options, const Session& session) {
     }
     // Whoever wrote an unenciphered message could have written anything: said even with --quiet.
     if (result.notEnciphered) printError(texts::notEnciphered.in(language));
-    printOrFail(utf8FromStored(result.message) + "\n", language);
+    // A terminal would act on the message's control characters: it gets them made visible.
+    const std::string text = utf8FromStored(result.message);
+    printOrFail((::isatty(STDOUT_FILENO) ? visibleText(text) : text) + "\n", language);
     return kSuccess;
 }
 

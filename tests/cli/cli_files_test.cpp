@@ -118,6 +118,89 @@ TEST_F(CliFilesTest, StandardStreamsAndFifos) {
     EXPECT_EQ(run("cat out.jpg > fifo & " + kCli + " show fifo --password-env PW").output,
               "hello\n");
     EXPECT_EQ(hide("fifo").exitCode, 2);  // a FIFO cannot be rewritten in place
+
+    // Endless zeros after the start of image: refused on their first byte, not spooled.
+    EXPECT_EQ(run("(printf '\\377\\330'; cat /dev/zero) | timeout 60 " + kCli + " info -"),
+              (Outcome{6, "quillmark-cli: This file is not a JPEG picture: standard input\n"}));
+}
+
+// A FIFO or a device named by -o is written into under its own name; it is never replaced by a
+// regular file, nor given ".jpg".
+TEST_F(CliFilesTest, FifosAndDevicesAreWrittenInto) {
+    ASSERT_EQ(run("mkfifo out.jpg").exitCode, 0);
+    for (const char* force : {"", " --force"}) {
+        const Outcome outcome =
+            run("cat out.jpg > received.jpg & " + kCli + " hide picture.jpg -o out.jpg" + force +
+                " -m message.txt --password-env PW; status=$?; wait; exit $status");
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+        EXPECT_TRUE(std::filesystem::is_fifo(dir / "out.jpg"));
+        EXPECT_TRUE(readPictureComment(dir / "received.jpg").starts_with("262A"));
+        EXPECT_EQ(decodedPixels(dir / "received.jpg"), decodedPixels(picture));
+    }
+    const Outcome full = hide("picture.jpg -o /dev/full");
+    EXPECT_EQ(full, (Outcome{5,
+                             "quillmark-cli: cannot write /dev/full: no space left on the "
+                             "device\n"}));
+    EXPECT_FALSE(std::filesystem::exists("/dev/full.jpg"));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}
+
+// Rewriting in place makes a new file, the caller's: a picture the caller may not write, or one
+// of another user, is replaced only with --force, keeping its mode.
+TEST_F(CliFilesTest, InPlaceRefusesPicturesTheCallerMayNotWrite) {
+    const bool root = ::geteuid() == 0;
+    // As root, the CLI runs as the user nobody in a folder open to it.
+    const std::string as = root ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    if (root) {
+        std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+        ASSERT_EQ(::chown((dir / "message.txt").c_str(), 65534, 65534), 0);
+    }
+    const auto hideAs = [&](const std::string& arguments) {
+        return run(as + kCli + " hide " + arguments + " -m message.txt --password-env PW");
+    };
+    writeBytes(dir / "readonly.jpg", readBytes(picture));
+    if (root) ASSERT_EQ(::chown((dir / "readonly.jpg").c_str(), 65534, 65534), 0);
+    ::chmod((dir / "readonly.jpg").c_str(), 0444);
+    const Outcome refused = hideAs("readonly.jpg");
+    EXPECT_EQ(refused.exitCode, 7) << refused.output;
+    EXPECT_NE(refused.output.find("readonly.jpg is not writable for you"), std::string::npos)
+        << refused.output;
+    EXPECT_EQ(readBytes(dir / "readonly.jpg"), readBytes(picture));
+    EXPECT_EQ(hideAs("readonly.jpg --force").exitCode, 0);
+    EXPECT_TRUE(readPictureComment(dir / "readonly.jpg").starts_with("262A"));
+    EXPECT_EQ(std::filesystem::status(dir / "readonly.jpg").permissions(),
+              std::filesystem::perms(0444));
+    if (!root) return;
+
+    // Root's picture, writable by everyone: nobody would take it over.
+    writeBytes(dir / "theirs.jpg", readBytes(picture));
+    ::chmod((dir / "theirs.jpg").c_str(), 0666);
+    const Outcome theirs = hideAs("theirs.jpg");
+    EXPECT_EQ(theirs.exitCode, 7) << theirs.output;
+    EXPECT_NE(theirs.output.find("theirs.jpg belongs to another user"), std::string::npos)
+        << theirs.output;
+    EXPECT_EQ(readBytes(dir / "theirs.jpg"), readBytes(picture));
+    // Root rewriting another user's picture keeps its owner.
+    ASSERT_EQ(::chown((dir / "theirs.jpg").c_str(), 65534, 65534), 0);
+    EXPECT_EQ(hide("theirs.jpg").exitCode, 0);
+    struct stat info {};
+    ASSERT_EQ(::stat((dir / "theirs.jpg").c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65534u);
+}
+
+// Under --lang fr every part of a failure is French: the usage line, the system's reasons.
+TEST_F(CliFilesTest, FrenchAllTheWay) {
+    const Outcome help = cli("--lang fr --help");
+    EXPECT_NE(help.output.find("COMMANDE [options]"), std::string::npos) << help.output;
+    EXPECT_EQ(help.output.find("COMMAND "), std::string::npos) << help.output;
+    EXPECT_EQ(cli("--lang fr hide picture.jpg -o /dev/full -m message.txt --password-env PW"),
+              (Outcome{5,
+                       "quillmark-cli: impossible d'écrire /dev/full : plus de place sur le "
+                       "périphérique\n"}));
+    std::filesystem::create_directory(dir / "folder");
+    EXPECT_EQ(cli("--lang fr info folder"),
+              (Outcome{5, "quillmark-cli: folder est un dossier, pas une image\n"}));
 }
 
 TEST_F(CliFilesTest, StandardOutputThatCannotBeWritten) {

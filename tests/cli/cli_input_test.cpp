@@ -127,7 +127,7 @@ TEST_F(CliInputTest, PicturesCheckedFirstAlikeInEveryVerb) {
         std::string expected;
     };
     std::vector<Case> cases = {
-        {"folder", 6, "folder is a folder, not a picture"},
+        {"folder", 5, "folder is a folder, not a picture"},
         {"missing.jpg", 5, "cannot open missing.jpg: no such file or folder"},
         {"/dev/zero", 6, "This file is not a JPEG picture: /dev/zero"},
         {"text.jpg", 6, "This file is not a JPEG picture: text.jpg"},
@@ -174,6 +174,8 @@ TEST_F(CliInputTest, PasswordSourcesAndStandardInput) {
         {"hide - -m message.txt --password-env PW", "needs -o"},
         {"hide picture.jpg -o other.jpg -m message.txt --password-fd 9",
          "cannot read --password-fd 9: no such open file"},
+        {"hide picture.jpg -o other.jpg -m message.txt --password-fd 3 3>written",
+         "--password-fd 3: the descriptor is open for writing only, it cannot be read"},
     };
     for (const auto& [arguments, expected] : usage) {
         const Outcome outcome = cli(arguments);

@@ -115,6 +115,31 @@ TEST(CliPrompt, AsksTwiceWithoutEchoOnHideAndOnceOnShow) {
     EXPECT_EQ(showScreen.find("hunter22"), std::string::npos) << showScreen;
 }
 
+// On a terminal the message's control characters are shown escaped; into a pipe, as they are.
+TEST(CliPrompt, ShowEscapesControlCharactersOnATerminalOnly) {
+    ScratchDirectory dir{"cliprompt"};
+    makeJpeg(dir / "in.jpg", JpegKind::Baseline);
+    writeBytes(dir / "message.txt", "title\x1B]0;owned\x07\x1B[2J\tend\rBob\x7F");
+    const std::string picture = (dir / "in.jpg").string();
+    ASSERT_EQ(runCommand("PW=secret1 " + quoted(QUILLMARK_CLI) + " hide " +
+                         testing::quoted(dir / "in.jpg") + " -m " + quoted(dir / "message.txt") +
+                         " --password-env PW")
+                  .exitCode,
+              0);
+    ::setenv("PW", "secret1", 1);
+    const auto [screen, status] =
+        runOnTerminal({"quillmark-cli", "show", picture, "--password-env", "PW"}, {});
+    ::unsetenv("PW");
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(screen.find("title\\x1B]0;owned\\x07\\x1B[2J\tend\\x0DBob\\x7F"), std::string::npos)
+        << screen;
+    EXPECT_EQ(screen.find('\x1B'), std::string::npos) << screen;
+    EXPECT_EQ(runCommand("PW=secret1 " + quoted(QUILLMARK_CLI) + " show " +
+                         testing::quoted(dir / "in.jpg") + " --password-env PW | cat")
+                  .output,
+              "title\x1B]0;owned\x07\x1B[2J\tend\rBob\x7F\n");
+}
+
 // Every way out of the prompt leaves the terminal echoing: keys the terminal turns into signals,
 // signals from elsewhere, end of input.
 TEST(CliPrompt, TerminalRestoredOnEveryWayOut) {
@@ -133,7 +158,7 @@ TEST(CliPrompt, TerminalRestoredOnEveryWayOut) {
         {"Ctrl-\\", "\x1c", 0, 128 + SIGQUIT},
         {"SIGTERM", "", SIGTERM, 128 + SIGTERM},
         {"SIGHUP", "", SIGHUP, 128 + SIGHUP},
-        {"Ctrl-D", "\x04", 0, 2},  // an empty password, then end of input: the two differ
+        {"Ctrl-D", "\x04", 0, 8},  // the prompt cancelled
     };
     for (const Case& c : cases) {
         const TerminalRun run =

@@ -4,20 +4,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <random>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "io/file_error.h"
 #include "io/termination_cleanup.h"
+#include "texts/messages.h"
+#include "texts/user_error.h"
 
 namespace quillmark {
 namespace {
-
-[[noreturn]] void throwError(int error, const std::string& what) {
-    throw std::system_error(error, std::generic_category(), what);
-}
 
 // A name beside target that no other writer uses: ".~<name>.<random>".
 std::filesystem::path temporaryNameFor(const std::filesystem::path& target,
@@ -35,10 +35,10 @@ std::filesystem::path followLinks(const std::filesystem::path& path) {
         std::error_code error;
         if (!std::filesystem::is_symlink(current, error)) return current;
         const std::filesystem::path next = std::filesystem::read_symlink(current, error);
-        if (error) throwError(error.value(), "Cannot read the link " + current.string());
+        if (error) throw FileError(error.value(), FileAction::FollowLinks, current);
         current = next.is_absolute() ? next : current.parent_path() / next;
     }
-    throwError(ELOOP, "Cannot follow the links of " + path.string());
+    throw FileError(ELOOP, FileAction::FollowLinks, path);
 }
 
 bool retryableWithPlainCopy(int error) {
@@ -62,20 +62,29 @@ UniqueFd::~UniqueFd() {
 
 void UniqueFd::close(const std::filesystem::path& path) {
     if (fd_ < 0) return;
-    if (::close(release()) != 0) throwError(errno, "Cannot close " + path.string());
+    if (::close(release()) != 0) throw FileError(errno, FileAction::Close, path);
 }
 
 UniqueFd openForReading(const std::filesystem::path& path) {
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd) throwError(errno, "Cannot open " + path.string());
+    if (!fd) throw FileError(errno, FileAction::Open, path);
     return fd;
 }
 
 AtomicFileWriter::AtomicFileWriter(std::filesystem::path target, std::optional<mode_t> sourceMode)
     : target_(std::move(target)), file_(followLinks(target_)), sourceMode_(sourceMode) {
-    if (file_.filename().empty()) throwError(EISDIR, "Cannot create " + target_.string());
+    if (file_.filename().empty()) throw FileError(EISDIR, FileAction::Create, target_);
     struct stat existing {};
     const bool replaces = ::stat(file_.c_str(), &existing) == 0;
+    if (replaces && (S_ISFIFO(existing.st_mode) || S_ISCHR(existing.st_mode))) {
+        fd_ = UniqueFd(::open(file_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+        if (!fd_) throw FileError(errno, FileAction::Open, target_);
+        direct_ = true;
+        return;
+    }
+    if (replaces && (S_ISSOCK(existing.st_mode) || S_ISBLK(existing.st_mode))) {
+        throw UserError(texts::notAFileToWrite, target_.string());
+    }
     const mode_t mode = replaces ? keptMode(existing.st_mode) : sourceMode.value_or(0666) & 0777;
 
     std::mt19937_64 random(std::random_device{}());
@@ -96,7 +105,7 @@ AtomicFileWriter::AtomicFileWriter(std::filesystem::path target, std::optional<m
         if (error != EEXIST) break;
     }
     temporary_.clear();
-    throwError(error, "Cannot create a file beside " + file_.string());
+    throw FileError(error, FileAction::Create, file_);
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
@@ -111,8 +120,8 @@ mode_t AtomicFileWriter::keptMode(mode_t existing) const {
     return existing & (sourceMode_ ? (*sourceMode_ & 07777) : mode_t{07777});
 }
 
-void AtomicFileWriter::fail(const char* what, int error) const {
-    throwError(error, std::string(what) + " " + target_.string());
+void AtomicFileWriter::fail(FileAction action, int error) const {
+    throw FileError(error, action, target_);
 }
 
 void AtomicFileWriter::write(std::span<const std::uint8_t> bytes) {
@@ -120,7 +129,7 @@ void AtomicFileWriter::write(std::span<const std::uint8_t> bytes) {
         const ssize_t written = ::write(fd_.get(), bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR) continue;
-            fail("Cannot write", errno);
+            fail(FileAction::Write, errno);
         }
         bytes = bytes.subspan(static_cast<std::size_t>(written));
     }
@@ -132,54 +141,72 @@ void AtomicFileWriter::write(std::string_view bytes) {
 
 void AtomicFileWriter::copyFrom(int source, std::int64_t offset) {
     struct stat info {};
-    if (::fstat(source, &info) != 0) fail("Cannot read the source of", errno);
-    const std::int64_t end = info.st_size;
+    if (::fstat(source, &info) != 0) fail(FileAction::Write, errno);
+    if (info.st_size > offset) copyRange(source, offset, info.st_size - offset);
+}
+
+void AtomicFileWriter::copyRange(int source, std::int64_t offset, std::int64_t count) {
+    const std::int64_t end = offset + count;
     off_t from = static_cast<off_t>(offset);
     // In the kernel while it can; where it cannot (other file systems, special files), by hand.
     while (from < end) {
         const ssize_t copied = ::copy_file_range(source, &from, fd_.get(), nullptr,
                                                  static_cast<std::size_t>(end - from), 0);
         if (copied > 0) continue;
+        if (copied == 0) break;  // the plain copy below tells an early end
         if (copied < 0 && errno == EINTR) continue;
-        if (copied < 0 && !retryableWithPlainCopy(errno)) fail("Cannot write", errno);
+        if (copied < 0 && !retryableWithPlainCopy(errno)) fail(FileAction::Write, errno);
         break;
     }
-    std::vector<std::uint8_t> buffer(from < end ? 1 << 20 : 0);
+    std::vector<std::uint8_t> buffer(from < end ? std::min<std::int64_t>(end - from, 1 << 20) : 0);
     while (from < end) {
-        const ssize_t got = ::pread(source, buffer.data(), buffer.size(), from);
+        const ssize_t got =
+            ::pread(source, buffer.data(), std::min<std::int64_t>(end - from, buffer.size()), from);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) fail("Cannot read the source of", errno);
-        if (got == 0) fail("The source shrank while being copied to", EIO);
+        if (got < 0) fail(FileAction::Write, errno);
+        if (got == 0) fail(FileAction::Write, EIO);
         write(std::span(buffer).first(static_cast<std::size_t>(got)));
         from += got;
     }
 }
 
 void AtomicFileWriter::setPermissions(unsigned mode) {
-    if (::fchmod(fd_.get(), mode & 07777) != 0) fail("Cannot set the mode of", errno);
+    if (direct_) return;  // a device's or a FIFO's own bits are not ours to change
+    if (::fchmod(fd_.get(), mode & 07777) != 0) fail(FileAction::SetMode, errno);
     permissions_ = static_cast<int>(mode & 07777);
 }
 
 void AtomicFileWriter::prepare() {
     if (prepared_) return;
+    if (direct_) {
+        fd_.close(target_);
+        prepared_ = true;
+        return;
+    }
     struct stat existing {};
     const bool replacing = ::stat(file_.c_str(), &existing) == 0;
     if (replacing && permissions_ < 0) {
-        (void)::fchown(fd_.get(), existing.st_uid, existing.st_gid);  // only root may; best effort
-        if (::fchmod(fd_.get(), keptMode(existing.st_mode)) != 0)
-            fail("Cannot set the mode of", errno);
+        // The owner and the group are kept where this process may set them: root sets both, an
+        // owner the group when he is one of its members.
+        if (::fchown(fd_.get(), existing.st_uid, existing.st_gid) != 0)
+            (void)::fchown(fd_.get(), static_cast<uid_t>(-1), existing.st_gid);
+        if (::fchmod(fd_.get(), keptMode(existing.st_mode)) != 0) fail(FileAction::SetMode, errno);
     }
     // The old content goes with the rename: the new one must be on disk first, so that a
     // crash leaves one of the two. A new file replaces nothing and needs no such wait.
-    if (replacing && ::fsync(fd_.get()) != 0) fail("Cannot write", errno);
+    if (replacing && ::fsync(fd_.get()) != 0) fail(FileAction::Write, errno);
     fd_.close(temporary_);
     prepared_ = true;
 }
 
 void AtomicFileWriter::commit() {
     prepare();
+    if (direct_) {
+        committed_ = true;
+        return;
+    }
     const TerminationSignalsBlocked blocked;
-    if (::rename(temporary_.c_str(), file_.c_str()) != 0) fail("Cannot replace", errno);
+    if (::rename(temporary_.c_str(), file_.c_str()) != 0) fail(FileAction::Replace, errno);
     forgetTemporary(registration_);
     committed_ = true;
 }

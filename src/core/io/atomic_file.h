@@ -8,6 +8,8 @@
 #include <span>
 #include <string_view>
 
+#include "io/file_error.h"
+
 namespace quillmark {
 
 // An open file descriptor, closed on destruction.
@@ -42,11 +44,15 @@ UniqueFd openForReading(const std::filesystem::path& path);
 // which commit() renames over the target (after flushing it to disk when a target exists). Until
 // then the target is untouched; destroying the writer without a commit removes the temporary
 // file, and so does SIGINT, SIGTERM or SIGHUP once removeTemporariesOnTermination has run.
-// Errors throw std::system_error naming the file.
+// Errors throw FileError (a std::system_error) naming the file.
 //
 // A target that is a symbolic link is written through: the file it leads to (through any chain
 // of links) is replaced in its own folder and the link stays. A dangling link gets the file it
 // names.
+//
+// A target that is a FIFO or a character device (a terminal, /dev/null) is no file to replace:
+// it is opened and written directly, and stays what it is; a failure cannot take back what it
+// has received. A socket or a block device is refused with UserError(texts::notAFileToWrite).
 //
 // Permission bits, which the temporary file has from its creation on so that the content is
 // never more open than the file it ends in: a replaced file keeps its own, narrowed to
@@ -64,6 +70,12 @@ public:
     void write(std::string_view bytes);
     // Appends the bytes of source from offset to its end, in the kernel when it can.
     void copyFrom(int source, std::int64_t offset);
+    // Appends count bytes of source from offset, in the kernel when it can; a source that ends
+    // before them throws std::system_error (EIO).
+    void copyRange(int source, std::int64_t offset, std::int64_t count);
+
+    // True when the target is written directly (a FIFO or a character device).
+    bool writesDirectly() const { return direct_; }
 
     // Gives the new file these permission bits now and at commit(), instead of the target's.
     void setPermissions(unsigned mode);
@@ -72,10 +84,11 @@ public:
     void prepare();
     void commit();
 
+    // The file written until commit(); empty when the target is written directly.
     const std::filesystem::path& temporaryPath() const { return temporary_; }
 
 private:
-    [[noreturn]] void fail(const char* what, int error) const;
+    [[noreturn]] void fail(FileAction action, int error) const;
     // The bits the written file ends with when it replaces one of mode existing.
     mode_t keptMode(mode_t existing) const;
 
@@ -85,6 +98,7 @@ private:
     std::optional<mode_t> sourceMode_;
     UniqueFd fd_;
     int registration_ = -1;
+    bool direct_ = false;
     bool prepared_ = false;
     bool committed_ = false;
     int permissions_ = -1;  // -1: kept from the replaced file

@@ -4,12 +4,13 @@
 #include <filesystem>
 #include <memory>
 
+#include "io/file_error.h"
 #include "io/stream.h"
 
 namespace quillmark {
 
 // A byte file opened for reading, or created (truncated) for writing. Closed on destruction.
-// Errors throw std::system_error naming the file.
+// Errors throw FileError (a std::system_error) naming the file.
 class FileStream final : public Stream {
 public:
     enum class Mode { Read, Create };
@@ -32,7 +33,7 @@ private:
     struct Closer {
         void operator()(std::FILE* f) const { std::fclose(f); }
     };
-    [[noreturn]] void fail(const char* what) const;
+    [[noreturn]] void fail(FileAction action) const;
 
     std::filesystem::path path_;
     std::unique_ptr<std::FILE, Closer> file_;

@@ -8,6 +8,7 @@
 #include "io/hex_text.h"
 #include "io/memory_stream.h"
 #include "jpeg/jpeg_comment.h"
+#include "message/message_integrity.h"
 
 namespace quillmark {
 
@@ -25,7 +26,9 @@ ShowResult openMessage(const CommentPayload& payload, std::string_view key) {
                 loadSingleStream(payload.archive, kMessageStreamName, key, kMessageExpandedLimit),
                 !payload.encrypted()};
     } catch (const CorruptFileError&) {
-        return {ShowStatus::BadPassword, {}};
+        return {
+            opensButTooLarge(payload, key) ? ShowStatus::TooLargeToOpen : ShowStatus::BadPassword,
+            {}};
     }
 }
 
@@ -39,8 +42,7 @@ HideResult writeHiddenComment(const HideRequest& request, std::string comment) {
     JpegComment jpeg;
     jpeg.fileName = request.picture;
     jpeg.comment = result.comment;
-    jpeg.writeCommentTo(result.writtenFile);
-    result.newSize = std::filesystem::file_size(result.writtenFile);
+    result.newSize = jpeg.writeCommentTo(result.writtenFile);
     return result;
 }
 

@@ -19,7 +19,8 @@ std::string sealMessage(std::string_view stored, std::string_view key, std::size
 
 // The whole "MEMO1" stream of a payload's archive (readCommentPayload), opened under key and
 // expanded at most to kMessageExpandedLimit: status Shown with the stream's bytes as message and
-// notEnciphered set from the archive's flag; BadPassword when the archive does not load. Throws
+// notEnciphered set from the archive's flag; BadPassword when the archive does not load,
+// TooLargeToOpen when it does not load because key opens a message too large to expand. Throws
 // nothing but std::bad_alloc.
 ShowResult openMessage(const CommentPayload& payload, std::string_view key);
 

@@ -1,5 +1,7 @@
 #include "message/password_pipeline.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <optional>
 #include <stdexcept>
@@ -36,6 +38,11 @@ bool messageOverLimit(std::string_view message) { return message.size() > kMaxim
 
 std::filesystem::path destinationPath(std::string_view destinationName) {
     std::string name(destinationName);
+    // A FIFO or a device is written into under its own name.
+    struct stat info {};
+    if (::stat(name.c_str(), &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode))) {
+        return name;
+    }
     const std::string fileName = std::filesystem::path(name).filename().string();
     const auto dot = fileName.rfind('.');
     std::string extension = dot == std::string::npos ? std::string() : fileName.substr(dot);
@@ -72,6 +79,8 @@ const BilingualText& messageFor(ShowStatus status) {
     case ShowStatus::NoMessage: return texts::noMessage;
     case ShowStatus::PasswordTooShort: return texts::passwordTooShort;
     case ShowStatus::BadPassword: return texts::badPassword;
+    case ShowStatus::TooLargeToOpen: return texts::messageTooLargeToOpen;
+    case ShowStatus::Damaged: return texts::messageDamaged;
     }
     return texts::noMessage;
 }

@@ -59,7 +59,8 @@ std::optional<BilingualText> checkHide(const HideRequest& request);
 bool messageOverLimit(std::string_view message);
 
 // The destination path for a typed name: ".jpg" is appended unless the upper-cased extension
-// is ".JPG" (photo -> photo.jpg, photo.jpeg -> photo.jpeg.jpg, Photo.JpG unchanged).
+// is ".JPG" (photo -> photo.jpg, photo.jpeg -> photo.jpeg.jpg, Photo.JpG unchanged), or the name
+// is that of an existing FIFO or character device (/dev/stdout), which is written into.
 std::filesystem::path destinationPath(std::string_view destinationName);
 
 // "07" for 7 characters: the two password-length digits appended to the stored message.
@@ -83,6 +84,10 @@ enum class ShowStatus {
                        // (readCommentPayload)
     PasswordTooShort,  // "Your password must be over 6 characters"
     BadPassword,       // "Bad password": archive check failed, or length digits differ
+    TooLargeToOpen,    // the key opens the archive, but its message expands beyond
+                       // kMessageExpandedLimit
+    Damaged,           // public-key mode: the key opens the archive, but it is not what hide
+                       // writes (message_integrity.h)
 };
 
 struct ShowResult {

@@ -9,6 +9,7 @@
 #include "keys/key_pair.h"
 #include "message/comment_payload.h"
 #include "message/message_archive.h"
+#include "message/message_integrity.h"
 #include "texts/key_messages.h"
 
 namespace quillmark {
@@ -78,7 +79,12 @@ ShowResult openPublicKeyPayload(const CommentPayload& payload, SecretText passPh
     if (session.empty()) return {ShowStatus::BadPassword, {}};
 
     ShowResult result = openMessage(payload, session);
+    // The format has no integrity check: what can be seen to be changed is refused.
+    const bool damaged =
+        result.status == ShowStatus::Shown &&
+        (!archiveAsHideWritesIt(payload, session) || !messageAsHideStoresIt(result.message));
     wipeSecret(session);
+    if (damaged) return {ShowStatus::Damaged, {}};
     if (const auto zero = result.message.find('\0'); zero != std::string::npos) {
         result.message.resize(zero);
     }

@@ -41,9 +41,12 @@ std::string buildPublicKeyPayload(std::string_view message, std::string_view rec
 HideResult hideForRecipient(HideRequest request, std::string_view recipientKey);
 
 // Opens a public-key payload (readCommentPayload) with the pass phrase of the user's key pair:
-// Shown with the whole "MEMO1" stream (up to a zero byte), NoMessage for a comment that carries
-// no message, BadPassword when the session key does not open the archive (a wrong password, a
-// damaged exchanged value) or for a message hidden under a password. The pass phrase and the
+// Shown with the whole "MEMO1" stream (less trailing zero bytes), NoMessage for a comment that
+// carries no message, BadPassword when the session key does not open the archive (a wrong
+// password, a damaged exchanged value) or for a message hidden under a password, TooLargeToOpen
+// for a message that expands beyond kMessageExpandedLimit, Damaged when the archive opens but is
+// not what hide writes (archiveAsHideWritesIt, messageAsHideStoresIt): the format has no
+// integrity check, so a change that leaves all of these intact still shows. The pass phrase and the
 // secret key are wiped once the session key is derived. Throws nothing but
 // std::bad_alloc.
 ShowResult decodePublicKeyPayload(std::string_view comment, SecretText passPhrase);

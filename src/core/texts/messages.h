@@ -40,6 +40,14 @@ inline constexpr BilingualText messageTooLong{"Your message is too long",
 inline constexpr BilingualText noMessage{"There no message in this picture",
                                          "Il n'y a aucun message dans cette image"};
 inline constexpr BilingualText badPassword{"Bad password", "Mauvais mot de passe"};
+// The key opens the archive, but its message expands beyond what a message can be.
+inline constexpr BilingualText messageTooLargeToOpen{
+    "The message in this picture is too large to open",
+    "Le message de cette image est trop grand pour être ouvert"};
+// The key opens the archive, but what it holds is not what hide writes: the payload was changed.
+inline constexpr BilingualText messageDamaged{
+    "The message in this picture is damaged: it was changed after it was hidden",
+    "Le message de cette image est endommagé : il a été modifié après avoir été caché"};
 
 // Status texts.
 inline constexpr BilingualText coding{"Coding...", "Codage..."};
@@ -63,6 +71,10 @@ inline constexpr BilingualText jpegNoFrameHeader{
     "in it",
     "Cette image JPEG n'a pas d'en-tête de trame avant ses données d'image, aucun commentaire ne "
     "peut y être placé"};
+
+// A destination that is neither a file, a FIFO nor a character device (a socket, a disk).
+inline constexpr BilingualText notAFileToWrite{
+    "This is not a file that can be written", "Ce n'est pas un fichier dans lequel on peut écrire"};
 
 // Text conversion at the edges.
 inline constexpr BilingualText unrepresentableCharacter{

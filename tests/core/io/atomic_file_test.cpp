@@ -1,12 +1,21 @@
 #include "io/atomic_file.h"
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "jpeg_fixtures.h"
+#include "texts/messages.h"
+#include "user_error.h"
 
 namespace quillmark {
 namespace {
@@ -149,6 +158,68 @@ TEST(AtomicFileWriter, MissingFolderIsAnErrorNamingTheTarget) {
         EXPECT_NE(std::string(error.what()).find("x.jpg"), std::string::npos);
     }
     EXPECT_THROW(openForReading(dir / "missing.jpg"), std::system_error);
+}
+
+// A FIFO or a character device is written into and stays what it is; a socket is refused.
+TEST(AtomicFileWriter, WritesIntoFifosAndDevicesWithoutReplacingThem) {
+    ScratchDirectory dir{"atomic"};
+    const auto fifo = dir / "picture.jpg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] { received = readBytes(fifo); });
+    {
+        AtomicFileWriter writer(fifo);
+        EXPECT_TRUE(writer.writesDirectly());
+        EXPECT_TRUE(writer.temporaryPath().empty());
+        writer.write("through the pipe");
+        writer.setPermissions(0644);
+        writer.commit();
+    }
+    reader.join();
+    EXPECT_EQ(received, "through the pipe");
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_EQ(std::filesystem::status(fifo).permissions(), std::filesystem::perms(0600));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+
+    {
+        AtomicFileWriter writer("/dev/null");
+        writer.write("nothing");
+        writer.commit();
+    }
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+    AtomicFileWriter full("/dev/full");
+    try {
+        full.write("no room");
+        ADD_FAILURE() << "writing to /dev/full succeeded";
+    } catch (const std::system_error& error) {
+        EXPECT_EQ(error.code().value(), ENOSPC);
+    }
+
+    const auto socketPath = dir / "socket";
+    const UniqueFd sock(::socket(AF_UNIX, SOCK_STREAM, 0));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(sock.get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(userErrorOf([&] { AtomicFileWriter writer(socketPath); }), texts::notAFileToWrite);
+    EXPECT_TRUE(std::filesystem::is_socket(socketPath));
+}
+
+// A replaced file keeps its owner and group where the writer may set them (root may).
+TEST(AtomicFileWriter, KeepsTheOwnerAndGroupOfTheReplacedFile) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+    ScratchDirectory dir{"atomic"};
+    const auto target = dir / "target.jpg";
+    writeBytes(target, "old");
+    ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
+    AtomicFileWriter writer(target);
+    writer.write("new");
+    writer.commit();
+    struct stat info {};
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65534u);
+    EXPECT_EQ(readBytes(target), "new");
 }
 
 }  // namespace

@@ -83,11 +83,10 @@ TEST_F(JpegCommentTest, ReadsTheLastCommentOrNothing) {
 }
 
 TEST_F(JpegCommentTest, WalksOddSegmentsAsTheWriterDoes) {
-    // Length fields 0, 1 and 2 carry no data; stray bytes between segments are skipped; fill
-    // bytes FF before a marker are skipped.
+    // Length fields 0, 1 and 2 carry no data; fill bytes FF before a marker are skipped.
     const std::string odd =
         kStart + kApp0 + std::string("\xFF\xE3\x00\x00", 4) + std::string("\xFF\xE4\x00\x01", 4) +
-        std::string("\xFF\xE5\x00\x02", 4) + "stray" + kDqt + std::string("\xFF\xFF\xFF", 3) +
+        std::string("\xFF\xE5\x00\x02", 4) + kDqt + std::string("\xFF\xFF\xFF", 3) +
         kSof.substr(1) + segment(0xFE, "old") + kDht + kSos + kScan;
     EXPECT_EQ(readCommentOf(odd), "old");
     const std::string expected = kStart + kApp0 + std::string("\xFF\xE3\x00\x00", 4) +
@@ -158,7 +157,11 @@ TEST_F(JpegCommentTest, RefusesPicturesItCannotWalkAndWritesNothing) {
         {kStart, texts::jpegTruncated},
         {kStart + kApp0 + kSof, texts::jpegTruncated},               // ends before its scan
         {kStart + kApp0 + kSof.substr(0, 7), texts::jpegTruncated},  // ends inside a segment
-        {kStart + kApp0 + "\x01\x02", texts::jpegTruncated},         // ends in stray bytes
+        // Where a marker must stand, anything else is refused at once.
+        {kStart + std::string(3, '\0') + kSof + kSos, texts::notAJpeg},
+        {kStart + kApp0 + "stray" + kSof + kSos, texts::notAJpeg},
+        {kStart + kApp0 + "\x01\x02", texts::notAJpeg},
+        {kStart + kApp0 + "\xFF\xFF", texts::jpegTruncated},  // ends in fill bytes
         {kStart + kApp0 + kSos.substr(0, 3), texts::jpegTruncated},
         {kStart + kApp0 + kDqt + kSos + kScan, texts::jpegNoFrameHeader},
     };
@@ -171,6 +174,40 @@ TEST_F(JpegCommentTest, RefusesPicturesItCannotWalkAndWritesNothing) {
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1)
             << "a temporary file was left behind";
     }
+}
+
+// A huge file that is no picture past its first two bytes is refused on its third: a sparse file
+// of 4 GiB would take minutes to search through.
+TEST_F(JpegCommentTest, RefusesZerosAfterTheStartOfImageWithoutReadingThem) {
+    writeBytes(source, kStart);
+    std::filesystem::resize_file(source, std::uintmax_t{4} << 30);
+    JpegComment jpeg;
+    jpeg.fileName = source;
+    EXPECT_EQ(userErrorOf([&] { jpeg.readComment(); }), texts::notAJpeg);
+    jpeg.comment = "payload";
+    EXPECT_EQ(userErrorOf([&] { jpeg.writeCommentTo(dest); }), texts::notAJpeg);
+    EXPECT_FALSE(std::filesystem::exists(dest));
+}
+
+// A header far larger than any buffer, of segments near the largest length, crossing buffer
+// boundaries at every place, with comments and fill bytes between them: copied byte for byte
+// around the new comment, the old comments and the fill bytes dropped.
+TEST_F(JpegCommentTest, StreamsAHeaderOfManyLargeSegments) {
+    std::string header = kStart;
+    std::string expected = kStart;
+    std::mt19937 random(4);
+    for (int i = 0; i < 40; ++i) {
+        std::string data(65533 - i * 7, '\0');
+        for (char& c : data) c = static_cast<char>(random() & 0xFF);
+        if (i % 13 == 6) header += "\xFF\xFF";
+        header += segment(0xE1, data);
+        expected += segment(0xE1, data);
+        if (i % 9 == 4) header += segment(0xFE, "old " + std::to_string(i));
+    }
+    const std::string written =
+        writeCommentInto(header + kDqt + kSof + kDht + kSos + kScan, "new comment");
+    EXPECT_EQ(written, expected + kDqt + segment(0xFE, "new comment") + kSof + kDht + kSos + kScan);
+    EXPECT_EQ(readCommentOf(written), "new comment");
 }
 
 TEST_F(JpegCommentTest, ErrorsNameTheFile) {

@@ -8,6 +8,7 @@
 #include "cipher/blowfish_stream.h"
 #include "io/hex_text.h"
 #include "io/memory_stream.h"
+#include "jpeg/jpeg_comment.h"
 #include "jpeg_fixtures.h"
 
 namespace quillmark {
@@ -212,6 +213,17 @@ TEST_F(PasswordPipelinePictureTest, ShowOutcomes) {
               ShowStatus::NoPictureOpened);
     writeBytes(dir / "text.jpg", "hello");
     EXPECT_THROW(showPicture({.picture = dir / "text.jpg", .password = "secret"}), UserError);
+}
+
+// A message that expands beyond what a message can be: the right password says so, a wrong one
+// still says "Bad password".
+TEST(PasswordPipeline, AMessageTooLargeToOpenIsToldByTheRightPassword) {
+    const std::string huge(std::size_t{kMessageExpandedLimit} + 1000, 'x');
+    const std::string payload = payloadHolding(huge + "07", "seven77");
+    ASSERT_LE(payload.size(), kMaximumCommentSize);
+    EXPECT_EQ(decodePasswordPayload(payload, "seven77").status, ShowStatus::TooLargeToOpen);
+    EXPECT_EQ(decodePasswordPayload(payload, "seven78").status, ShowStatus::BadPassword);
+    EXPECT_EQ(messageFor(ShowStatus::TooLargeToOpen), texts::messageTooLargeToOpen);
 }
 
 TEST(PasswordPipeline, LengthDigitsDecideEvenWhenTheArchiveLoads) {

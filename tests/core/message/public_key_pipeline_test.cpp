@@ -99,6 +99,61 @@ TEST_F(PublicKeyPipelineTest, RecoveredSessionKeyOpensTheArchiveHoldingTheMessag
     EXPECT_EQ(memo.view(), kMessage);
 }
 
+// The format has no integrity check: an archive that the session key opens but that hide would
+// never have written is refused as damaged; what hide can write still shows.
+TEST_F(PublicKeyPipelineTest, WhatHideNeverWritesIsRefusedAsDamaged) {
+    hideForRecipient(request(), bobKey_.key);
+    const std::string comment = readPictureComment(picture);
+    const CurveKeyPair bob = deriveKeyPair(confirmPassword("bob's password", bobFiles()).view());
+    const std::string session = recoverSessionKey(comment.substr(0, 64), bob.secretKey).value();
+    // The comment with its archive replaced by one holding these streams under the session key.
+    const auto commentHolding = [&](std::vector<std::pair<std::string, std::string>> streams) {
+        StreamArchive archive;
+        std::vector<MemoryStream> data;
+        data.reserve(streams.size());
+        for (const auto& [name, bytes] : streams) {
+            data.emplace_back(bytes);
+            archive.addStream(name, &data.back());
+        }
+        MemoryStream out;
+        archive.save(out, {.compress = true, .key = session});
+        return comment.substr(0, 66) + encodeHex(out.data());
+    };
+    struct Case {
+        const char* name;
+        std::string comment;
+        ShowStatus expected;
+        std::string shown;
+    };
+    std::string lastBlockChanged = comment;
+    lastBlockChanged[lastBlockChanged.size() - 3] =
+        lastBlockChanged[lastBlockChanged.size() - 3] == '0' ? '1' : '0';
+    const Case cases[] = {
+        {"as hidden", comment, ShowStatus::Shown, std::string(kMessage)},
+        {"CR LF and a lone CR", commentHolding({{"MEMO1", "a\r\nb\rc"}}), ShowStatus::Shown,
+         "a\r\nb\rc"},
+        {"zero bytes at the end", commentHolding({{"MEMO1", std::string("ab\0\0", 4)}}),
+         ShowStatus::Shown, "ab"},
+        {"a zero byte inside", commentHolding({{"MEMO1", std::string("a\0b", 3)}}),
+         ShowStatus::Damaged, ""},
+        {"a line feed without its CR", commentHolding({{"MEMO1", "a\nb"}}), ShowStatus::Damaged,
+         ""},
+        {"longer than a message", commentHolding({{"MEMO1", std::string(30001, 'x')}}),
+         ShowStatus::Damaged, ""},
+        {"another stream beside it", commentHolding({{"MEMO1", "a"}, {"MEMO2", "b"}}),
+         ShowStatus::Damaged, ""},
+        {"the name in another case", commentHolding({{"memo1", "a"}}), ShowStatus::Damaged, ""},
+    };
+    for (const Case& c : cases) {
+        const ShowResult result = showPublicKeyComment(c.comment, "bob's password", bobFiles());
+        EXPECT_EQ(result.status, c.expected) << c.name;
+        EXPECT_EQ(result.message, c.shown) << c.name;
+    }
+    // The last block carries the filler and count bytes: a change there never shows.
+    EXPECT_NE(showPublicKeyComment(lastBlockChanged, "bob's password", bobFiles()).status,
+              ShowStatus::Shown);
+}
+
 TEST_F(PublicKeyPipelineTest, RecipientIsTheChosenEntryNotAPositionInTheStore) {
     // A nameless triple stands before the two correspondents.
     const std::filesystem::path store = folder / "Keys.dat";
