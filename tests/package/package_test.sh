@@ -68,8 +68,9 @@ for program in quillmark quillmark-cli; do
   symbols=$(readelf --dyn-syms -W "$binary")
   grep -q '__stack_chk_fail' <<< "$symbols" || fail "$program has no stack protector"
   grep -Eq ' __[a-z0-9_]+_chk(@|$)' <<< "$symbols" || fail "$program calls no fortified function"
+  # Control-flow protection (-fcf-protection) is not among Debian 12's build flags.
   if command -v hardening-check > /dev/null; then
-    hardening-check --quiet "$binary" >&2 || fail "hardening-check $program"
+    hardening-check --quiet --nocfprotection "$binary" >&2 || fail "hardening-check $program"
   fi
 done
 
