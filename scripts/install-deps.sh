@@ -9,13 +9,14 @@ packages=(
   # libraries
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libssl-dev libcli11-dev
   qt6-base-dev libjpeg-dev libexif-dev libx11-dev
-  # the SVG window icon (icon engine plugin)
-  libqt6svg6
+  # the SVG window icon (icon engine plugin), the native Wayland platform, Qt's French texts
+  libqt6svg6 qt6-wayland qt6-translations-l10n
   # test peers and tools
   libjpeg-turbo-progs jpeginfo lhasa jlha-utils openssl python3 python3-cryptography
   imagemagick xvfb xauth x11-apps fonts-liberation
-  # packaging and its checks
-  librsvg2-bin dpkg-dev lintian desktop-file-utils appstream bash-completion
+  # packaging and its checks (hardening-check is in devscripts), the Wayland smoke test
+  librsvg2-bin dpkg-dev lintian desktop-file-utils appstream bash-completion shared-mime-info
+  devscripts weston
 )
 
 missing=()

@@ -1,3 +1,4 @@
+#include <iostream>
 #include <memory>
 
 #include <QApplication>
@@ -6,6 +7,7 @@
 #include "io/termination_cleanup.h"
 #include "keys/data_folder.h"
 #include "platform/desktop_integration.h"
+#include "platform/early_start.h"
 #include "platform/lock_key_watcher.h"
 #include "widgets/application_style.h"
 #include "widgets/interface_font.h"
@@ -19,17 +21,31 @@
 #include "windows/stderr_dialogs.h"
 #include "windows/text_conversion.h"
 
-// quillmark [--exit-after-show] [--report-on-stderr] [FILE.pkey...]
+// quillmark [--exit-after-show] [--report-on-stderr] [--help] [--version] [FILE.pkey...]
 //   FILE.pkey...        imported into the public key store; the program then ends (exit status
 //                       1 when a file could not be stored)
 //   --report-on-stderr  messages go to the standard error stream instead of dialogs (a script
 //                       importing keys); questions are answered No
 //   --exit-after-show   ends as soon as the window is first on screen (start-up measurement)
+//   --help, --version   print and end, with or without a display
+// Without a display it says which command-line tool does the job and ends with status 2.
 int main(int argc, char* argv[]) {
+    {
+        QStringList rawArguments;
+        for (int i = 1; i < argc; ++i) {
+            rawArguments << QString::fromLocal8Bit(argv[i]);
+        }
+        if (const auto status = quillmark::answerBeforeApplication(
+                argc, argv, quillmark::publicKeyArguments(rawArguments), std::cout, std::cerr)) {
+            return *status;
+        }
+    }
     quillmark::removeTemporariesOnTermination();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmark"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quillmark"));
+    // Ties the windows to the menu entry: the Wayland app id, and the startup notification.
+    QApplication::setDesktopFileName(quillmark::desktopEntryId());
     // Menus and dialogs share the window's font.
     QApplication::setFont(quillmark::interfaceFont(13));
     QApplication::setStyle(new quillmark::LazyExtensionIconStyle(quillmark::newApplicationStyle()));

@@ -36,7 +36,12 @@ bool LockKeyWatcher::eventFilter(QObject* watched, QEvent* event) {
             case Qt::Key_Insert: keyPressed(LockKey::Insert, modifiers); break;
             case Qt::Key_NumLock: keyPressed(LockKey::NumLock, modifiers); break;
             case Qt::Key_ScrollLock: keyPressed(LockKey::ScrollLock, modifiers); break;
-            default: break;
+            default:
+                if (source_->keySeen(modifiers)) {
+                    emit capsLockChanged();
+                    emit numLockChanged();
+                }
+                break;
             }
         }
     }

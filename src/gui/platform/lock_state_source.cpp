@@ -17,6 +17,51 @@ void KeyEventLockStateSource::keyPressed(LockKey key, std::uint32_t) {
     on_[static_cast<int>(key)] = !on_[static_cast<int>(key)];
 }
 
+namespace {
+
+// The lock modifiers of the standard XKB keymaps, as X11 and Wayland key events carry them.
+constexpr std::uint32_t kCapsLockModifier = 1u << 1;  // Lock
+constexpr std::uint32_t kNumLockModifier = 1u << 4;   // Mod2
+
+// On Wayland the key events carry the depressed, latched and locked modifiers together.
+class WaylandLockStateSource final : public KeyEventLockStateSource {
+public:
+    bool isOn(LockKey key) const override {
+        if (key == LockKey::CapsLock) {
+            return caps_;
+        }
+        if (key == LockKey::NumLock) {
+            return num_;
+        }
+        return KeyEventLockStateSource::isOn(key);
+    }
+
+    void keyPressed(LockKey key, std::uint32_t nativeModifiers) override {
+        KeyEventLockStateSource::keyPressed(key, nativeModifiers);
+        // The press turns the lock to the opposite of the state before it.
+        if (key == LockKey::CapsLock) {
+            caps_ = (nativeModifiers & kCapsLockModifier) == 0;
+        } else if (key == LockKey::NumLock) {
+            num_ = (nativeModifiers & kNumLockModifier) == 0;
+        }
+    }
+
+    bool keySeen(std::uint32_t nativeModifiers) override {
+        const bool caps = (nativeModifiers & kCapsLockModifier) != 0;
+        const bool num = (nativeModifiers & kNumLockModifier) != 0;
+        const bool changed = caps != caps_ || num != num_;
+        caps_ = caps;
+        num_ = num;
+        return changed;
+    }
+
+private:
+    bool caps_ = false;
+    bool num_ = false;
+};
+
+}  // namespace
+
 #ifdef QUILLMARK_HAVE_X11
 namespace {
 
@@ -38,7 +83,7 @@ public:
     void keyPressed(LockKey key, std::uint32_t nativeModifiers) override {
         KeyEventLockStateSource::keyPressed(key, nativeModifiers);
         if (key == LockKey::CapsLock) {
-            capsAfterPress_ = (nativeModifiers & LockMask) == 0;
+            capsAfterPress_ = (nativeModifiers & kCapsLockModifier) == 0;
         }
     }
 
@@ -89,6 +134,9 @@ std::unique_ptr<LockStateSource> makeSystemLockStateSource() {
         }
     }
 #endif
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        return std::make_unique<WaylandLockStateSource>();
+    }
     return std::make_unique<KeyEventLockStateSource>();
 }
 

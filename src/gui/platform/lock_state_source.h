@@ -17,6 +17,9 @@ public:
     virtual void keyPressed(LockKey, std::uint32_t /*nativeModifiers*/) {}
     // Told once the listeners of that press have run.
     virtual void keyHandled(LockKey) {}
+    // Told of every other key pressed in the application, with the platform's modifier state;
+    // true when that corrected the state of Caps Lock or Num Lock (their listeners then run).
+    virtual bool keySeen(std::uint32_t /*nativeModifiers*/) { return false; }
 };
 
 // Follows the key presses the application sees: each press toggles its key; all start off.
@@ -30,8 +33,11 @@ private:
     bool on_[4] = {};
 };
 
-// The keyboard indicators of the X server through XKB, when the application runs on xcb;
-// otherwise (or when the display cannot be opened) the key-event stand-in.
+// The keyboard indicators of the X server through XKB, when the application runs on xcb, known
+// from the start. On Wayland, where Qt 6.4 offers no public way to the keyboard's state, the lock
+// modifiers that every key event carries: Caps Lock and Num Lock are known from the first key
+// pressed in the application. Elsewhere (or when the display cannot be opened) the key-event
+// stand-in.
 std::unique_ptr<LockStateSource> makeSystemLockStateSource();
 
 }  // namespace quillmark

@@ -7,7 +7,9 @@
 
 #include <cerrno>
 #include <functional>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,8 +25,13 @@ namespace quillmark {
 namespace {
 
 constexpr std::string_view kRestoreRequest = "restore\n";
+// Sent before the restore request by a start that the desktop gave an activation token: the
+// running instance activates its window with it (Wayland's xdg-activation), which a compositor
+// that prevents focus stealing honours.
+constexpr std::string_view kTokenRequest = "activation-token ";
+constexpr const char* kTokenVariable = "XDG_ACTIVATION_TOKEN";
 // A request line longer than this is no request: the connection is dropped.
-constexpr qsizetype kLongestLine = 64;
+constexpr qsizetype kLongestLine = 1024;
 constexpr int kConnectTimeoutMs = 2000;
 
 QString lockDirectory() {
@@ -57,13 +64,25 @@ LockOutcome tryLockFile(const QString& path, UniqueFd& lock) {
     return LockOutcome::Taken;
 }
 
+// The requests a later start sends: its activation token, when it has one, then the restore.
+std::string restoreRequests() {
+    std::string requests;
+    const QByteArray token = qgetenv(kTokenVariable);
+    if (!token.isEmpty() && !token.contains('\n') &&
+        token.size() + qsizetype(kTokenRequest.size()) < kLongestLine) {
+        requests.append(kTokenRequest).append(token.constData()).append("\n");
+    }
+    return requests.append(kRestoreRequest);
+}
+
 }  // namespace
 
 // Listens on the instance's socket and calls `onRestore` for each restore request a later start
-// sends.
+// sends, with the activation token sent before it on the same connection (else empty).
 class SingleInstance::RequestListener : public QObject {
 public:
-    RequestListener(QByteArray path, UniqueFd socket, std::function<void()> onRestore)
+    RequestListener(QByteArray path, UniqueFd socket,
+                    std::function<void(const QString& token)> onRestore)
         : path_(std::move(path)),
           socket_(std::move(socket)),
           notifier_(socket_.get(), QSocketNotifier::Read),
@@ -107,7 +126,10 @@ private:
                     const QByteArray line = pending_.left(end + 1);
                     pending_.remove(0, end + 1);
                     if (line == QByteArrayView(kRestoreRequest.data(), kRestoreRequest.size())) {
-                        listener.onRestore_();
+                        listener.onRestore_(std::exchange(token_, QString()));
+                    } else if (line.startsWith(
+                                   QByteArrayView(kTokenRequest.data(), kTokenRequest.size()))) {
+                        token_ = QString::fromUtf8(line.sliced(kTokenRequest.size()).chopped(1));
                     }
                 }
                 if (pending_.size() > kLongestLine) {
@@ -125,6 +147,7 @@ private:
         UniqueFd socket_;
         QSocketNotifier notifier_;
         QByteArray pending_;
+        QString token_;
     };
 
     void acceptPending() {
@@ -136,7 +159,7 @@ private:
     QByteArray path_;
     UniqueFd socket_;
     QSocketNotifier notifier_;
-    std::function<void()> onRestore_;
+    std::function<void(const QString& token)> onRestore_;
 };
 
 SingleInstance::SingleInstance(QObject* parent) : QObject(parent) {}
@@ -158,8 +181,8 @@ bool SingleInstance::start(QWidget* window) {
         // A socket left by an instance that crashed is ours to replace: we hold the lock.
         if (const QByteArray path = QFile::encodeName(name);
             UniqueFd socket = listenOnLocalSocket(path)) {
-            listener_ = std::make_unique<RequestListener>(path, std::move(socket),
-                                                          [this] { restoreWindow(); });
+            listener_ = std::make_unique<RequestListener>(
+                path, std::move(socket), [this](const QString& token) { restoreWindow(token); });
         }
         return false;
     case LockOutcome::Unavailable:
@@ -185,7 +208,7 @@ bool SingleInstance::start(QWidget* window) {
 }
 
 bool SingleInstance::askRunningInstanceToRestore(const QString& name) {
-    return sendToLocalSocket(QFile::encodeName(name), kRestoreRequest, kConnectTimeoutMs);
+    return sendToLocalSocket(QFile::encodeName(name), restoreRequests(), kConnectTimeoutMs);
 }
 
 bool SingleInstance::restoreRunningInstance() {
@@ -193,7 +216,10 @@ bool SingleInstance::restoreRunningInstance() {
                                        QStringLiteral(".socket"));
 }
 
-void SingleInstance::restoreWindow() {
+void SingleInstance::restoreWindow(const QString& activationToken) {
+    if (!activationToken.isEmpty()) {
+        emit activationTokenReceived(activationToken);
+    }
     if (window_ != nullptr) {
         if (window_->isMinimized()) {
             window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
@@ -202,7 +228,12 @@ void SingleInstance::restoreWindow() {
             window_->show();
         }
         window_->raise();
+        // Qt's Wayland shell activates with the token in this variable, and clears it.
+        if (!activationToken.isEmpty()) {
+            qputenv(kTokenVariable, activationToken.toUtf8());
+        }
         window_->activateWindow();
+        qunsetenv(kTokenVariable);
     }
     emit restoreRequested();
 }

@@ -15,8 +15,11 @@ namespace quillmark {
 // (released by the system when the process ends, however it ends) and listens on a local socket,
 // both named after the application title; a later start finds the
 // lock held, asks the running instance (through the socket) to restore and raise its window,
-// and asks its own application to end. When no lock can be taken at all (the lock path is no
-// file, the runtime folder cannot be written), the program runs as the only instance, silently.
+// and asks its own application to end. A later start that the desktop gave an activation token
+// ($XDG_ACTIVATION_TOKEN) passes it on, and the running instance activates its window with it,
+// so that a Wayland compositor focuses the window rather than announcing it "ready". When no lock
+// can be taken at all (the lock path is no file, the runtime folder cannot be written), the program
+// runs as the only instance, silently.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -33,7 +36,8 @@ public:
     bool start(QWidget* window);
 
     // Asks the running instance, when there is one, to restore and raise its window (its
-    // restoreRequested follows); false when none answered. Takes no lock: for a start that does
+    // restoreRequested follows), passing this start's activation token; false when none
+    // answered. Takes no lock: for a start that does
     // its work and ends without becoming the instance.
     static bool restoreRunningInstance();
 
@@ -48,9 +52,11 @@ signals:
     void otherInstanceFound();
     // A later start asked this instance to come forward (after the window was raised).
     void restoreRequested();
+    // That start passed its activation token (before the window is activated with it).
+    void activationTokenReceived(const QString& token);
 
 private:
-    void restoreWindow();
+    void restoreWindow(const QString& activationToken);
     static bool askRunningInstanceToRestore(const QString& name);
 
     class RequestListener;

@@ -65,26 +65,44 @@ TEST(SingleInstance, ALockThatCannotBeTakenLetsTheProgramRunAsTheOnlyInstance) {
     }
 }
 
+// Started by the desktop, the second start passes on its activation token, with which the
+// running window is activated; the variable Qt reads it from is not left behind.
 TEST(SingleInstance, ASecondProgramStartedWhileOneRunsRaisesItAndEndsSilently) {
-    test::ScratchHome home;
-    QWidget window;
-    window.showMinimized();
-    SingleInstance running;
-    ASSERT_FALSE(running.start(&window));
-    QSignalSpy restored(&running, &SingleInstance::restoreRequested);
+    for (const QString& token :
+         {QString(), QStringLiteral("gnome-shell/quillmark/1234-5_TIME42")}) {
+        SCOPED_TRACE(token.toStdString());
+        test::ScratchHome home;
+        QWidget window;
+        window.showMinimized();
+        SingleInstance running;
+        ASSERT_FALSE(running.start(&window));
+        QSignalSpy restored(&running, &SingleInstance::restoreRequested);
+        QSignalSpy tokens(&running, &SingleInstance::activationTokenReceived);
 
-    QProcess second;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    second.setProcessEnvironment(environment);
-    second.start(QStringLiteral(QUILLMARK_EXECUTABLE), {});
-    ASSERT_TRUE(second.waitForStarted(5000));
-    ASSERT_TRUE(restored.wait(10000)) << second.readAllStandardError().toStdString();
-    // It may have ended while the event loop waited for the restore request.
-    ASSERT_TRUE(second.state() == QProcess::NotRunning || second.waitForFinished(10000));
-    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_FALSE(window.isMinimized());
+        QProcess second;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.remove(QStringLiteral("XDG_ACTIVATION_TOKEN"));
+        if (!token.isEmpty()) {
+            environment.insert(QStringLiteral("XDG_ACTIVATION_TOKEN"), token);
+        }
+        second.setProcessEnvironment(environment);
+        second.start(QStringLiteral(QUILLMARK_EXECUTABLE), {});
+        ASSERT_TRUE(second.waitForStarted(5000));
+        ASSERT_TRUE(restored.wait(10000)) << second.readAllStandardError().toStdString();
+        // It may have ended while the event loop waited for the restore request.
+        ASSERT_TRUE(second.state() == QProcess::NotRunning || second.waitForFinished(10000));
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.exitCode(), 0);
+        EXPECT_FALSE(window.isMinimized());
+        if (token.isEmpty()) {
+            EXPECT_EQ(tokens.size(), 0);
+        } else {
+            ASSERT_EQ(tokens.size(), 1);
+            EXPECT_EQ(tokens.first().first().toString(), token);
+        }
+        EXPECT_FALSE(qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN"));
+    }
 }
 
 }  // namespace
