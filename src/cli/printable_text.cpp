@@ -40,9 +40,10 @@ bool isHidden(char32_t c) {
            (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x2069) || c == 0xFEFF;
 }
 
-}  // namespace
+enum class Layout { Field, Lines };
 
-std::string printable(std::string_view utf8) {
+std::string escaped(std::string_view utf8, Layout layout) {
+    const bool field = layout == Layout::Field;
     std::string shown;
     shown.reserve(utf8.size());
     char escape[16];
@@ -54,7 +55,9 @@ std::string printable(std::string_view utf8) {
             utf8.remove_prefix(1);
             continue;
         }
-        if (c.value == '\t') {
+        if (!field && (c.value == '\t' || c.value == '\n' || c.value == '\\')) {
+            shown += static_cast<char>(c.value);
+        } else if (c.value == '\t') {
             shown += "\\t";
         } else if (c.value == '\n') {
             shown += "\\n";
@@ -75,5 +78,11 @@ std::string printable(std::string_view utf8) {
     }
     return shown;
 }
+
+}  // namespace
+
+std::string printable(std::string_view utf8) { return escaped(utf8, Layout::Field); }
+
+std::string printableLines(std::string_view utf8) { return escaped(utf8, Layout::Lines); }
 
 }  // namespace quillmark::cli

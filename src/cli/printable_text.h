@@ -17,4 +17,8 @@ namespace quillmark::cli {
 // Everything else, accented letters included, is kept as it is.
 std::string printable(std::string_view utf8);
 
+// A message's lines made safe to print on a terminal: as printable(), but line feeds and tabs are
+// kept (they lay the message out) and a backslash stays as it is (the text is read, not parsed).
+std::string printableLines(std::string_view utf8);
+
 }  // namespace quillmark::cli

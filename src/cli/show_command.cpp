@@ -12,8 +12,8 @@
 #include "message_input.h"
 #include "password_source.h"
 #include "picture_input.h"
+#include "printable_text.h"
 #include "standard_output.h"
-#include "visible_text.h"
 
 namespace quillmark::cli {
 namespace {
@@ -56,7 +56,7 @@ int runShow(const ShowOptions& options, const Session& session) {
     if (result.notEnciphered) printError(texts::notEnciphered.in(language));
     // A terminal would act on the message's control characters: it gets them made visible.
     const std::string text = utf8FromStored(result.message);
-    printOrFail((::isatty(STDOUT_FILENO) ? visibleText(text) : text) + "\n", language);
+    printOrFail((::isatty(STDOUT_FILENO) ? printableLines(text) : text) + "\n", language);
     return kSuccess;
 }
 

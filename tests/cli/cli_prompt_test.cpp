@@ -131,7 +131,7 @@ TEST(CliPrompt, ShowEscapesControlCharactersOnATerminalOnly) {
         runOnTerminal({"quillmark-cli", "show", picture, "--password-env", "PW"}, {});
     ::unsetenv("PW");
     EXPECT_EQ(status, 0);
-    EXPECT_NE(screen.find("title\\x1B]0;owned\\x07\\x1B[2J\tend\\x0DBob\\x7F"), std::string::npos)
+    EXPECT_NE(screen.find("title\\x1B]0;owned\\x07\\x1B[2J\tend\\rBob\\x7F"), std::string::npos)
         << screen;
     EXPECT_EQ(screen.find('\x1B'), std::string::npos) << screen;
     EXPECT_EQ(runCommand("PW=secret1 " + quoted(QUILLMARK_CLI) + " show " +
