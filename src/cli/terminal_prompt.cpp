@@ -90,7 +90,9 @@ private:
 };
 
 std::optional<std::string> readLineFrom(int tty, std::string_view prompt) {
-    (void)::write(STDERR_FILENO, prompt.data(), prompt.size());
+    if (::write(STDERR_FILENO, prompt.data(), prompt.size()) < 0) {
+        // A closed standard error hides the prompt; the answer is read all the same.
+    }
     std::string line;
     char c = 0;
     while (true) {

@@ -159,7 +159,9 @@ TEST_F(CliFilesTest, InPlaceRefusesPicturesTheCallerMayNotWrite) {
         return run(as + kCli + " hide " + arguments + " -m message.txt --password-env PW");
     };
     writeBytes(dir / "readonly.jpg", readBytes(picture));
-    if (root) ASSERT_EQ(::chown((dir / "readonly.jpg").c_str(), 65534, 65534), 0);
+    if (root) {
+        ASSERT_EQ(::chown((dir / "readonly.jpg").c_str(), 65534, 65534), 0);
+    }
     ::chmod((dir / "readonly.jpg").c_str(), 0444);
     const Outcome refused = hideAs("readonly.jpg");
     EXPECT_EQ(refused.exitCode, 7) << refused.output;

@@ -65,7 +65,8 @@ TerminalRun runOnTerminalWithState(const std::vector<std::string>& args,
             if (reply.empty()) {
                 ::kill(child, signal);
             } else {
-                (void)::write(master, reply.data(), reply.size());
+                EXPECT_EQ(::write(master, reply.data(), reply.size()),
+                          static_cast<ssize_t>(reply.size()));
             }
         }
         int status = 0;

@@ -188,8 +188,10 @@ void AtomicFileWriter::prepare() {
     if (replacing && permissions_ < 0) {
         // The owner and the group are kept where this process may set them: root sets both, an
         // owner the group when he is one of its members.
-        if (::fchown(fd_.get(), existing.st_uid, existing.st_gid) != 0)
-            (void)::fchown(fd_.get(), static_cast<uid_t>(-1), existing.st_gid);
+        if (::fchown(fd_.get(), existing.st_uid, existing.st_gid) != 0 &&
+            ::fchown(fd_.get(), static_cast<uid_t>(-1), existing.st_gid) != 0) {
+            // Neither may be set: the replacement belongs to the caller, as a new file would.
+        }
         if (::fchmod(fd_.get(), keptMode(existing.st_mode)) != 0) fail(FileAction::SetMode, errno);
     }
     // The old content goes with the rename: the new one must be on disk first, so that a

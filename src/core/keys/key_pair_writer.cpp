@@ -198,7 +198,9 @@ std::vector<std::filesystem::path> writePair(const KeyFiles& files, std::string_
 
     FolderBeside staging(folder.parent_path(), ".~Personal Keys.");
     if (existing) {
-        (void)::chown(staging.path().c_str(), existing->st_uid, existing->st_gid);  // root only
+        if (::chown(staging.path().c_str(), existing->st_uid, existing->st_gid) != 0) {
+            // Only root may give the folder to its owner; anyone else owns it already.
+        }
         if (::chmod(staging.path().c_str(), existing->st_mode & 07777) != 0)
             throwError(errno, "Cannot set the mode of " + staging.path().string());
     }
