@@ -32,9 +32,7 @@ void MainWindow::changeEvent(QEvent* event) {
         if (!messageEdit->toPlainText().isEmpty()) {
             onMessageEdited();
         }
-        if (previewFailure_) {
-            showPreviewFailure(*previewFailure_);
-        }
+        showStatus();
     }
     QMainWindow::changeEvent(event);
 }
