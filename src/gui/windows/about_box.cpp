@@ -1,6 +1,7 @@
 #include "windows/about_box.h"
 
 #include <QFile>
+#include <QLayout>
 #include <QStyle>
 #include <QToolButton>
 #include <QUrl>
@@ -73,6 +74,7 @@ AboutBox::AboutBox(UrlOpener openUrl, QWidget* parent)
 
     // The English texts come from the language table.
     applyLanguage(*this, Language::English);
+    layout()->activate();  // the box takes its fixed size now
 }
 
 AboutBox::~AboutBox() = default;
