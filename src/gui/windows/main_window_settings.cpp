@@ -29,6 +29,7 @@ void MainWindow::changeEvent(QEvent* event) {
     } else if (event->type() == QEvent::LanguageChange) {
         // The two captions that count what was typed are composed again in the new language.
         onPasswordEdited();
+        pictureNameEdit->setCursorPosition(0);
         if (!messageEdit->toPlainText().isEmpty()) {
             onMessageEdited();
         }
