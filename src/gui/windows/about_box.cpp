@@ -8,12 +8,12 @@
 #include <QWindow>
 
 #include "preview/jpeg_preview.h"
-#include "ui_about_box.h"
 #include "widgets/interface_font.h"
 #include "widgets/scrolling_credits.h"
 #include "windows/language_switch.h"
 #include "windows/language_table.h"
 #include "windows/project_info.h"
+#include "windows/ui_about_box.h"
 #include "windows/window_placement.h"
 
 namespace quillmark {

@@ -24,7 +24,6 @@
 #include "platform/settings_store.h"
 #include "platform/single_instance.h"
 #include "preview/label_preview.h"
-#include "ui_main_window.h"
 #include "widgets/application_style.h"
 #include "widgets/caption_on_frame_style.h"
 #include "widgets/interface_font.h"
@@ -34,6 +33,7 @@
 #include "windows/first_paint.h"
 #include "windows/language_table.h"
 #include "windows/password_caption.h"
+#include "windows/ui_main_window.h"
 #include "windows/window_placement.h"
 #include "windows/window_texts.h"
 

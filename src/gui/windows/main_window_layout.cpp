@@ -16,7 +16,6 @@
 
 #include "platform/lock_key_watcher.h"
 #include "preview/label_preview.h"
-#include "ui_main_window.h"
 #include "widgets/button_glyphs.h"
 #include "widgets/caption_on_frame_style.h"
 #include "widgets/flag_button.h"
@@ -26,6 +25,7 @@
 #include "widgets/password_mask_style.h"
 #include "windows/main_window.h"
 #include "windows/project_info.h"
+#include "windows/ui_main_window.h"
 #include "windows/window_texts.h"
 
 namespace quillmark {
