@@ -1,8 +1,10 @@
 #include "widgets/hyperlink_label.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "widgets/focus_frame.h"
 #include "widgets/interface_font.h"
 
 namespace quillmark {
@@ -30,6 +32,7 @@ HyperlinkLabel::HyperlinkLabel(QWidget* parent)
       normalFont_(linkFont()),
       normalFontColor_(colorFromBgr(0x008000)) {
     setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void HyperlinkLabel::setHoverFont(const QFont& font, const QColor& color) {
@@ -121,10 +124,38 @@ void HyperlinkLabel::paintEvent(QPaintEvent*) {
     }
     painter.setPen(fontColor);
     drawTextAt(painter, textRect, flags);
+    if (hasFocus()) {
+        drawFocusFrame(painter, rect(), palette());
+    }
 }
 
 void HyperlinkLabel::drawTextAt(QPainter& painter, const QRect& rect, int flags) {
     painter.drawText(rect, flags, text_);
+}
+
+void HyperlinkLabel::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+            emit clicked();
+            return;
+        }
+        break;
+    default: break;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void HyperlinkLabel::focusInEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void HyperlinkLabel::focusOutEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void HyperlinkLabel::enterEvent(QEnterEvent* event) {

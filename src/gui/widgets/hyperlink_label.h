@@ -19,7 +19,8 @@ struct TextOutline {
 };
 
 // A text label that reads as a link: its font and background change while the mouse is over it
-// (unless it is disabled), and an outline can be drawn around its letters.
+// (unless it is disabled), and an outline can be drawn around its letters. It takes the focus
+// with Tab, shows it with a frame, and Enter or Space clicks it.
 class HyperlinkLabel : public QWidget {
     Q_OBJECT
 public:
@@ -59,6 +60,9 @@ protected:
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     // Draws the text once; called for every outline copy and then for the text itself.
     virtual void drawTextAt(QPainter& painter, const QRect& rect, int flags);
 

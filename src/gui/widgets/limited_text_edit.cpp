@@ -1,5 +1,7 @@
 #include "widgets/limited_text_edit.h"
 
+#include <limits>
+
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -12,6 +14,9 @@ qsizetype storedLength(const QString& text) { return text.size() + text.count(QL
 
 LimitedPlainTextEdit::LimitedPlainTextEdit(qsizetype maxLength, QWidget* parent)
     : QPlainTextEdit(parent), maxLength_(maxLength) {}
+
+LimitedPlainTextEdit::LimitedPlainTextEdit(QWidget* parent)
+    : LimitedPlainTextEdit(std::numeric_limits<qsizetype>::max(), parent) {}
 
 qsizetype LimitedPlainTextEdit::storedLength() const {
     return quillmark::storedLength(toPlainText());

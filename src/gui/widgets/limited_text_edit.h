@@ -14,8 +14,12 @@ class LimitedPlainTextEdit : public QPlainTextEdit {
     Q_OBJECT
 public:
     explicit LimitedPlainTextEdit(qsizetype maxLength, QWidget* parent = nullptr);
+    // No limit until setMaxLength (as a form builds it).
+    explicit LimitedPlainTextEdit(QWidget* parent = nullptr);
 
     qsizetype maxLength() const { return maxLength_; }
+    // Applies to what is typed or pasted from now on; the text already there stays.
+    void setMaxLength(qsizetype maxLength) { maxLength_ = maxLength; }
     qsizetype storedLength() const;
 
 protected:

@@ -1,19 +1,20 @@
 #include "windows/about_box.h"
 
-#include <QEvent>
 #include <QFile>
-#include <QLabel>
-#include <QMouseEvent>
-#include <QScreen>
+#include <QLayout>
+#include <QStyle>
+#include <QToolButton>
 #include <QUrl>
+#include <QWindow>
 
 #include "preview/jpeg_preview.h"
 #include "widgets/interface_font.h"
 #include "widgets/scrolling_credits.h"
-#include "windows/control_placement.h"
 #include "windows/language_switch.h"
 #include "windows/language_table.h"
 #include "windows/project_info.h"
+#include "windows/ui_about_box.h"
+#include "windows/window_placement.h"
 
 namespace quillmark {
 namespace {
@@ -51,17 +52,14 @@ QStringList AboutBox::creditLines() {
 
 AboutBox::AboutBox(UrlOpener openUrl, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
+      form_(std::make_unique<Ui::AboutBoxForm>()),
       openUrl_(openUrl ? std::move(openUrl) : desktopUrlOpener()) {
     setObjectName(QString::fromLatin1(window_names::about.data(), window_names::about.size()));
-    setWindowTitle(QStringLiteral("Quillmark"));
-    setFixedSize(kWidth, kHeight);
     setFont(narrowInterfaceFont(13));
+    form_->setupUi(this);
+    credits = form_->credits;
+    closeMark = form_->closeMark;
 
-    credits = new ScrollingCredits(this);
-    credits->setObjectName(QStringLiteral("credits"));
-    credits->setGeometry(0, 0, kWidth, kHeight);
-    credits->setCursor(Qt::PointingHandCursor);
-    credits->setToolTip(QStringLiteral("Visit my WebSite"));
     credits->setCreditsFont(narrowInterfaceFont(13), Qt::black);
     credits->setBackgroundColor(Qt::black);
     credits->setBorderColor(Qt::black);
@@ -70,22 +68,16 @@ AboutBox::AboutBox(UrlOpener openUrl, QWidget* parent)
     credits->setCredits(creditLines());
     connect(credits, &ScrollingCredits::clicked, this, &AboutBox::onCreditsClicked);
 
-    closeMark = new QLabel(QStringLiteral("X"), this);
-    closeMark->setObjectName(QStringLiteral("closeMark"));
-    closeMark->setGeometry(160, -5, 9, 17);
-    closeMark->setFont(narrowInterfaceFont(16, true));
-    closeMark->setAlignment(Qt::AlignCenter);
-    closeMark->setAutoFillBackground(true);
-    QPalette mark = closeMark->palette();
-    mark.setColor(QPalette::Window, Qt::white);
-    mark.setColor(QPalette::WindowText, Qt::red);
-    closeMark->setPalette(mark);
+    closeMark->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton, nullptr, this));
     closeMark->setCursor(Qt::PointingHandCursor);
-    closeMark->installEventFilter(this);
+    connect(closeMark, &QToolButton::clicked, this, &AboutBox::onCloseMarkClicked);
 
     // The English texts come from the language table.
     applyLanguage(*this, Language::English);
+    layout()->activate();  // the box takes its fixed size now
 }
+
+AboutBox::~AboutBox() = default;
 
 void AboutBox::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
@@ -93,22 +85,21 @@ void AboutBox::showEvent(QShowEvent* event) {
     if (credits->backgroundImage().isNull()) {
         credits->setBackgroundImage(backgroundPicture(size()));
     }
-    centreOnScreen(*this, screen());
+    // Over the window it was opened from, also when it was made without a parent.
+    QWidget* owner = owningWindow(parentWidget());
+    if (owner == this) {
+        owner = nullptr;
+    }
+    if (owner != nullptr && parentWidget() == nullptr && windowHandle() != nullptr) {
+        windowHandle()->setTransientParent(owner->windowHandle());
+    }
+    centreOn(*this, owner);
     credits->setAnimated(true);
 }
 
 void AboutBox::hideEvent(QHideEvent* event) {
     credits->setAnimated(false);
     QDialog::hideEvent(event);
-}
-
-bool AboutBox::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == closeMark && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        onCloseMarkClicked();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void AboutBox::onCloseMarkClicked() { reject(); }

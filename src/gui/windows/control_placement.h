@@ -1,14 +1,16 @@
 #pragma once
 
 #include <QGroupBox>
-#include <QRect>
-#include <QScreen>
 #include <QString>
 #include <QWidget>
+
+#include "windows/window_placement.h"
 
 class QStyle;
 
 namespace quillmark {
+
+// Fixed bounds for the panels that are not Designer forms yet (the key window's).
 
 // Gives a control its object name and puts it at fixed bounds in its parent.
 template <typename Widget>
@@ -24,16 +26,6 @@ inline QGroupBox* groupBox(QWidget* parent, const char* name, int left, int top,
     QGroupBox* box = place(new QGroupBox(parent), name, left, top, width, height);
     box->setStyle(style);
     return box;
-}
-
-// Moves window to the middle of screen's available area, its frame included once it has one;
-// nothing without a screen.
-inline void centreOnScreen(QWidget& window, const QScreen* screen) {
-    if (screen != nullptr) {
-        QRect frame = window.frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        window.move(frame.topLeft());
-    }
 }
 
 }  // namespace quillmark

@@ -1,26 +1,59 @@
 #include "windows/dialog_service.h"
 
 #include <QApplication>
-#include <QMessageBox>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QRegularExpression>
+#include <QSpacerItem>
 #include <QStringList>
 
 #include "windows/file_dialogs.h"
+#include "windows/window_placement.h"
 
 namespace quillmark {
+namespace {
+
+// Room a title bar takes beside its title: the window's icon and its buttons, in lines of text.
+constexpr int kTitleBarRoomInLines = 10;
+
+bool runBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+            QMessageBox::StandardButtons buttons) {
+    const std::unique_ptr<QMessageBox> box = messageBox(owningWindow(parent), icon, text, buttons);
+    if (buttons & QMessageBox::No) {
+        box->setDefaultButton(QMessageBox::No);
+    }
+    return box->exec() == QMessageBox::Yes;
+}
+
+}  // namespace
+
+std::unique_ptr<QMessageBox> messageBox(QWidget* owner, QMessageBox::Icon icon, const QString& text,
+                                        QMessageBox::StandardButtons buttons) {
+    auto box = std::make_unique<QMessageBox>(icon, QApplication::applicationDisplayName(), text,
+                                             buttons, owner);
+    // The box sizes itself to its text; a spanning spacer keeps it from getting narrower.
+    QFont titleFont = box->font();
+    titleFont.setBold(true);
+    const QFontMetrics metrics(titleFont);
+    const int width =
+        metrics.horizontalAdvance(box->windowTitle()) + kTitleBarRoomInLines * metrics.height();
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    return box;
+}
 
 void QtDialogService::error(const QString& text) {
-    QMessageBox::critical(parent_, QApplication::applicationDisplayName(), text);
+    runBox(parent_, QMessageBox::Critical, text, QMessageBox::Ok);
 }
 
 void QtDialogService::information(const QString& text) {
-    QMessageBox::information(parent_, QApplication::applicationDisplayName(), text);
+    runBox(parent_, QMessageBox::Information, text, QMessageBox::Ok);
 }
 
 bool QtDialogService::confirm(const QString& text) {
-    return QMessageBox::question(parent_, QApplication::applicationDisplayName(), text,
-                                 QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
+    return runBox(parent_, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No);
 }
 
 std::optional<QString> QtDialogService::choosePicture(const QString& filter) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
+#include <QMessageBox>
 #include <QString>
 
 class QWidget;
@@ -24,7 +26,8 @@ public:
     virtual std::optional<QString> choosePicture(const QString& filter) = 0;
 };
 
-// The dialogs the user sees, modal over `parent`.
+// The dialogs the user sees, modal over the window of `parent` (owningWindow: the main window
+// while parent's own window is hidden) and centred on it.
 class QtDialogService final : public DialogService {
 public:
     explicit QtDialogService(QWidget* parent) : parent_(parent) {}
@@ -37,6 +40,11 @@ public:
 private:
     QWidget* parent_;
 };
+
+// A message box over owner's window with the application's name as title, made at least wide
+// enough for a window manager to show that title whole beside its buttons.
+std::unique_ptr<QMessageBox> messageBox(QWidget* owner, QMessageBox::Icon icon, const QString& text,
+                                        QMessageBox::StandardButtons buttons);
 
 // "Image file JPEG (*.jpg)|*.jpg;*.jpeg" -> "Image file JPEG (*.jpg *.jpeg)": the description
 // keeps its text without a trailing pattern list, followed by every pattern.

@@ -3,12 +3,13 @@
 #include <QFileDialog>
 
 #include "windows/dialog_service.h"
+#include "windows/window_placement.h"
 
 namespace quillmark {
 
 std::optional<QString> chooseFileToOpen(QWidget* parent, const QString& filter) {
-    const QString path =
-        QFileDialog::getOpenFileName(parent, QString(), QString(), qtFileFilter(filter));
+    const QString path = QFileDialog::getOpenFileName(owningWindow(parent), QString(), QString(),
+                                                      qtFileFilter(filter));
     if (path.isEmpty()) {
         return std::nullopt;
     }
@@ -21,7 +22,7 @@ std::optional<QString> QtFileDialogs::openFile(const QString& filter) {
 
 std::optional<QString> QtFileDialogs::saveFile(const QString& filter, const QString& proposedName,
                                                const QString& defaultSuffix) {
-    QFileDialog dialog(parent_);
+    QFileDialog dialog(owningWindow(parent_));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(qtFileFilter(filter));
     dialog.setDefaultSuffix(defaultSuffix);

@@ -23,11 +23,11 @@ public:
                                             const QString& defaultSuffix) = 0;
 };
 
-// The open dialog the user sees, modal over parent: the chosen file's full path, or nothing when
-// the user cancels.
+// The open dialog the user sees, modal over parent's window (owningWindow) and centred on it: the
+// chosen file's full path, or nothing when the user cancels.
 std::optional<QString> chooseFileToOpen(QWidget* parent, const QString& filter);
 
-// The dialogs the user sees, modal over `parent`.
+// The dialogs the user sees, modal over the window of `parent` (owningWindow).
 class QtFileDialogs final : public FileDialogs {
 public:
     explicit QtFileDialogs(QWidget* parent) : parent_(parent) {}

@@ -7,7 +7,9 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 
 #include "windows/dialog_service.h"
@@ -56,21 +58,6 @@ void setPrompt(QObject& control, const BilingualText& prompt, Language language)
     }
 }
 
-void place(QObject& control, const Placement& placement) {
-    auto* widget = qobject_cast<QWidget*>(&control);
-    if (widget == nullptr) {
-        return;
-    }
-    QRect bounds = widget->geometry();
-    if (placement.left >= 0) {
-        bounds.moveLeft(placement.left);
-    }
-    if (placement.width >= 0) {
-        bounds.setWidth(placement.width);
-    }
-    widget->setGeometry(bounds);
-}
-
 }  // namespace
 
 void applyLanguage(QWidget& window, Language language) {
@@ -100,7 +87,6 @@ void applyLanguage(QWidget& window, Language language) {
             }
             break;
         }
-        place(*control, entry.placement(language));
     }
     window.setProperty(kLanguageProperty, QVariant::fromValue(language));
     QEvent changed(QEvent::LanguageChange);
@@ -112,6 +98,16 @@ Language windowLanguage(const QWidget& window) {
     return language.isValid() ? language.value<Language>() : Language::English;
 }
 
+LanguageSwitch::LanguageSwitch() : qtTranslations_(std::make_unique<QTranslator>()) {}
+
+LanguageSwitch::~LanguageSwitch() {
+    if (installed_) {
+        QCoreApplication::removeTranslator(qtTranslations_.get());
+    }
+}
+
+bool LanguageSwitch::qtTranslationsInstalled() const { return installed_; }
+
 void LanguageSwitch::attach(QWidget& window, Language language) {
     std::erase_if(windows_, [](const QPointer<QWidget>& known) { return known.isNull(); });
     windows_.emplace_back(&window);
@@ -119,6 +115,20 @@ void LanguageSwitch::attach(QWidget& window, Language language) {
 }
 
 void LanguageSwitch::apply(Language language) {
+    const bool french = language == Language::French;
+    if (french && !installed_) {
+        // Loaded when first needed; a later switch only installs it again.
+        if (qtTranslations_->isEmpty()) {
+            static_cast<void>(qtTranslations_->load(
+                QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"),
+                QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+        }
+        installed_ = !qtTranslations_->isEmpty() &&
+                     QCoreApplication::installTranslator(qtTranslations_.get());
+    } else if (!french && installed_) {
+        QCoreApplication::removeTranslator(qtTranslations_.get());
+        installed_ = false;
+    }
     for (const QPointer<QWidget>& window : windows_) {
         if (window) {
             applyLanguage(*window, language);

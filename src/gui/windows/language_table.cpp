@@ -9,8 +9,6 @@ namespace {
 using enum TextRole;
 namespace names = window_names;
 
-constexpr Placement keep{};
-
 const LanguageEntry kTable[] = {
     // Main window. Its "Options" and "?" menus and the flags' hints keep their texts. An "&"
     // marks the mnemonic (Alt and the letter); no two of a language share a letter.
@@ -28,15 +26,11 @@ const LanguageEntry kTable[] = {
     {names::main,
      "asymmetricRadio",
      Caption,
-     {"Asymmetric (public/private keys)", "Asymétrique (clefs publique/privée)"},
-     {223, 8},
-     {263, 2}},
+     {"Asymmetric (public/private keys)", "Asymétrique (clefs publique/privée)"}},
     {names::main,
      "symmetricRadio",
      Caption,
-     {"Symmetric (secret key)", "Symétrique (clef secrète)"},
-     {162, 293},
-     {176, 286}},
+     {"Symmetric (secret key)", "Symétrique (clef secrète)"}},
     {names::main, "recipientGroup", Caption, {"Public key choice", "Choix clef publique"}},
     // The window counts the typed password into this caption again (onPasswordEdited).
     {names::main, "passwordGroup", Caption, texts::password},
@@ -46,9 +40,9 @@ const LanguageEntry kTable[] = {
     {names::main, "openButton", Caption, {"O&pen", "Ou&vrir"}},
     {names::main, "previewLabel", Hint, {"Preview", "Visualisation"}},
     // The window counts a typed message into this caption again (onMessageEdited).
-    {names::main, "messageGroup", Caption, {}, keep, keep, fullMessageCaption},
-    {names::main, "hideButton", Caption, {"&HIDE", "&CACHER"}, {89, 64}, {110, 53}},
-    {names::main, "showButton", Caption, {"&SHOW", "&MONTRER"}, {91, 304}, {120, 288}},
+    {names::main, "messageGroup", Caption, {}, fullMessageCaption},
+    {names::main, "hideButton", Caption, {"&HIDE", "&CACHER"}},
+    {names::main, "showButton", Caption, {"&SHOW", "&MONTRER"}},
     {names::main, "openPictureDialog", Filter, texts::pictureFilter},
     // Names for screen readers: each field is called by its group box's plain caption.
     {names::main, "recipientCombo", AccessibleName, {"Public key choice", "Choix clef publique"}},
@@ -69,6 +63,22 @@ const LanguageEntry kTable[] = {
     {names::main, "destinationEdit", AccessibleName, {"Destination name", "Nom de destination"}},
     {names::main, "previewLabel", AccessibleName, {"Preview", "Visualisation"}},
     {names::main, "statusText", AccessibleName, {"Status", "Etat"}},
+    {names::main, "frenchFlagButton", AccessibleName, {"French", "Français"}},
+    {names::main,
+     "frenchFlagButton",
+     AccessibleDescription,
+     {"Shows the windows in French", "Affiche les fenêtres en français"}},
+    {names::main, "englishFlagButton", AccessibleName, {"English", "Anglais"}},
+    {names::main,
+     "englishFlagButton",
+     AccessibleDescription,
+     {"Shows the windows in English", "Affiche les fenêtres en anglais"}},
+    {names::main, "websiteLink", AccessibleName, {"Website", "Site web"}},
+    {names::main,
+     "websiteLink",
+     AccessibleDescription,
+     {"Opens the web site of Quillmark in your browser",
+      "Ouvre le site web de Quillmark dans votre navigateur"}},
 
     // Key window. Its "Add", "Delete" and "OK" buttons keep their texts; the prompt's "Cancel"
     // is switched.
@@ -76,25 +86,23 @@ const LanguageEntry kTable[] = {
     {names::keys, "nameGroup", Caption, {"Name", "Nom"}},
     {names::keys, "emailGroup", Caption, {"E-mail adress", "Adresse e-mail"}},
     {names::keys, "passwordGroup", Caption, texts::password},
-    {names::keys,
-     "hidePasswordCheck",
-     Caption,
-     {"Hide the password", "Cacher le mot de passe"},
-     {137},
-     {167}},
+    {names::keys, "hidePasswordCheck", Caption, {"Hide the password", "Cacher le mot de passe"}},
     {names::keys, "promptLabel", Caption, texts::enterPassword},
+    {names::keys,
+     "promptEdit",
+     AccessibleName,
+     {"Password of your key pair", "Mot de passe de votre paire de clefs"}},
     {names::keys,
      "promptHidePasswordCheck",
      Caption,
-     {"Hide the password", "Cacher le mot de passe"},
-     {137},
-     {167}},
+     {"Hide the password", "Cacher le mot de passe"}},
     {names::keys, "cancelButton", Caption, {"Cancel", "Annuler"}},
     {names::keys, "exportDialog", Filter, texts::publicKeyFileFilter},
-    {names::keys, "importDialog", Filter, texts::publicKeyFileFilter},
+    {names::keys, "importDialog", Filter, texts::publicKeyOpenFilter},
 
     // About box.
     {names::about, "closeMark", Hint, {"Close", "Fermer"}},
+    {names::about, "closeMark", AccessibleName, {"Close", "Fermer"}},
 };
 
 }  // namespace

@@ -26,34 +26,23 @@ enum class TextRole {
     AccessibleDescription,  // what a screen reader adds about a field's use
 };
 
-// Left and width in pixels that a control takes in one language; -1 leaves a value alone.
-struct Placement {
-    int width = -1;
-    int left = -1;
-};
-
-// One text of the language switch: a control of a window, by object names, its text in both
-// languages and the place the control takes in each.
+// One text of the language switch: a control of a window, by object names, and its text in both
+// languages. The windows' layouts give each control the room its text takes.
 struct LanguageEntry {
     std::string_view window;
     std::string_view control;
     TextRole role;
     BilingualText text;
-    Placement english{};
-    Placement french{};
     // Set for a text composed at run time instead of `text`.
     QString (*composed)(Language language) = nullptr;
 
     QString in(Language language) const {
         return composed ? composed(language) : qtText(text, language);
     }
-    const Placement& placement(Language language) const {
-        return language == Language::English ? english : french;
-    }
 };
 
-// Every text and size the language switch sets, for the main window, the key window and the
-// about box. Each window takes its English texts from here when it is built.
+// Every text the language switch sets, for the main window, the key window and the about box.
+// Each window takes its English texts from here when it is built.
 std::span<const LanguageEntry> languageTable();
 
 // The entry of a control, for texts that a window reads when it needs them (filters); throws

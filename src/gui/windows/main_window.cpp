@@ -10,14 +10,11 @@
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
@@ -32,11 +29,12 @@
 #include "widgets/interface_font.h"
 #include "widgets/limited_text_edit.h"
 #include "widgets/password_mask_style.h"
-#include "windows/control_placement.h"
 #include "windows/dialog_service.h"
 #include "windows/first_paint.h"
 #include "windows/language_table.h"
 #include "windows/password_caption.h"
+#include "windows/ui_main_window.h"
+#include "windows/window_placement.h"
 #include "windows/window_texts.h"
 
 namespace quillmark {
@@ -57,7 +55,8 @@ MainWindow::MainWindow(std::shared_ptr<DialogService> dialogs, WindowHooks hooks
                        WindowOptions options)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                               Qt::WindowCloseButtonHint),
+                               Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
+      form_(std::make_unique<Ui::MainWindowForm>()),
       dialogs_(dialogs ? std::move(dialogs) : std::make_shared<QtDialogService>(this)),
       hooks_(std::move(hooks)),
       maskStyle_(std::make_unique<PasswordMaskStyle>(newApplicationStyle())),
@@ -66,19 +65,11 @@ MainWindow::MainWindow(std::shared_ptr<DialogService> dialogs, WindowHooks hooks
       dataFolders_(options.dataFolders.isEmpty() ? programDataFolders()
                                                  : std::move(options.dataFolders)) {
     setObjectName(QString::fromLatin1(window_names::main.data(), window_names::main.size()));
-    setWindowTitle(QStringLiteral("Quillmark"));
     // The icon's engine (SVG) loads once the window is on screen.
     afterFirstPaint(*this,
                     [this] { setWindowIcon(QIcon(QStringLiteral(":/icons/quillmark.svg"))); });
     setFont(interfaceFont(13));
-
-    auto* client = new QWidget(this);
-    client->setObjectName(QStringLiteral("ClientArea"));
-    client->setFixedSize(kClientWidth, kClientHeight);
-    setCentralWidget(client);
-    buildControls(client);
-    buildMenus();
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    buildForm();
 
     finishTimer = new QTimer(this);
     finishTimer->setObjectName(QStringLiteral("finishTimer"));
@@ -101,7 +92,8 @@ MainWindow::MainWindow(std::shared_ptr<DialogService> dialogs, WindowHooks hooks
     languageSwitch_.attach(*this, language_);
     setBusy(false);
 
-    adjustSize();
+    // Opens at the form's size, its least.
+    resize(minimumSizeHint());
     centreOnScreen(*this, screen());
 
     if (options.singleInstance) {
@@ -112,6 +104,9 @@ MainWindow::MainWindow(std::shared_ptr<DialogService> dialogs, WindowHooks hooks
         // they are about to change; every later activation applies them again.
         onActivated();
     }
+    // The keyboard starts on the selected mode, its focus shown as it is after a Tab.
+    (symmetricRadio->isChecked() ? symmetricRadio : asymmetricRadio)->setFocus();
+    setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 MainWindow::~MainWindow() {
@@ -134,21 +129,46 @@ bool MainWindow::pictureOpened() const {
     return !picturePath_.isEmpty() && !isPicturePrompt(picturePath_);
 }
 
-void MainWindow::setStatus(const QString& value) {
+void MainWindow::setStatus(std::optional<BilingualText> status) {
     previewFailure_.reset();
-    statusText->setText(value);
+    status_ = status;
+    showStatus();
+}
+
+void MainWindow::showStatus() {
+    if (previewFailure_) {
+        statusText->setText(previewFailureText(*previewFailure_, language_));
+    } else {
+        statusText->setText(status_ ? text(*status_) : QString());
+    }
 }
 
 void MainWindow::showPreviewFailure(PreviewFailure failure) {
-    setStatus(previewFailureText(failure, language_));
+    status_.reset();
     previewFailure_ = failure;
+    showStatus();
 }
 
 void MainWindow::clearPreview() {
     LabelPreview::of(previewLabel)->clear();
     if (previewFailure_) {
-        setStatus(QString());  // the failure was about the picture now gone
+        setStatus(std::nullopt);  // the failure was about the picture now gone
     }
+}
+
+bool MainWindow::showsShownMessage() const {
+    return !shownMessage_.isEmpty() && messageEdit->toPlainText() == shownMessage_;
+}
+
+QString MainWindow::typedMessage() const {
+    return showsShownMessage() ? QString() : messageEdit->toPlainText();
+}
+
+void MainWindow::forgetShownMessage() {
+    if (showsShownMessage()) {
+        messageEdit->clear();
+    }
+    shownMessage_.clear();
 }
 
 void MainWindow::setBusy(bool finishing) {
@@ -172,6 +192,7 @@ void MainWindow::onOpenClicked() {
         languageEntry(window_names::main, "openPictureDialog", TextRole::Filter).in(language_));
     if (!chosen) {
         pictureNameEdit->setText(text(texts::selectAPicture));
+        pictureNameEdit->setToolTip(QString());
         clearPreview();
         return;
     }
@@ -183,7 +204,9 @@ void MainWindow::openPicture(const QString& path) {
     // Names without a folder (the destination) are resolved beside the chosen picture.
     QDir::setCurrent(info.absolutePath());
     picturePath_ = info.absoluteFilePath();
+    forgetShownMessage();  // it belonged to the picture before
     pictureNameEdit->setText(info.fileName());
+    pictureNameEdit->setToolTip(QDir::toNativeSeparators(picturePath_));
 
     QFile file(picturePath_);
     if (file.open(QIODevice::ReadOnly)) {
@@ -191,7 +214,7 @@ void MainWindow::openPicture(const QString& path) {
     }
     // Decoded off the GUI thread, under a busy cursor; a later picture or clearPreview drops it.
     if (previewFailure_) {
-        setStatus(QString());
+        setStatus(std::nullopt);
     }
     LabelPreview::of(previewLabel)->show(picturePath_);
 }
@@ -204,7 +227,7 @@ void MainWindow::onPasswordEdited() {
 void MainWindow::onMessageEdited() {
     const qsizetype resting = kMessageLimit - messageEdit->storedLength();
     messageGroup->setTitle(text(texts::textResting) +
-                           QLocale().toString(static_cast<qlonglong>(resting)) +
+                           windowLocale(language_).toString(static_cast<qlonglong>(resting)) +
                            text(resting > 1 ? texts::charactersResting : texts::characterResting));
 }
 
@@ -221,11 +244,13 @@ void MainWindow::onMaskPasswordToggled() {
 }
 
 void MainWindow::clearAll() {
+    shownMessage_.clear();
     passwordEdit->clear();
     destinationEdit->clear();
     messageEdit->clear();
     recipientCombo->setCurrentIndex(-1);
     pictureNameEdit->setText(text(texts::selectAPicture));
+    pictureNameEdit->setToolTip(QString());
     clearPreview();
     messageGroup->setTitle(fullMessageCaption(language_));
     picturePath_.clear();
@@ -246,8 +271,10 @@ void MainWindow::onErasePictureTriggered() {
         return;
     }
     clearPreview();
+    forgetShownMessage();
     picturePath_.clear();
     pictureNameEdit->setText(text(texts::selectAPicture));
+    pictureNameEdit->setToolTip(QString());
 }
 
 void MainWindow::applySymmetricMode() {

@@ -31,6 +31,10 @@ class QStatusBar;
 class QTimer;
 class QToolButton;
 
+namespace Ui {
+class MainWindowForm;
+}
+
 namespace quillmark {
 
 class CaptionOnFrameStyle;
@@ -71,14 +75,13 @@ struct WindowOptions {
 };
 
 // The main window: message, password, picture preview, destination, mode and recipient, the
-// HIDE and SHOW buttons, and the one-second timer that finishes them. It applies the user's
-// settings when it is built and whenever it becomes active, and switches every attached window
-// between English and French.
+// HIDE and SHOW buttons, and the one-second timer that finishes them. Its form (main_window.ui)
+// lays the controls out; it opens at the form's least size and can be enlarged, the message and
+// the preview taking the room. It applies the user's settings when it is built and whenever it
+// becomes active, and switches every attached window between English and French.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    static constexpr int kClientWidth = 465;
-    static constexpr int kClientHeight = 416;
     static constexpr int kMessageLimit = 30000;
     static constexpr int kPasswordLimit = 80;
 
@@ -131,6 +134,8 @@ public:
 
     // Window state.
     const QString& picturePath() const { return picturePath_; }
+    // True while the message field shows, unchanged, the message a SHOW displayed.
+    bool showsShownMessage() const;
     const QString& destinationPath() const { return destinationPath_; }
     qint64 pictureSize() const { return pictureSize_; }
     int hiddenFlag() const { return hiddenFlag_; }
@@ -189,8 +194,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void buildControls(QWidget* client);
-    void buildMenus();
+    void buildForm();
     void connectHandlers();
     void applySettings();
     void applySymmetricMode();
@@ -204,7 +208,15 @@ private:
     void switchLanguage(Language language);
     void openAddress(const QUrl& address);
     void setBusy(bool finishing);
-    void setStatus(const QString& text);
+    // The status bar's text, kept as both languages so that it follows a switch; none empties it.
+    void setStatus(std::optional<BilingualText> status);
+    void showStatus();
+    // The message field's text for a failed operation to restore: what the user typed, or
+    // nothing when it shows what a SHOW displayed.
+    QString typedMessage() const;
+    void forgetShownMessage();
+    // The error of the public key store when it cannot be read, in the window's language.
+    std::optional<QString> keyStoreDamage() const;
     // Says in the status bar why the opened picture has no preview, in the current language.
     void showPreviewFailure(PreviewFailure failure);
     void clearPreview();
@@ -217,6 +229,7 @@ private:
     void runOperation(const BilingualText& failure, const QString& typedMessage,
                       const std::function<void()>& work);
 
+    std::unique_ptr<Ui::MainWindowForm> form_;
     std::shared_ptr<DialogService> dialogs_;
     WindowHooks hooks_;
     std::unique_ptr<PasswordMaskStyle> maskStyle_;
@@ -228,8 +241,12 @@ private:
     QString picturePath_;
     QString destinationPath_;
     qint64 pictureSize_ = 0;
+    std::optional<BilingualText> status_;
     // Set while the status bar tells why the preview failed, so the text follows the language.
     std::optional<PreviewFailure> previewFailure_;
+    // The message the last SHOW displayed, until another picture, Erase, Clear all or a failed
+    // SHOW takes it away.
+    QString shownMessage_;
     int hiddenFlag_ = 0;
     Language language_ = Language::English;
 };

@@ -54,7 +54,7 @@ void MainWindow::reloadRecipients(bool keepRecipient) {
     std::vector<PublicKeyEntry> entries;
     try {
         entries = hooks_.loadPublicKeyStore();
-    } catch (...) {
+    } catch (const std::exception&) {
         return;  // a damaged store leaves the list empty; HIDE then tells why
     }
     // Each item carries its entry, so an item always stands for the key it shows.
@@ -95,12 +95,16 @@ std::optional<PublicKeyEntry> MainWindow::storedRecipient() {
 }
 
 void MainWindow::showForKeyPair(const QString& typedMessage) {
-    setStatus(text(texts::decoding));
+    setStatus(texts::decoding);
     runOperation(texts::cannotReadPicture, typedMessage, [&] {
         const std::string comment = readPictureComment(toPath(picturePath_));
         // The password is asked only when there is something it could open.
         const PayloadKind kind = readCommentPayload(comment).kind;
-        if (kind != PayloadKind::PublicKey && kind != PayloadKind::Password) {
+        if (kind == PayloadKind::Password) {
+            failOperation(text(texts::chooseSymmetric), typedMessage);
+            return;
+        }
+        if (kind != PayloadKind::PublicKey) {
             failOperation(text(texts::noMessage), typedMessage);
             return;
         }
@@ -108,7 +112,7 @@ void MainWindow::showForKeyPair(const QString& typedMessage) {
             hooks_.askPassPhrase ? hooks_.askPassPhrase() : std::nullopt;
         if (!passPhrase) {
             // Cancelled, or the private key is missing and its error was shown: nothing to open.
-            setStatus(QString());
+            setStatus(std::nullopt);
             return;
         }
         finishShow(decodePublicKeyPayload(comment, std::move(*passPhrase)), typedMessage);

@@ -6,10 +6,11 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QRadioButton>
 #include <QTimer>
 
+#include "jpeg/jpeg_comment.h"
+#include "message/comment_payload.h"
 #include "message/password_pipeline.h"
 #include "message/public_key_pipeline.h"
 #include "widgets/limited_text_edit.h"
@@ -34,10 +35,23 @@ std::optional<std::string> storedPassword(const QString& password) {
 }  // namespace
 
 void MainWindow::failOperation(const QString& error, const QString& typedMessage) {
+    shownMessage_.clear();
     messageEdit->setPlainText(typedMessage);
     hiddenFlag_ = 0;
-    setStatus(QString());
+    setStatus(std::nullopt);
     dialogs_->error(error);
+}
+
+std::optional<QString> MainWindow::keyStoreDamage() const {
+    if (!hooks_.loadPublicKeyStore) {
+        return std::nullopt;
+    }
+    try {
+        hooks_.loadPublicKeyStore();
+    } catch (const std::exception& error) {
+        return errorText(error, text(texts::keyStoreNotRead), language_);
+    }
+    return std::nullopt;
 }
 
 void MainWindow::runOperation(const BilingualText& failure, const QString& typedMessage,
@@ -50,7 +64,7 @@ void MainWindow::runOperation(const BilingualText& failure, const QString& typed
 }
 
 void MainWindow::onHideClicked() {
-    const QString typed = messageEdit->toPlainText();
+    const QString typed = typedMessage();
     const bool symmetric = symmetricRadio->isChecked();
 
     HideRequest request;
@@ -80,7 +94,11 @@ void MainWindow::onHideClicked() {
         }
     }
     if (const std::optional<BilingualText> failed = checkHide(request)) {
-        dialogs_->error(text(*failed));
+        // No recipient to choose because the store cannot be read: that is what the user must
+        // know.
+        const std::optional<QString> damage =
+            *failed == texts::mustChoosePublicKey ? keyStoreDamage() : std::nullopt;
+        dialogs_->error(damage ? *damage : text(*failed));
         return;
     }
     if (unstorable) {
@@ -93,7 +111,8 @@ void MainWindow::onHideClicked() {
     }
 
     hiddenFlag_ = 1;
-    setStatus(text(texts::coding));
+    shownMessage_.clear();
+    setStatus(texts::coding);
     runOperation(texts::cannotWritePicture, typed, [&] {
         const HideResult result =
             recipient ? hideForRecipient(request, recipient->key) : hidePicture(request);
@@ -102,13 +121,13 @@ void MainWindow::onHideClicked() {
                                ? QString()
                                : QFileInfo(fromPath(result.writtenFile)).absoluteFilePath();
         messageEdit->setPlainText(QString::fromStdString(result.comment));
-        setStatus(text(texts::codingDone));
+        setStatus(texts::codingDone);
         setBusy(true);
     });
 }
 
 void MainWindow::onShowClicked() {
-    const QString typed = messageEdit->toPlainText();
+    const QString typed = typedMessage();
     if (!pictureOpened()) {
         dialogs_->error(text(texts::noImageOpened));
         return;
@@ -126,8 +145,16 @@ void MainWindow::onShowClicked() {
         return;
     }
 
-    setStatus(text(texts::decoding));
-    runOperation(texts::cannotReadPicture, typed, [&] { finishShow(showPicture(request), typed); });
+    setStatus(texts::decoding);
+    runOperation(texts::cannotReadPicture, typed, [&] {
+        const std::string comment = readPictureComment(request.picture);
+        // A message for a public key is no matter of password: say which mode opens it.
+        if (readCommentPayload(comment).kind == PayloadKind::PublicKey) {
+            failOperation(text(texts::chooseAsymmetric), typed);
+            return;
+        }
+        finishShow(showComment(comment, request.password), typed);
+    });
 }
 
 void MainWindow::finishShow(const ShowResult& result, const QString& typedMessage) {
@@ -135,8 +162,9 @@ void MainWindow::finishShow(const ShowResult& result, const QString& typedMessag
         failOperation(text(messageFor(result.status)), typedMessage);
         return;
     }
-    messageEdit->setPlainText(shownText(result.message));
-    setStatus(text(texts::decodingDone));
+    shownMessage_ = shownText(result.message);
+    messageEdit->setPlainText(shownMessage_);
+    setStatus(texts::decodingDone);
     setBusy(true);
     if (result.notEnciphered) {
         // Shown over the message: anyone could have read or written it.
@@ -155,7 +183,7 @@ void MainWindow::onFinishTimeout() {
         const std::string report =
             hideReport(written.toStdString(), static_cast<std::uint64_t>(pictureSize_),
                        static_cast<std::uint64_t>(newSize), language_,
-                       QLocale().groupSeparator().toStdString());
+                       windowLocale(language_).groupSeparator().toStdString());
         clearAll();
         dialogs_->information(QString::fromStdString(report));
     }

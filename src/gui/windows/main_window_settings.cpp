@@ -29,12 +29,11 @@ void MainWindow::changeEvent(QEvent* event) {
     } else if (event->type() == QEvent::LanguageChange) {
         // The two captions that count what was typed are composed again in the new language.
         onPasswordEdited();
+        pictureNameEdit->setCursorPosition(0);
         if (!messageEdit->toPlainText().isEmpty()) {
             onMessageEdited();
         }
-        if (previewFailure_) {
-            showPreviewFailure(*previewFailure_);
-        }
+        showStatus();
     }
     QMainWindow::changeEvent(event);
 }

@@ -1,11 +1,22 @@
 #include "windows/window_texts.h"
 
+#include "message/password_pipeline.h"
 #include "texts/user_error.h"
 
 namespace quillmark {
+namespace {
+
+constexpr int kMessageLength = static_cast<int>(kMaximumMessageLength);
+
+}  // namespace
+
+QLocale windowLocale(Language language) {
+    return language == Language::English ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                         : QLocale(QLocale::French, QLocale::France);
+}
 
 QString fullMessageCaption(Language language) {
-    return qtText(texts::textResting, language) + QString::fromLatin1(texts::fullCount) +
+    return qtText(texts::textResting, language) + windowLocale(language).toString(kMessageLength) +
            qtText(texts::charactersResting, language);
 }
 

@@ -3,6 +3,7 @@
 #include <exception>
 #include <string_view>
 
+#include <QLocale>
 #include <QString>
 
 #include "preview/preview_result.h"
@@ -36,13 +37,12 @@ inline constexpr BilingualText passwordCapsCount{"Password [MAJ] ~ ", "Mot de pa
 inline constexpr const char* passwordLimitOne = "/80 character";
 inline constexpr const char* passwordLimitMany = "/80 characters";
 
-// The message caption: "Text ~ ", the characters left, then the suffix. The French suffix is
-// plural whatever the count, as the full caption "Texte ~ 30 000 caractères restants" reads.
+// The message caption: "Text ~ ", the characters left (windowLocale), then the suffix. The
+// French suffix is plural whatever the count, as the full caption "Texte ~ 30 000 caractères
+// restants" reads.
 inline constexpr BilingualText textResting{"Text ~ ", "Texte ~ "};
 inline constexpr BilingualText charactersResting{" characters resting", " caractères restants"};
 inline constexpr BilingualText characterResting{" character resting", " caractères restants"};
-// The count of the full caption, written as the window first shows it.
-inline constexpr const char* fullCount = "30 000";
 
 inline constexpr BilingualText erasePictureQuestion{
     "Are you shure you want to erase this picture ?",
@@ -51,11 +51,13 @@ inline constexpr BilingualText pictureFilter{"Image file JPEG (*.jpg)|*.jpg;*.jp
                                              "Fichier image JPEG (*.jpg)|*.jpg;*.jpeg"};
 
 // The key window's password prompt; with Caps Lock on, followed by " [MAJ]".
-inline constexpr BilingualText enterPassword{"Enter your password", "Entrez votre mot de passe"};
+inline constexpr BilingualText enterPassword{"Enter your password:", "Entrez votre mot de passe:"};
 inline constexpr const char* capsLockMark = " [MAJ]";
-// The key window's open and save dialogs share one filter.
+// The key window's save (export) and open (import) dialogs; their French descriptions differ.
 inline constexpr BilingualText publicKeyFileFilter{"Public Key File|*.pkey",
                                                    "Fichier Clef Publique|*.pkey"};
+inline constexpr BilingualText publicKeyOpenFilter{"Public Key File|*.pkey",
+                                                   "Fichier Clef Public|*.pkey"};
 inline constexpr const char* publicKeySuffix = "pkey";
 // The key window's captions, one per panel it opens on.
 inline constexpr BilingualText keyListCaption{"Public keys", "Clefs publiques"};
@@ -75,6 +77,14 @@ inline constexpr BilingualText replaceExport{
 inline constexpr BilingualText ownerUnrepresentableCharacter{
     "A name or e-mail adress cannot hold the character %1",
     "Un nom ou une adresse e-mail ne peut pas contenir le caractère %1"};
+
+// SHOW in the mode that cannot open the picture's message: which mode does.
+inline constexpr BilingualText chooseAsymmetric{
+    "This picture holds a message for a public key: choose Asymmetric",
+    "Cette image contient un message destiné à une clef publique : choisissez Asymétrique"};
+inline constexpr BilingualText chooseSymmetric{
+    "This picture holds a message hidden with a password: choose Symmetric",
+    "Cette image contient un message caché par un mot de passe : choisissez Symétrique"};
 
 // Failures that the core's text tables have no entry for; a detail follows after ": ".
 inline constexpr BilingualText cannotWritePicture{"The picture cannot be written",
@@ -112,7 +122,10 @@ inline constexpr BilingualText previewUnreadable{
     "No preview: the file cannot be read", "Pas de visualisation : le fichier ne peut pas être lu"};
 }  // namespace texts
 
-// "Text ~ 30 000 characters resting" in the language.
+// Numbers as the window writes them in the language: "30,000" in English, "30 000" in French.
+QLocale windowLocale(Language language);
+
+// "Text ~ 30,000 characters resting" in the language (windowLocale).
 QString fullMessageCaption(Language language);
 
 // The status text for a picture that cannot be previewed (empty for a cancelled preview).

@@ -1,7 +1,8 @@
 #include "windows/about_box.h"
 
-#include <QLabel>
+#include <QApplication>
 #include <QTest>
+#include <QToolButton>
 #include <QUrl>
 
 #include "gui_test_support.h"
@@ -23,9 +24,14 @@ TEST_F(AboutBoxTest, TheBoxCarriesItsCreditsOverItsPicture) {
     EXPECT_EQ(about.size(), QSize(169, 121));
     EXPECT_TRUE(about.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(about.credits->geometry(), QRect(0, 0, 169, 121));
-    EXPECT_EQ(about.closeMark->geometry(), QRect(160, -5, 9, 17));
-    EXPECT_EQ(about.closeMark->text(), QStringLiteral("X"));
+    // A close button in the top right corner, over the credits.
+    const QRect close = about.closeMark->geometry();
+    EXPECT_EQ(close.topRight(), QPoint(168, 0));
+    EXPECT_LE(close.width(), 24);
+    EXPECT_FALSE(about.closeMark->icon().isNull());
     EXPECT_EQ(about.closeMark->toolTip(), QStringLiteral("Close"));
+    EXPECT_EQ(about.closeMark->accessibleName(), QStringLiteral("Close"));
+    EXPECT_TRUE(about.closeMark->focusPolicy() & Qt::TabFocus);
     EXPECT_EQ(about.credits->creditsFont().pixelSize(), 13);
     EXPECT_EQ(about.credits->creditsFontColor(), QColor(Qt::black));
     // Our own picture, decoded by the preview decoder when the box first shows.
@@ -60,13 +66,29 @@ TEST_F(AboutBoxTest, ShowingScrollsAndEveryWayOfClosingStopsTheTimer) {
     EXPECT_FALSE(about.credits->timerActive());
 
     showBox();
-    QTest::mouseClick(about.closeMark, Qt::LeftButton, {}, QPoint(4, 10));
+    QTest::mouseClick(about.closeMark, Qt::LeftButton);
     EXPECT_FALSE(about.isVisible());
     EXPECT_FALSE(about.credits->timerActive());
 
     showBox();
+    about.closeMark->setFocus();
+    QTest::keyClick(about.closeMark, Qt::Key_Space);
+    EXPECT_FALSE(about.isVisible());
+
+    showBox();
     about.hide();
     EXPECT_FALSE(about.credits->timerActive());
+}
+
+TEST_F(AboutBoxTest, TheBoxShowsCentredOnTheWindowItWasOpenedFrom) {
+    QWidget main;
+    main.setGeometry(500, 300, 480, 420);
+    main.show();
+    QApplication::setActiveWindow(&main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    about.show();
+    EXPECT_LE((about.frameGeometry().center() - main.frameGeometry().center()).manhattanLength(),
+              2);
 }
 
 TEST_F(AboutBoxTest, ClickingTheCreditsOpensTheWebSite) {

@@ -1,7 +1,10 @@
 // What a screen reader and a keyboard user meet in the main window.
 #include <QAccessible>
 #include <QApplication>
+#include <QDir>
+#include <QImage>
 
+#include "widgets/hyperlink_label.h"
 #include "window_fixture.h"
 
 namespace quillmark {
@@ -37,9 +40,11 @@ TEST_F(WindowTest, EveryFocusableControlHasANameInBothLanguages) {
         const char* password;
         const char* picture;
         const char* hide;
+        const char* frenchFlag;
+        const char* link;
     } languages[] = {
-        {window->englishFlagButton, "Password", "Picture", "HIDE"},
-        {window->frenchFlagButton, "Mot de passe", "Image", "CACHER"},
+        {window->englishFlagButton, "Password", "Picture", "HIDE", "French", "Website"},
+        {window->frenchFlagButton, "Mot de passe", "Image", "CACHER", "Français", "Site web"},
     };
     for (const auto& language : languages) {
         SCOPED_TRACE(language.password);
@@ -63,11 +68,58 @@ TEST_F(WindowTest, EveryFocusableControlHasANameInBothLanguages) {
         // Mnemonic marks are not read out.
         EXPECT_EQ(accessibleText(window->hideButton, QAccessible::Name),
                   QString::fromUtf8(language.hide));
+        EXPECT_EQ(accessibleText(window->frenchFlagButton, QAccessible::Name),
+                  QString::fromUtf8(language.frenchFlag));
+        EXPECT_EQ(accessibleText(window->websiteLink, QAccessible::Name),
+                  QString::fromUtf8(language.link));
         for (QWidget* field : {static_cast<QWidget*>(window->passwordEdit),
-                               static_cast<QWidget*>(window->messageEdit)}) {
+                               static_cast<QWidget*>(window->messageEdit),
+                               static_cast<QWidget*>(window->websiteLink),
+                               static_cast<QWidget*>(window->frenchFlagButton),
+                               static_cast<QWidget*>(window->englishFlagButton)}) {
             EXPECT_FALSE(accessibleText(field, QAccessible::Description).isEmpty());
         }
     }
+}
+
+// What a widget paints, offscreen.
+QImage painted(QWidget* widget) {
+    QImage image(widget->size(), QImage::Format_ARGB32);
+    widget->render(&image);
+    return image;
+}
+
+TEST_F(WindowTest, TheKeyboardStartsOnTheModeAndTheSmallControlsShowTheirFocus) {
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_EQ(QApplication::focusWidget(), window->asymmetricRadio);
+    storeSetting("Type of Cipher", 2);
+    auto symmetric = makeWindow();
+    symmetric->show();
+    QApplication::setActiveWindow(symmetric.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(symmetric.get()));
+    EXPECT_EQ(QApplication::focusWidget(), symmetric->symmetricRadio);
+
+    // The flags and the link look different with the focus; Enter on the link opens the site.
+    for (QWidget* control : {static_cast<QWidget*>(symmetric->frenchFlagButton),
+                             static_cast<QWidget*>(symmetric->websiteLink)}) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        const QImage unfocused = painted(control);
+        control->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(control->hasFocus());
+        EXPECT_NE(painted(control), unfocused);
+    }
+    QTest::keyClick(symmetric->websiteLink, Qt::Key_Return);
+    EXPECT_EQ(opener->opened.size(), 1u);
+}
+
+TEST_F(WindowTest, ALongPictureNameShowsTheWholePathAsItsTip) {
+    const QString path = home.path(QStringLiteral("a picture with a rather long name.jpg"));
+    writePicture(path);
+    open(path);
+    EXPECT_EQ(window->pictureNameEdit->toolTip(), QDir::toNativeSeparators(path));
+    window->clearAll();
+    EXPECT_TRUE(window->pictureNameEdit->toolTip().isEmpty());
 }
 
 TEST_F(WindowTest, TabWalksTheFormFromTopToBottomAndCtrlTabTypesATab) {
@@ -77,11 +129,12 @@ TEST_F(WindowTest, TabWalksTheFormFromTopToBottomAndCtrlTabTypesATab) {
     window->symmetricRadio->setFocus();
 
     const QStringList expected = {
-        QStringLiteral("passwordEdit"),      QStringLiteral("messageEdit"),
-        QStringLiteral("pictureNameEdit"),   QStringLiteral("openButton"),
-        QStringLiteral("destinationEdit"),   QStringLiteral("hideButton"),
-        QStringLiteral("showButton"),        QStringLiteral("frenchFlagButton"),
-        QStringLiteral("englishFlagButton"), QStringLiteral("symmetricRadio"),
+        QStringLiteral("passwordEdit"),     QStringLiteral("messageEdit"),
+        QStringLiteral("pictureNameEdit"),  QStringLiteral("openButton"),
+        QStringLiteral("destinationEdit"),  QStringLiteral("hideButton"),
+        QStringLiteral("showButton"),       QStringLiteral("websiteLink"),
+        QStringLiteral("frenchFlagButton"), QStringLiteral("englishFlagButton"),
+        QStringLiteral("symmetricRadio"),
     };
     QStringList visited;
     for (qsizetype i = 0; i < expected.size(); ++i) {

@@ -12,50 +12,77 @@
 #include "widgets/hyperlink_label.h"
 #include "widgets/password_mask_style.h"
 #include "window_fixture.h"
+#include "windows/window_texts.h"
 
 namespace quillmark {
 namespace {
 
 using test::WindowTest;
 
-TEST_F(WindowTest, ControlsSitAtTheirBounds) {
+// The form's arrangement: each control's place relative to its neighbours, in client-area
+// coordinates.
+QRect boundsIn(QWidget* control, QWidget* client) {
+    return QRect(control->mapTo(client, QPoint(0, 0)), control->size());
+}
+
+TEST_F(WindowTest, TheFormOpensAtItsLeastSizeAndOnlyTheMessageAndPreviewGrow) {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Quillmark"));
-    EXPECT_EQ(window->centralWidget()->size(), QSize(465, 416));
-    EXPECT_EQ(window->minimumSize(), window->maximumSize());
-    EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
     const QFont font = window->font();
     EXPECT_EQ(font.pixelSize(), 13);
+    EXPECT_EQ(window->size(), window->minimumSizeHint());
+    // About the form's size: the message field and the preview at least as large as there.
+    EXPECT_GE(window->messageEdit->width(), 217);
+    EXPECT_GE(window->messageEdit->height(), 177);
+    EXPECT_GE(window->previewFrame->width(), 217);
+    EXPECT_GE(window->previewFrame->height(), 145);
+    EXPECT_LE(window->centralWidget()->width(), 480);
 
-    const std::pair<QWidget*, QRect> bounds[] = {
-        {window->encryptionGroup, {0, 0, 465, 41}},
-        {window->asymmetricRadio, {8, 16, 223, 17}},
-        {window->symmetricRadio, {293, 16, 162, 17}},
-        {window->recipientGroup, {0, 40, 465, 49}},
-        {window->recipientCombo, {8, 16, 449, 24}},
-        {window->passwordGroup, {0, 88, 233, 49}},
-        {window->passwordEdit, {8, 17, 217, 24}},
-        {window->messageGroup, {0, 136, 233, 201}},
-        {window->messageEdit, {8, 16, 217, 177}},
-        {window->pictureGroup, {232, 88, 233, 249}},
-        {window->pictureNameEdit, {8, 16, 145, 24}},
-        {window->openButton, {152, 16, 75, 25}},
-        {window->previewFrame, {8, 56, 217, 145}},
-        {window->previewLabel, {16, 64, 201, 129}},
-        {window->destinationGroup, {8, 201, 217, 48}},
-        {window->destinationEdit, {8, 16, 201, 24}},
-        {window->buttonPanel, {0, 336, 465, 41}},
-        {window->hideButton, {64, 2, 89, 36}},
-        {window->showButton, {304, 2, 91, 36}},
-        {window->websiteLink, {0, 377, 465, 20}},
-        {window->statusLine, {0, 397, 465, 19}},
-        {window->frenchFlagButton, {426, 402, 17, 12}},
-        {window->englishFlagButton, {446, 402, 17, 12}},
+    QWidget* client = window->centralWidget();
+    const auto at = [client](QWidget* control) { return boundsIn(control, client); };
+    // Rows from top to bottom, the password and message on the left of the picture.
+    EXPECT_EQ(at(window->encryptionGroup).bottom() + 1, at(window->recipientGroup).top());
+    EXPECT_EQ(at(window->recipientGroup).bottom() + 1, at(window->passwordGroup).top());
+    EXPECT_EQ(at(window->passwordGroup).top(), at(window->pictureGroup).top());
+    EXPECT_EQ(at(window->passwordGroup).bottom() + 1, at(window->messageGroup).top());
+    EXPECT_LT(at(window->messageGroup).right(), at(window->pictureGroup).left());
+    EXPECT_EQ(at(window->messageGroup).bottom(), at(window->pictureGroup).bottom());
+    EXPECT_EQ(at(window->pictureGroup).bottom() + 1, at(window->buttonPanel).top());
+    EXPECT_EQ(at(window->buttonPanel).bottom() + 1, at(window->websiteLink).top());
+    EXPECT_LT(at(window->asymmetricRadio).right(), at(window->symmetricRadio).left());
+    EXPECT_LT(at(window->pictureNameEdit).right(), at(window->openButton).left() + 1);
+    EXPECT_LT(at(window->previewFrame).bottom(), at(window->destinationGroup).top());
+    EXPECT_LT(at(window->hideButton).right(), at(window->showButton).left());
+    EXPECT_TRUE(window->previewFrame->contentsRect().contains(
+        QRect(window->previewLabel->mapTo(window->previewFrame, QPoint(0, 0)),
+              window->previewLabel->size())));
+    EXPECT_EQ(window->statusLine, window->statusBar());
+    EXPECT_GE(window->statusSidePanel->width(), 50);
+    EXPECT_GT(window->statusText->width(), window->statusSidePanel->width());
+
+    // Enlarged, the message and the preview take the room; fields only widen.
+    const QSize least = window->size();
+    const auto heights = [this] {
+        return std::vector<int>{
+            window->encryptionGroup->height(),  window->recipientGroup->height(),
+            window->passwordGroup->height(),    window->buttonPanel->height(),
+            window->destinationGroup->height(), window->websiteLink->height()};
     };
-    for (const auto& [control, rect] : bounds) {
-        EXPECT_EQ(control->geometry(), rect) << control->objectName().toStdString();
-    }
-    EXPECT_EQ(window->statusText->width(), 422);
-    EXPECT_EQ(window->statusSidePanel->width(), 50);
+    const std::vector<int> before = heights();
+    const QSize message = window->messageEdit->size();
+    const QSize preview = window->previewFrame->size();
+    window->resize(least + QSize(300, 200));
+    QApplication::processEvents();
+    EXPECT_EQ(heights(), before);
+    EXPECT_GT(window->messageEdit->width(), message.width() + 100);
+    EXPECT_GT(window->messageEdit->height(), message.height() + 150);
+    EXPECT_GT(window->previewFrame->width(), preview.width() + 100);
+    EXPECT_GT(window->previewFrame->height(), preview.height() + 150);
+    // Never smaller than the form.
+    window->resize(least - QSize(100, 100));
+    QApplication::processEvents();
+    EXPECT_EQ(window->size(), least);
+
     EXPECT_EQ(window->hideButton->font().pixelSize(), 16);
     EXPECT_TRUE(window->hideButton->font().bold());
     EXPECT_TRUE(window->asymmetricRadio->isChecked());
@@ -65,7 +92,7 @@ TEST_F(WindowTest, ControlsSitAtTheirBounds) {
     EXPECT_EQ(window->previewLabel->toolTip(), QStringLiteral("Preview"));
     EXPECT_EQ(window->frenchFlagButton->toolTip(), QString::fromUtf8("Français"));
     EXPECT_EQ(window->englishFlagButton->toolTip(), QStringLiteral("English"));
-    EXPECT_EQ(window->messageGroup->title(), QStringLiteral("Text ~ 30 000 characters resting"));
+    EXPECT_EQ(window->messageGroup->title(), QStringLiteral("Text ~ 30,000 characters resting"));
     EXPECT_FALSE(window->erasePictureAction->isEnabled());
     EXPECT_FALSE(window->finishTimer->isActive());
     // Menu items whose windows are not plugged in stay disabled; the window's own are enabled.
@@ -174,7 +201,7 @@ TEST_F(WindowTest, PasswordCaptionCountsAndMarksCapsLock) {
 }
 
 TEST_F(WindowTest, MessageCaptionCountsCharactersAsStored) {
-    const QLocale locale;
+    const QLocale locale = windowLocale(Language::English);
     struct Case {
         QString text;
         QString caption;
@@ -198,7 +225,8 @@ TEST_F(WindowTest, MessageCaptionCountsCharactersAsStored) {
     }
     window->setLanguage(Language::French);
     window->messageEdit->setPlainText(QStringLiteral("ab"));
-    EXPECT_EQ(window->messageGroup->title(), QStringLiteral("Texte ~ ") + locale.toString(29998) +
+    EXPECT_EQ(window->messageGroup->title(), QStringLiteral("Texte ~ ") +
+                                                 windowLocale(Language::French).toString(29998) +
                                                  QString::fromUtf8(" caractères restants"));
 }
 
@@ -236,7 +264,7 @@ TEST_F(WindowTest, ClearAllEmptiesTheFormAndForgetsThePicture) {
     EXPECT_EQ(window->recipientCombo->currentIndex(), -1);
     EXPECT_EQ(window->pictureNameEdit->text(), QStringLiteral("Select a picture"));
     EXPECT_TRUE(window->previewLabel->pixmap().isNull());
-    EXPECT_EQ(window->messageGroup->title(), QStringLiteral("Text ~ 30 000 characters resting"));
+    EXPECT_EQ(window->messageGroup->title(), QStringLiteral("Text ~ 30,000 characters resting"));
     EXPECT_TRUE(window->picturePath().isEmpty());
     EXPECT_TRUE(window->destinationPath().isEmpty());
     EXPECT_EQ(window->pictureSize(), 0);

@@ -61,7 +61,7 @@ TEST_F(HideShowTest, HideWithAPasswordThenShowItBack) {
     waitForFinishTimer();
     ASSERT_EQ(dialogs->shown.size(), 1u);
     EXPECT_EQ(dialogs->shown[0].kind, test::ShownDialog::Kind::Information);
-    const QString separator = QLocale().groupSeparator();
+    const QString separator = windowLocale(Language::English).groupSeparator();
     EXPECT_EQ(dialogs->shown[0].text,
               QString::fromStdString(
                   hideReport(written.toStdString(), static_cast<std::uint64_t>(original.size()),

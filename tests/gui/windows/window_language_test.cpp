@@ -1,8 +1,10 @@
 #include <map>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QLocale>
+#include <QMessageBox>
 
 #include "key_window_fixture.h"
 #include "texts/messages.h"
@@ -10,14 +12,13 @@
 #include "windows/about_box.h"
 #include "windows/dialog_service.h"
 #include "windows/language_table.h"
+#include "windows/window_texts.h"
 
 namespace quillmark {
 namespace {
 
 struct Shown {
     QString text;
-    int width = -1;
-    int left = -1;
     bool operator==(const Shown&) const = default;
 };
 
@@ -55,10 +56,6 @@ protected:
             return {dialogs->lastFilter};
         }
         Shown value;
-        if (auto* widget = qobject_cast<QWidget*>(control)) {
-            value.width = widget->width();
-            value.left = widget->x();
-        }
         if (entry.role == TextRole::Hint) {
             value.text = control->property("toolTip").toString();
         } else if (entry.role == TextRole::AccessibleName) {
@@ -94,12 +91,13 @@ protected:
                 windowNamed(entry.window)
                     .findChild<QObject*>(QString::fromLatin1(entry.control.data())));
             EXPECT_EQ(value.text, dialog ? qtFileFilter(expected) : expected);
-            const Placement& placement = entry.placement(language);
-            if (placement.width >= 0) {
-                EXPECT_EQ(value.width, placement.width);
-            }
-            if (placement.left >= 0) {
-                EXPECT_EQ(value.left, placement.left);
+        }
+        // The layouts give each caption of the main window the room it takes.
+        QApplication::sendPostedEvents();
+        for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+            if (!button->text().isEmpty()) {
+                EXPECT_GE(button->width(), button->sizeHint().width())
+                    << button->objectName().toStdString();
             }
         }
     }
@@ -136,8 +134,38 @@ TEST_F(LanguageSwitchTest, FrenchAndBackRestoresEveryTextAndSizeOfEveryWindow) {
     EXPECT_EQ(window->frenchFlagButton->toolTip(), QString::fromUtf8("Français"));
 }
 
+TEST_F(LanguageSwitchTest, QtsOwnTextsAndTheStatusFollowTheFlag) {
+    const auto yesText = [this] {
+        return messageBox(window.get(), QMessageBox::Question, QStringLiteral("?"),
+                          QMessageBox::Yes | QMessageBox::No)
+            ->button(QMessageBox::Yes)
+            ->text();
+    };
+    const QString englishYes = yesText();
+    // Decoding done, then the language switched both ways.
+    window->symmetricRadio->click();
+    open(picture);
+    type(window->passwordEdit, QStringLiteral("secret7"));
+    window->onShowClicked();  // fails: no message, the status empties
+    EXPECT_TRUE(status().isEmpty());
+    type(window->messageEdit, QStringLiteral("m"));
+    window->onHideClicked();
+    EXPECT_EQ(status(), QStringLiteral("Coding and hide done"));
+
+    window->onFrenchFlagClicked();
+    EXPECT_EQ(status(), qtText(texts::codingDone, Language::French));
+    EXPECT_EQ(yesText(), QStringLiteral("&Oui"));
+    QFileDialog fileDialog(window.get());
+    fileDialog.setOption(QFileDialog::DontUseNativeDialog);
+    EXPECT_EQ(fileDialog.labelText(QFileDialog::Reject), QStringLiteral("Annuler"));
+
+    window->onEnglishFlagClicked();
+    EXPECT_EQ(status(), QStringLiteral("Coding and hide done"));
+    EXPECT_EQ(yesText(), englishYes);
+}
+
 TEST_F(LanguageSwitchTest, CountingCaptionsAndThePictureNameFollowWhatWasTyped) {
-    const QLocale locale;
+    const QLocale locale = windowLocale(Language::French);
     window->symmetricRadio->click();
     open(picture);
     type(window->passwordEdit, QStringLiteral("secret"));
@@ -149,11 +177,13 @@ TEST_F(LanguageSwitchTest, CountingCaptionsAndThePictureNameFollowWhatWasTyped) 
     EXPECT_EQ(window->pictureNameEdit->text(), QStringLiteral("photo.jpg"));
 
     window->clearAll();
-    EXPECT_EQ(window->messageGroup->title(),
-              QString::fromUtf8("Texte ~ 30 000 caractères restants"));
+    // Numbers in the window's language, the full count as any other.
+    EXPECT_EQ(window->messageGroup->title(), QStringLiteral("Texte ~ ") + locale.toString(30000) +
+                                                 QString::fromUtf8(" caractères restants"));
+    EXPECT_TRUE(locale.groupSeparator().front().isSpace());
     EXPECT_EQ(window->pictureNameEdit->text(), QString::fromUtf8("Sélectionnez une image"));
     window->onEnglishFlagClicked();
-    EXPECT_EQ(window->messageGroup->title(), QStringLiteral("Text ~ 30 000 characters resting"));
+    EXPECT_EQ(window->messageGroup->title(), QStringLiteral("Text ~ 30,000 characters resting"));
     EXPECT_EQ(window->pictureNameEdit->text(), QStringLiteral("Select a picture"));
     EXPECT_EQ(window->passwordGroup->title(), QStringLiteral("Password"));
 }

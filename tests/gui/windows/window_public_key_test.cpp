@@ -264,6 +264,30 @@ TEST_F(PublicKeyTest, AHideForARecipientNoLongerStoredFailsClearlyAndWritesNothi
     }
 }
 
+TEST_F(PublicKeyTest, HideWithADamagedStoreSaysSoInsteadOfAskingForARecipient) {
+    addToBob(correspondent("carol"));
+    QFile store(fromPath(keys->keyFiles().store));
+    ASSERT_TRUE(store.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    store.write("not a key store");
+    store.close();
+    window->asymmetricRadio->click();
+    window->symmetricRadio->click();
+    window->asymmetricRadio->click();  // the list is read again: empty
+    ASSERT_EQ(window->recipientCombo->count(), 0);
+    for (const Language language : {Language::English, Language::French}) {
+        SCOPED_TRACE(static_cast<int>(language));
+        (language == Language::French ? window->frenchFlagButton : window->englishFlagButton)
+            ->click();
+        dialogs->shown.clear();
+        hideFor(-1, QStringLiteral("out"));
+        ASSERT_EQ(errors().size(), 1u);
+        EXPECT_TRUE(errors()[0].startsWith(qtText(texts::keyStoreCorrupt, language)))
+            << errors()[0].toStdString();
+        EXPECT_FALSE(QFileInfo::exists(home.path(QStringLiteral("out.jpg"))));
+        window->clearAll();
+    }
+}
+
 TEST_F(PublicKeyTest, TheToolsMenuOpensTheKeyWindowWhichFollowsCapsLockAndTheLanguage) {
     for (QAction* item : {window->createKeyAction, window->exportKeyAction, window->keysAction}) {
         EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
@@ -276,7 +300,7 @@ TEST_F(PublicKeyTest, TheToolsMenuOpensTheKeyWindowWhichFollowsCapsLockAndTheLan
     *capsLock = true;
     window->onCapsLockChanged();
     EXPECT_EQ(keys->passwordGroup->title(), QStringLiteral("Password [MAJ]"));
-    EXPECT_EQ(keys->promptLabel->text(), QStringLiteral("Enter your password [MAJ]"));
+    EXPECT_EQ(keys->promptLabel->text(), QStringLiteral("Enter your password: [MAJ]"));
 
     window->onFrenchFlagClicked();
     EXPECT_EQ(keys->createButton->text(), QStringLiteral("CREER CLEF"));
