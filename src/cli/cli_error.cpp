@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "exit_codes.h"
@@ -113,6 +114,31 @@ CliError fileError(Language language, const BilingualText& what, const std::file
     return CliError(kIoError, what.in(language, {file.string(), reasonText(error, language)}));
 }
 
+namespace {
+
+// The current exception worded in language when it is a system error, else nothing.
+std::optional<std::string> systemErrorText(Language language) {
+    try {
+        throw;
+    } catch (const FileError& error) {
+        return textFor(error.action())
+            .in(language, {error.path().string(), reasonText(error.code().value(), language)});
+    } catch (const std::filesystem::filesystem_error& error) {
+        return texts::fileSystemFailure.in(
+            language, {error.path1().string(), reasonText(error.code().value(), language)});
+    } catch (const std::system_error& error) {
+        // English keeps the context the core gave; the other languages get the reason alone.
+        return language == Language::English
+                   ? std::string(error.what())
+                   : texts::systemFailure.in(language,
+                                             {reasonText(error.code().value(), language)});
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
 int reportCurrentError(Language language) {
     try {
         throw;
@@ -124,23 +150,20 @@ int reportCurrentError(Language language) {
         }
         return error.exitCode();
     } catch (const UserError& error) {
-        printError(error.in(language));
+        if (!error.cause()) {
+            printError(error.in(language));
+        } else {
+            std::string worded = std::string(error.text().in(language)) + ": ";
+            try {
+                std::rethrow_exception(error.cause());
+            } catch (...) {
+                worded += systemErrorText(language).value_or(error.detail());
+            }
+            printError(worded);
+        }
         return exitCodeFor(error.text());
-    } catch (const FileError& error) {
-        printError(
-            textFor(error.action())
-                .in(language, {error.path().string(), reasonText(error.code().value(), language)}));
-        return kIoError;
-    } catch (const std::filesystem::filesystem_error& error) {
-        printError(texts::fileSystemFailure.in(
-            language, {error.path1().string(), reasonText(error.code().value(), language)}));
-        return kIoError;
-    } catch (const std::system_error& error) {
-        // English keeps the context the core gave; the other languages get the reason alone.
-        printError(
-            language == Language::English
-                ? std::string(error.what())
-                : texts::systemFailure.in(language, {reasonText(error.code().value(), language)}));
+    } catch (const std::system_error&) {
+        printError(*systemErrorText(language));
         return kIoError;
     } catch (const std::bad_alloc&) {
         printError(reasonText(ENOMEM, language));

@@ -125,8 +125,8 @@ int runHide(const HideOptions& options, const Session& session) {
     // --to: the recipient is found before the message is asked.
     std::optional<PublicKeyEntry> recipient;
     if (forRecipient) {
-        recipient =
-            selectEntry(loadKeyStore(keyFilesOfThisRun().store), options.recipient, language);
+        recipient = selectEntry(loadStoreOfThisRun(keyFilesOfThisRun(), language),
+                                options.recipient, language);
     }
 
     HideRequest request;

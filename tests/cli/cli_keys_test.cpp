@@ -336,6 +336,14 @@ TEST_F(CliKeysTest, CreationSaysWhatWentWrong) {
     EXPECT_EQ(failed.exitCode, 5);
     EXPECT_EQ(failed.output.find("quillmark-cli: The key pair could not be written: "), 0u)
         << failed.output;
+    // The system's reason is worded in the user's language too.
+    const Outcome french =
+        as("alice", "--lang fr key create --name A --email a@e --password-env ALICE");
+    EXPECT_EQ(french.exitCode, 5);
+    EXPECT_EQ(french.output,
+              "quillmark-cli: La paire de clefs n'a pas pu être écrite: impossible de remplacer " +
+                  (dir / "alice/Personal Keys").string() +
+                  " : une partie du chemin n'est pas un dossier\n");
 }
 
 // Parallel creations each keep the pair they replace, whole.

@@ -159,7 +159,7 @@ CreatedKeyPair createKeyPair(const NewKeyPair& request, const KeyFiles& files,
         lock.emplace(files.folder);
     } catch (const std::system_error& error) {
         throw UserError(keyPairExists(files) ? texts::keyPairNotWritten : texts::keyPairNotCreated,
-                        error.what());
+                        error.what(), std::current_exception());
     }
     removeStaleTemporaries(files);
     if (existing == ExistingKeyPair::Refuse && keyPairExists(files)) {

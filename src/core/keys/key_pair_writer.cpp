@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "io/atomic_file.h"
+#include "io/file_error.h"
 #include "keys/data_folder.h"
 #include "texts/key_messages.h"
 #include "texts/user_error.h"
@@ -25,8 +26,8 @@ namespace {
 constexpr int kLongestBackupNumber = 999;
 constexpr std::string_view kKeyFileTemporary = ".~Key.";
 
-[[noreturn]] void throwError(int error, const std::string& what) {
-    throw std::system_error(error, std::generic_category(), what);
+[[noreturn]] void throwError(int error, FileAction action, const std::filesystem::path& path) {
+    throw FileError(error, action, path);
 }
 
 std::string randomLetters() {
@@ -47,7 +48,7 @@ std::optional<struct stat> statusOf(const std::filesystem::path& path) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) == 0) return info;
     if (errno == ENOENT) return std::nullopt;
-    throwError(errno, "Cannot read " + path.string());
+    throwError(errno, FileAction::Read, path);
 }
 
 // The names in a folder; a folder that cannot be listed fails, so that nothing is dropped.
@@ -60,14 +61,14 @@ std::set<std::string> namesIn(const std::filesystem::path& folder) {
 
 void syncFolder(const std::filesystem::path& folder) {
     const UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!fd || ::fsync(fd.get()) != 0) throwError(errno, "Cannot write " + folder.string());
+    if (!fd || ::fsync(fd.get()) != 0) throwError(errno, FileAction::Write, folder);
 }
 
 void writeAll(int fd, std::string_view bytes, const std::filesystem::path& path) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR) continue;
-        if (written < 0) throwError(errno, "Cannot write " + path.string());
+        if (written < 0) throwError(errno, FileAction::Write, path);
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
 }
@@ -77,11 +78,11 @@ void writeNewFile(const std::filesystem::path& path, std::string_view bytes,
                   std::optional<mode_t> mode) {
     UniqueFd fd(
         ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode.value_or(0666) & 0777));
-    if (!fd) throwError(errno, "Cannot create " + path.string());
+    if (!fd) throwError(errno, FileAction::Create, path);
     if (mode && ::fchmod(fd.get(), *mode & 07777) != 0)
-        throwError(errno, "Cannot set the mode of " + path.string());
+        throwError(errno, FileAction::SetMode, path);
     writeAll(fd.get(), bytes, path);
-    if (::fsync(fd.get()) != 0) throwError(errno, "Cannot write " + path.string());
+    if (::fsync(fd.get()) != 0) throwError(errno, FileAction::Write, path);
     fd.close(path);
 }
 
@@ -92,7 +93,7 @@ void copyFile(const std::filesystem::path& from, const std::filesystem::path& to
     for (;;) {
         const ssize_t got = ::read(source.get(), buffer.data(), buffer.size());
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throwError(errno, "Cannot read " + from.string());
+        if (got < 0) throwError(errno, FileAction::Read, from);
         if (got == 0) break;
         bytes.append(buffer.data(), static_cast<std::size_t>(got));
     }
@@ -103,16 +104,15 @@ void copyFile(const std::filesystem::path& from, const std::filesystem::path& to
 // none), the same target for a symbolic link.
 void carryOver(const std::filesystem::path& from, const std::filesystem::path& to) {
     const std::optional<struct stat> info = statusOf(from);
-    if (!info) throwError(ENOENT, "Cannot keep " + from.string());
+    if (!info) throwError(ENOENT, FileAction::Read, from);
     if (S_ISREG(info->st_mode)) {
         if (::link(from.c_str(), to.c_str()) == 0) return;
-        if (errno == EEXIST)
-            throwError(errno, "Cannot keep " + from.string() + " as " + to.string());
+        if (errno == EEXIST) throwError(errno, FileAction::Create, to);
         copyFile(from, to, info->st_mode & 07777);
     } else if (S_ISLNK(info->st_mode)) {
         std::filesystem::create_symlink(std::filesystem::read_symlink(from), to);
     } else {
-        throwError(EINVAL, "Cannot keep " + from.string() + " (neither a file nor a link)");
+        throwError(EINVAL, FileAction::Read, from);
     }
 }
 
@@ -123,7 +123,7 @@ std::string freeBackupSuffix(const std::set<std::string>& names, const KeyFiles&
         if (!names.contains("Key.skey" + suffix) && !names.contains("Key.pkey" + suffix))
             return suffix;
     }
-    throwError(EEXIST, "No free backup name beside " + files.secretKey.string());
+    throwError(EEXIST, FileAction::Create, files.secretKey.string() + ".bak");
 }
 
 // A folder made beside another, removed with what it holds when it goes.
@@ -137,7 +137,7 @@ public:
         }
         const int error = errno;
         path_.clear();
-        throwError(error, "Cannot create a folder in " + place.string());
+        throwError(error, FileAction::Create, place);
     }
     ~FolderBeside() {
         std::error_code ignored;
@@ -159,18 +159,18 @@ bool lacksExchange(int error) { return error == EINVAL || error == ENOSYS || err
 void swapIn(const std::filesystem::path& staging, const std::filesystem::path& folder) {
     if (::renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, folder.c_str(), RENAME_EXCHANGE) == 0)
         return;
-    if (!lacksExchange(errno)) throwError(errno, "Cannot replace " + folder.string());
+    if (!lacksExchange(errno)) throwError(errno, FileAction::Replace, folder);
     // Two renames: between them the pair is missing, never mixed.
     const std::filesystem::path aside =
         folder.parent_path() / (".~Personal Keys.old." + randomLetters());
     if (::rename(folder.c_str(), aside.c_str()) != 0)
-        throwError(errno, "Cannot replace " + folder.string());
+        throwError(errno, FileAction::Replace, folder);
     if (::rename(staging.c_str(), folder.c_str()) != 0) {
         const int error = errno;
         if (::rename(aside.c_str(), folder.c_str()) != 0) {
-            throwError(errno, "Cannot put back " + folder.string() + " from " + aside.string());
+            throwError(errno, FileAction::Replace, folder);
         }
-        throwError(error, "Cannot replace " + folder.string());
+        throwError(error, FileAction::Replace, folder);
     }
     std::error_code ignored;
     std::filesystem::remove_all(aside, ignored);
@@ -180,7 +180,7 @@ void moveIn(const std::filesystem::path& staging, const std::filesystem::path& f
     if (::renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, folder.c_str(), RENAME_NOREPLACE) == 0)
         return;
     if (!lacksExchange(errno) || ::rename(staging.c_str(), folder.c_str()) != 0)
-        throwError(errno, "Cannot create " + folder.string());
+        throwError(errno, FileAction::Create, folder);
 }
 
 std::vector<std::filesystem::path> writePair(const KeyFiles& files, std::string_view secretKeyFile,
@@ -193,8 +193,7 @@ std::vector<std::filesystem::path> writePair(const KeyFiles& files, std::string_
         folder = std::filesystem::canonical(folder);
         existing = statusOf(folder);
     }
-    if (existing && !S_ISDIR(existing->st_mode))
-        throwError(ENOTDIR, "Cannot replace " + folder.string());
+    if (existing && !S_ISDIR(existing->st_mode)) throwError(ENOTDIR, FileAction::Replace, folder);
 
     FolderBeside staging(folder.parent_path(), ".~Personal Keys.");
     if (existing) {
@@ -202,7 +201,7 @@ std::vector<std::filesystem::path> writePair(const KeyFiles& files, std::string_
             // Only root may give the folder to its owner; anyone else owns it already.
         }
         if (::chmod(staging.path().c_str(), existing->st_mode & 07777) != 0)
-            throwError(errno, "Cannot set the mode of " + staging.path().string());
+            throwError(errno, FileAction::SetMode, staging.path());
     }
     const std::optional<struct stat> oldPublic =
         existing ? statusOf(folder / "Key.pkey") : std::nullopt;
@@ -257,8 +256,8 @@ std::vector<std::filesystem::path> writeKeyPair(const KeyFiles& files,
     try {
         return writePair(files, secretKeyFile, publicKeyFile, keepOld);
     } catch (const std::system_error& error) {
-        throw UserError(hadPair ? texts::keyPairNotWritten : texts::keyPairNotCreated,
-                        error.what());
+        throw UserError(hadPair ? texts::keyPairNotWritten : texts::keyPairNotCreated, error.what(),
+                        std::current_exception());
     }
 }
 

@@ -18,6 +18,11 @@ UserError::UserError(const BilingualText& text, std::string detail)
       text_(text),
       detail_(std::move(detail)) {}
 
+UserError::UserError(const BilingualText& text, std::string detail, std::exception_ptr cause)
+    : UserError(text, std::move(detail)) {
+    cause_ = std::move(cause);
+}
+
 std::string UserError::in(Language language) const {
     return withDetail(text_.in(language), detail_);
 }
