@@ -13,7 +13,6 @@
 #include "platform/file_copier.h"
 #include "platform/settings_store.h"
 #include "texts/messages.h"
-#include "ui_key_window.h"
 #include "widgets/application_style.h"
 #include "widgets/caption_on_frame_style.h"
 #include "widgets/interface_font.h"
@@ -25,6 +24,7 @@
 #include "windows/language_switch.h"
 #include "windows/language_table.h"
 #include "windows/text_conversion.h"
+#include "windows/ui_key_window.h"
 #include "windows/window_texts.h"
 
 namespace quillmark {

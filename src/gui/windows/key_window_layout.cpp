@@ -12,11 +12,11 @@
 #include <QTableWidget>
 
 #include "keys/key_pair.h"
-#include "ui_key_window.h"
 #include "widgets/caption_on_frame_style.h"
 #include "widgets/interface_font.h"
 #include "widgets/password_mask_style.h"
 #include "windows/key_window.h"
+#include "windows/ui_key_window.h"
 
 namespace quillmark {
 namespace {
