@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the full build, then the core and command-line
-# tests again under AddressSanitizer + UndefinedBehaviorSanitizer.
+# Builds everything and runs every test: the full build, then every test again under
+# AddressSanitizer + UndefinedBehaviorSanitizer, the window's tests drawn offscreen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -13,7 +13,9 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLMA
 cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure -j "$jobs"
 
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLMARK_SANITIZE=ON -DQUILLMARK_GUI=OFF
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLMARK_SANITIZE=ON -DQUILLMARK_GUI=ON
 cmake --build build/asan -j "$jobs"
+# Leaks that Qt and fontconfig keep for the process's life on purpose are suppressed.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  LSAN_OPTIONS=suppressions=$PWD/tools/sanitizers/leak_suppressions.txt \
   ctest --test-dir build/asan --output-on-failure -j "$jobs"

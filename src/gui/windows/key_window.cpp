@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QVBoxLayout>
 
 #include "keys/key_pair.h"
 #include "platform/file_copier.h"
@@ -21,9 +20,11 @@
 #include "windows/control_placement.h"
 #include "windows/dialog_service.h"
 #include "windows/file_dialogs.h"
+#include "windows/key_window_dialogs.h"
 #include "windows/language_switch.h"
 #include "windows/language_table.h"
 #include "windows/text_conversion.h"
+#include "windows/ui_key_window.h"
 #include "windows/window_texts.h"
 
 namespace quillmark {
@@ -39,29 +40,24 @@ KeyWindow::KeyWindow(KeyFiles files, std::shared_ptr<DialogService> dialogs,
                      std::shared_ptr<FileDialogs> fileDialogs, std::function<bool()> capsLock,
                      QWidget* parent)
     : QDialog(parent, kToolWindow),
+      form_(std::make_unique<Ui::KeyWindowForm>()),
       files_(std::move(files)),
-      dialogs_(dialogs ? std::move(dialogs) : std::make_shared<QtDialogService>(this)),
-      fileDialogs_(fileDialogs ? std::move(fileDialogs) : std::make_shared<QtFileDialogs>(this)),
+      dialogs_(std::move(dialogs)),
+      fileDialogs_(std::move(fileDialogs)),
       capsLock_(capsLock ? std::move(capsLock) : [] { return false; }),
       maskStyle_(std::make_unique<PasswordMaskStyle>(newApplicationStyle())),
       groupStyle_(std::make_unique<CaptionOnFrameStyle>(newApplicationStyle())),
       language_(Language::English) {
+    if (!dialogs_ || !fileDialogs_) {
+        const auto ownDialogs = std::make_shared<KeyWindowDialogs>(*this);
+        if (!dialogs_) dialogs_ = ownDialogs;
+        if (!fileDialogs_) fileDialogs_ = ownDialogs;
+    }
     setObjectName(QString::fromLatin1(window_names::keys.data(), window_names::keys.size()));
-    setWindowTitle(QStringLiteral("Keys"));
     setFont(interfaceFont(13));
-
-    buildListPanel();
-    buildCreationPanel();
-    buildPromptPanel();
+    setUpForm();
     // The English texts, as every window takes them from the language table.
     applyLanguage(*this, Language::English);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    for (QFrame* shown : {listPanel, creationPanel, promptPanel}) {
-        layout->addWidget(shown, 0, Qt::AlignLeft | Qt::AlignTop);
-    }
 
     fileCopier = new FileCopier(this);
     fileCopier->setObjectName(QStringLiteral("fileCopier"));
@@ -83,8 +79,9 @@ KeyWindow::KeyWindow(KeyFiles files, std::shared_ptr<DialogService> dialogs,
 
 KeyWindow::~KeyWindow() {
     // The controls must let go of their styles before the styles are destroyed.
-    for (QWidget* styled : std::initializer_list<QWidget*>{passwordEdit, promptEdit, nameGroup,
-                                                           emailGroup, passwordGroup}) {
+    for (QWidget* styled :
+         std::initializer_list<QWidget*>{passwordEdit, confirmPasswordEdit, promptEdit, nameGroup,
+                                         emailGroup, passwordGroup, confirmPasswordGroup}) {
         styled->setStyle(nullptr);
     }
 }
@@ -121,7 +118,12 @@ void KeyWindow::showPanel(Panel shown) {
     // Enter in any field of a panel presses its default button.
     createButton->setDefault(shown == Panel::Creation);
     okButton->setDefault(shown == Panel::Prompt);
-    adjustSize();
+    // The layout sets the smallest size, the panel's form; the window opens at the size the panel
+    // asks for, and a size the user gave it stays until another panel is shown.
+    if (sizedFor_ != shown) {
+        sizedFor_ = shown;
+        adjustSize();
+    }
 }
 
 void KeyWindow::centreOnScreen() {

@@ -21,6 +21,10 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
+namespace Ui {
+class KeyWindowForm;
+}
+
 namespace quillmark {
 
 class DialogService;
@@ -30,14 +34,17 @@ class PasswordMaskStyle;
 class FileCopier;
 struct BilingualText;
 
-// The key window: one window with three panels shown one at a time, sized to the one shown.
-//   list      (listPanel) the public key store: Name, E-mail, Key; Add and Delete. A tool window
-//             shown without being modal.
-//   creation  (creationPanel) the user's key pair from a name, an e-mail address and a password.
-//             A tool window shown without being modal.
+// The key window: one window with three panels shown one at a time (the form key_window.ui).
+//   list      (listPanel) the public key store: Name, E-mail, Key; Add and Delete, which asks
+//             first. A tool window shown without being modal.
+//   creation  (creationPanel) the user's key pair from a name, an e-mail address and a password
+//             typed twice. A tool window shown without being modal.
 //   prompt    (promptPanel) the password of the user's key pair, asked modally, without a border,
 //             while a message hidden for the user is shown.
-// Closing the window hides it; its fields keep their contents. Key files live in `files`.
+// The window opens at the size of the panel shown and can be enlarged, never made smaller than
+// that panel's form. Closing it hides it; its fields keep their contents. Key files live in
+// `files`. Its dialogs come from `dialogs` and `fileDialogs`, or when they are null from a
+// KeyWindowDialogs over the window they concern.
 class KeyWindow : public QDialog {
     Q_OBJECT
 public:
@@ -62,7 +69,9 @@ public:
     QLineEdit* emailEdit;
     QGroupBox* passwordGroup;
     QLineEdit* passwordEdit;
-    QCheckBox* hidePasswordCheck;
+    QGroupBox* confirmPasswordGroup;
+    QLineEdit* confirmPasswordEdit;
+    QCheckBox* hidePasswordCheck;  // masks both password fields
     QPushButton* createButton;
     // Password prompt.
     QFrame* promptPanel;
@@ -83,7 +92,7 @@ public:
     // the windows attached to it).
     void setLanguage(Language language);
 
-    // The entries the list shows, in row order; the row after them is empty.
+    // The entries the list shows, one per row, in row order.
     const std::vector<PublicKeyEntry>& listedEntries() const { return listed_; }
     // The entry of the selected row; nothing for the empty row or no selection.
     std::optional<PublicKeyEntry> selectedEntry() const;
@@ -104,8 +113,8 @@ public slots:
     void exportPublicKey();  // saves a copy of the user's public key
     void onActivated();      // the window became active
     void onAddClicked();
-    void onDeleteClicked();
-    void onCreateClicked();
+    void onDeleteClicked();  // asks, naming the entry, before it deletes
+    void onCreateClicked();  // refuses a password and confirmation that differ
     void onPasswordEdited();
     void onHidePasswordToggled();
     void onPromptHidePasswordToggled();
@@ -124,9 +133,7 @@ protected:
     void done(int result) override;
 
 private:
-    void buildListPanel();
-    void buildCreationPanel();
-    void buildPromptPanel();
+    void setUpForm();
     void showPanel(Panel panel);
     void openAsToolWindow(Panel panel, const BilingualText& caption);
     void centreOnScreen();
@@ -141,6 +148,7 @@ private:
     QString dialogFilter(const char* dialog) const;
     void showError(const std::exception& error, const QString& context);
 
+    std::unique_ptr<Ui::KeyWindowForm> form_;
     KeyFiles files_;
     std::shared_ptr<DialogService> dialogs_;
     std::shared_ptr<FileDialogs> fileDialogs_;
@@ -148,6 +156,8 @@ private:
     std::unique_ptr<PasswordMaskStyle> maskStyle_;
     std::unique_ptr<CaptionOnFrameStyle> groupStyle_;
     Panel panel_ = Panel::List;
+    // The panel the window's size was last set for; the user's size stays while it is shown.
+    std::optional<Panel> sizedFor_;
     Language language_;
     std::vector<PublicKeyEntry> listed_;
     std::optional<SecretText> passPhrase_;

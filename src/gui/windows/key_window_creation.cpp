@@ -69,8 +69,10 @@ void KeyWindow::loadCreationSettings() {
 }
 
 void KeyWindow::onHidePasswordToggled() {
-    passwordEdit->setEchoMode(hidePasswordCheck->isChecked() ? QLineEdit::Password
-                                                             : QLineEdit::Normal);
+    const QLineEdit::EchoMode echo =
+        hidePasswordCheck->isChecked() ? QLineEdit::Password : QLineEdit::Normal;
+    passwordEdit->setEchoMode(echo);
+    confirmPasswordEdit->setEchoMode(echo);
 }
 
 void KeyWindow::onPasswordEdited() {
@@ -104,6 +106,13 @@ void KeyWindow::onCreateClicked() {
     if (const std::optional<BilingualText> failed =
             checkNewKey(storedName, storedEmail, password.view())) {
         dialogs_->error(text(*failed));
+        return;
+    }
+    // A typo in a password typed once would make every message for the pair unreadable.
+    if (confirmPasswordEdit->text() != passwordEdit->text()) {
+        dialogs_->error(text(texts::passwordsDiffer));
+        confirmPasswordEdit->clear();
+        confirmPasswordEdit->setFocus();
         return;
     }
     if (unstorable) {
@@ -141,6 +150,7 @@ void KeyWindow::onCreateClicked() {
     store.write(settings::password2, hidePasswordCheck->isChecked() ? 1 : 0);
     // The password has done its work; it does not stay in the hidden window.
     passwordEdit->clear();
+    confirmPasswordEdit->clear();
     dialogs_->information(text(texts::keysCreated));
     accept();
 }

@@ -36,8 +36,7 @@ void KeyWindow::loadList(bool reportDamage) {
     }
     keysTable->clearContents();
     setListHeader();
-    // Every entry, then one empty row.
-    keysTable->setRowCount(static_cast<int>(listed_.size()) + 1);
+    keysTable->setRowCount(static_cast<int>(listed_.size()));
     for (std::size_t row = 0; row < listed_.size(); ++row) {
         const PublicKeyEntry& entry = listed_[row];
         keysTable->setItem(static_cast<int>(row), 0, cell(entry.name));
@@ -98,7 +97,8 @@ bool KeyWindow::importPublicKey(const QString& publicKeyFile) {
 
 void KeyWindow::onDeleteClicked() {
     const std::optional<PublicKeyEntry> entry = selectedEntry();
-    if (!entry) {
+    if (!entry || !dialogs_->confirm(text(texts::deletePublicKeyQuestion)
+                                         .arg(shownText(entry->name), shownText(entry->email)))) {
         return;
     }
     const auto row = static_cast<std::size_t>(std::find(listed_.begin(), listed_.end(), *entry) -

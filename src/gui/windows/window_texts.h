@@ -33,6 +33,9 @@ namespace texts {
 inline constexpr BilingualText password{"Password", "Mot de passe"};
 inline constexpr BilingualText passwordCaps{"Password [MAJ]", "Mot de passe [MAJ]"};
 inline constexpr BilingualText passwordCount{"Password ~ ", "Mot de passe ~ "};
+// The key creation's second password field.
+inline constexpr BilingualText passwordConfirmation{"Confirm the password",
+                                                    "Confirmez le mot de passe"};
 inline constexpr BilingualText passwordCapsCount{"Password [MAJ] ~ ", "Mot de passe [MAJ] ~ "};
 inline constexpr const char* passwordLimitOne = "/80 character";
 inline constexpr const char* passwordLimitMany = "/80 characters";
@@ -73,6 +76,16 @@ inline constexpr BilingualText replaceKeyPair{
 inline constexpr BilingualText replaceExport{
     "The file %1 already exists.\nDo you want to replace it?",
     "Le fichier %1 existe déjà.\nVoulez-vous le remplacer ?"};
+// %1 and %2 are the entry's name and e-mail address.
+inline constexpr BilingualText deletePublicKeyQuestion{
+    "Delete the public key of %1 <%2>?\nMessages for this correspondent can no longer be hidden "
+    "until the key is added again.",
+    "Supprimer la clef publique de %1 <%2> ?\nAucun message ne pourra plus être caché pour ce "
+    "correspondant avant que sa clef soit ajoutée à nouveau."};
+// Key creation takes the password twice.
+inline constexpr BilingualText passwordsDiffer{
+    "The password and its confirmation are not the same",
+    "Le mot de passe et sa confirmation ne sont pas identiques"};
 // %1 names the character and where it stands.
 inline constexpr BilingualText ownerUnrepresentableCharacter{
     "A name or e-mail adress cannot hold the character %1",

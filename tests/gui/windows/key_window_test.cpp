@@ -105,30 +105,29 @@ TEST_F(KeyWindowTest, EachOpeningShowsOnePanelCentredUnderItsCaptionInEitherLang
     }
 }
 
-TEST_F(KeyWindowTest, TheLanguageSwitchSetsTheTableOfTextsAndWidths) {
+TEST_F(KeyWindowTest, TheLanguageSwitchSetsTheTableOfTexts) {
     const struct {
         QWidget* control;
         QString english;
         QString french;
-        int englishWidth;
-        int frenchWidth;
     } texts[] = {
-        {window->createButton, QStringLiteral("CREATE KEY"), QStringLiteral("CREER CLEF"), 0, 0},
-        {window->nameGroup, QStringLiteral("Name"), QStringLiteral("Nom"), 0, 0},
-        {window->emailGroup, QStringLiteral("E-mail adress"), QStringLiteral("Adresse e-mail"), 0,
-         0},
-        {window->passwordGroup, QStringLiteral("Password"), QStringLiteral("Mot de passe"), 0, 0},
+        {window->createButton, QStringLiteral("CREATE KEY"), QStringLiteral("CREER CLEF")},
+        {window->nameGroup, QStringLiteral("Name"), QStringLiteral("Nom")},
+        {window->emailGroup, QStringLiteral("E-mail adress"), QStringLiteral("Adresse e-mail")},
+        {window->passwordGroup, QStringLiteral("Password"), QStringLiteral("Mot de passe")},
+        {window->confirmPasswordGroup, QStringLiteral("Confirm the password"),
+         QStringLiteral("Confirmez le mot de passe")},
         {window->hidePasswordCheck, QStringLiteral("Hide the password"),
-         QStringLiteral("Cacher le mot de passe"), 137, 167},
+         QStringLiteral("Cacher le mot de passe")},
         {window->promptLabel, QStringLiteral("Enter your password"),
-         QStringLiteral("Entrez votre mot de passe"), 0, 0},
+         QStringLiteral("Entrez votre mot de passe")},
         {window->promptHidePasswordCheck, QStringLiteral("Hide the password"),
-         QStringLiteral("Cacher le mot de passe"), 137, 167},
-        {window->cancelButton, QStringLiteral("Cancel"), QStringLiteral("Annuler"), 0, 0},
+         QStringLiteral("Cacher le mot de passe")},
+        {window->cancelButton, QStringLiteral("Cancel"), QStringLiteral("Annuler")},
         // Not switched.
-        {window->addButton, QStringLiteral("Add"), QStringLiteral("Add"), 0, 0},
-        {window->deleteButton, QStringLiteral("Delete"), QStringLiteral("Delete"), 0, 0},
-        {window->okButton, QStringLiteral("OK"), QStringLiteral("OK"), 0, 0},
+        {window->addButton, QStringLiteral("Add"), QStringLiteral("Add")},
+        {window->deleteButton, QStringLiteral("Delete"), QStringLiteral("Delete")},
+        {window->okButton, QStringLiteral("OK"), QStringLiteral("OK")},
     };
     const auto shown = [](QWidget* control) {
         if (auto* button = qobject_cast<QAbstractButton*>(control)) return button->text();
@@ -149,9 +148,6 @@ TEST_F(KeyWindowTest, TheLanguageSwitchSetsTheTableOfTextsAndWidths) {
             const bool inEnglish = language == Language::English;
             EXPECT_EQ(shown(t.control), inEnglish ? t.english : t.french)
                 << t.control->objectName().toStdString();
-            if (t.englishWidth > 0) {
-                EXPECT_EQ(t.control->width(), inEnglish ? t.englishWidth : t.frenchWidth);
-            }
         }
         window->onAddClicked();
         EXPECT_EQ(fileDialogs->openFilter, language == Language::English
@@ -190,6 +186,7 @@ TEST_F(KeyWindowTest, CreateKeyChecksRunInOrderAndWriteNothingUntilTheyPass) {
         window->nameEdit->setText(QString::fromUtf8(c.name));
         window->emailEdit->setText(QString::fromUtf8(c.email));
         window->passwordEdit->setText(QString::fromUtf8(c.password));
+        window->confirmPasswordEdit->setText(QString::fromUtf8(c.password));
         QTest::mouseClick(window->createButton, Qt::LeftButton);
         ASSERT_EQ(dialogs->shown.size(), 1u);
         EXPECT_EQ(dialogs->shown[0].kind, ShownDialog::Kind::Error);
@@ -200,6 +197,7 @@ TEST_F(KeyWindowTest, CreateKeyChecksRunInOrderAndWriteNothingUntilTheyPass) {
     EXPECT_EQ(window->nameEdit->maxLength(), 100);
     EXPECT_EQ(window->emailEdit->maxLength(), 100);
     EXPECT_EQ(window->passwordEdit->maxLength(), 80);
+    EXPECT_EQ(window->confirmPasswordEdit->maxLength(), 80);
 }
 
 TEST_F(KeyWindowTest, CreateKeyWithTheSmallestOwnerWritesThePairAndRemembersTheOwner) {
@@ -210,10 +208,13 @@ TEST_F(KeyWindowTest, CreateKeyWithTheSmallestOwnerWritesThePairAndRemembersTheO
     QTest::keyClicks(window->emailEdit, QStringLiteral("@"));
     QTest::mouseClick(window->hidePasswordCheck, Qt::LeftButton);
     QTest::keyClicks(window->passwordEdit, QStringLiteral("123456"));
-    EXPECT_EQ(window->passwordEdit->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(window->passwordEdit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter,
-                                                       nullptr, window->passwordEdit),
-              0xA4);
+    QTest::keyClicks(window->confirmPasswordEdit, QStringLiteral("123456"));
+    for (QLineEdit* password : {window->passwordEdit, window->confirmPasswordEdit}) {
+        EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(
+            password->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, password),
+            0xA4);
+    }
     QTest::keyClick(window->emailEdit, Qt::Key_Return);  // Enter in any field presses CREATE KEY
 
     ASSERT_TRUE(errors().empty()) << errors().front().toStdString();
@@ -225,6 +226,7 @@ TEST_F(KeyWindowTest, CreateKeyWithTheSmallestOwnerWritesThePairAndRemembersTheO
     EXPECT_EQ(readPublicKeyFile(files.publicKey).name, "A");
     EXPECT_EQ(parseRecipe(*loadKeyFile(files.secretKey))->email, "@");
     EXPECT_TRUE(window->passwordEdit->text().isEmpty());
+    EXPECT_TRUE(window->confirmPasswordEdit->text().isEmpty());
     EXPECT_EQ(setting("Name"), QVariant(QStringLiteral("A")));
     EXPECT_EQ(setting("E-mail"), QVariant(QStringLiteral("@")));
     EXPECT_EQ(setting("Password2"), QVariant(1));
@@ -239,6 +241,50 @@ TEST_F(KeyWindowTest, CreateKeyWithTheSmallestOwnerWritesThePairAndRemembersTheO
     EXPECT_EQ(window->passwordEdit->echoMode(), QLineEdit::Password);
 }
 
+TEST_F(KeyWindowTest, CreationTakesThePasswordTwiceAndRefusesTwoThatDiffer) {
+    const struct {
+        Language language;
+        const char* password;
+        const char* confirmation;
+        const char* error;
+    } cases[] = {
+        {Language::English, "secret1", "secret2",
+         "The password and its confirmation are not the same"},
+        {Language::French, "secret1", "Secret1",
+         "Le mot de passe et sa confirmation ne sont pas identiques"},
+        {Language::English, "secret1", "", "The password and its confirmation are not the same"},
+        {Language::English, "secret1", "secret1 ",
+         "The password and its confirmation are not the same"},
+        // The password's own checks come first.
+        {Language::English, "12345", "54321", "Your password must be over 6 characters"},
+    };
+    window->showKeyCreation();
+    window->nameEdit->setText(QStringLiteral("Alice"));
+    window->emailEdit->setText(QStringLiteral("alice@example.org"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        window->setLanguage(c.language);
+        dialogs->shown.clear();
+        window->passwordEdit->setText(QString::fromUtf8(c.password));
+        window->confirmPasswordEdit->setText(QString::fromUtf8(c.confirmation));
+        QTest::mouseClick(window->createButton, Qt::LeftButton);
+        EXPECT_EQ(errors(), std::vector<QString>{QString::fromUtf8(c.error)});
+        EXPECT_EQ(dialogs->shown.size(), 1u);
+        EXPECT_FALSE(std::filesystem::exists(files.personalKeys));
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->passwordEdit->text(), QString::fromUtf8(c.password));
+    }
+
+    // Typed twice alike, the pair is made.
+    dialogs->shown.clear();
+    window->passwordEdit->setText(QStringLiteral("secret1"));
+    window->confirmPasswordEdit->clear();
+    QTest::keyClicks(window->confirmPasswordEdit, QStringLiteral("secret1"));
+    QTest::keyClick(window->confirmPasswordEdit, Qt::Key_Return);
+    EXPECT_TRUE(errors().empty());
+    EXPECT_EQ(readPublicKeyFile(files.publicKey).name, "Alice");
+}
+
 TEST_F(KeyWindowTest, CreatingOverAnExistingPairAsksFirstNamingItsOwner) {
     testing::createKeyPair(files, "Alice", "alice@example.org", "secret1");
     const QByteArray secretBefore = test::readAll(fromPath(files.secretKey));
@@ -247,6 +293,7 @@ TEST_F(KeyWindowTest, CreatingOverAnExistingPairAsksFirstNamingItsOwner) {
     window->nameEdit->setText(QStringLiteral("Bob"));
     window->emailEdit->setText(QStringLiteral("bob@example.org"));
     window->passwordEdit->setText(QStringLiteral("secret2"));
+    window->confirmPasswordEdit->setText(QStringLiteral("secret2"));
     const QString question = QStringLiteral(
         "You already have a key pair (Alice <alice@example.org>).\nReplace it with a new one? The "
         "former "
@@ -380,22 +427,21 @@ TEST_F(KeyListTest, AddAppendsEntriesAndDeleteClosesTheGapInOrder) {
     EXPECT_EQ(changes.count(), 3);
     EXPECT_EQ(window->listedEntries(),
               (std::vector{entryOf("Ann"), entryOf("Bob"), entryOf("Cid")}));
-    EXPECT_EQ(window->keysTable->rowCount(), 4);  // and one empty row
+    EXPECT_EQ(window->keysTable->rowCount(), 3);
     const QString key = QString::fromStdString(sharedKey_);
     EXPECT_EQ(row(1), (std::vector<QString>{"Bob", "Bob@example.org", key}));
-    EXPECT_EQ(row(3), (std::vector<QString>{"", "", ""}));
     EXPECT_EQ(loadKeyStore(files.store), window->listedEntries());
 
     window->keysTable->selectRow(1);
     QTest::mouseClick(window->deleteButton, Qt::LeftButton);
     EXPECT_EQ(window->listedEntries(), (std::vector{entryOf("Ann"), entryOf("Cid")}));
     EXPECT_EQ(row(1)[0], QStringLiteral("Cid"));
-    EXPECT_EQ(window->keysTable->rowCount(), 3);
+    EXPECT_EQ(window->keysTable->rowCount(), 2);
     EXPECT_EQ(loadKeyStore(files.store), window->listedEntries());
     EXPECT_EQ(window->selectedEntry(), entryOf("Cid"));
     EXPECT_EQ(changes.count(), 4);
 
-    window->keysTable->selectRow(2);  // the empty row: nothing to delete
+    window->keysTable->clearSelection();  // nothing to delete, nothing asked
     QTest::mouseClick(window->deleteButton, Qt::LeftButton);
     EXPECT_EQ(window->listedEntries().size(), 2u);
     EXPECT_EQ(changes.count(), 4);
@@ -405,8 +451,41 @@ TEST_F(KeyListTest, AddAppendsEntriesAndDeleteClosesTheGapInOrder) {
         QTest::mouseClick(window->deleteButton, Qt::LeftButton);
     }
     EXPECT_FALSE(std::filesystem::exists(files.store));
-    EXPECT_EQ(window->keysTable->rowCount(), 1);
-    EXPECT_EQ(dialogs->shown.size(), 3u) << "deleting asks and reports nothing";
+    EXPECT_EQ(window->keysTable->rowCount(), 0);
+    EXPECT_EQ(shownTexts(ShownDialog::Kind::Confirmation).size(), 3u);
+    EXPECT_EQ(dialogs->shown.size(), 6u) << "deleting asks and reports nothing";
+}
+
+TEST_F(KeyListTest, DeletingAsksFirstNamingTheEntryAndNoKeepsIt) {
+    add(correspondent("Ann"));
+    add(correspondent("Bob"));
+    const QByteArray stored = test::readAll(fromPath(files.store));
+    const struct {
+        Language language;
+        const char* question;
+    } cases[] = {
+        {Language::English, "Delete the public key of Bob <Bob@example.org>?"},
+        {Language::French, "Supprimer la clef publique de Bob <Bob@example.org> ?"},
+    };
+    dialogs->nextAnswer = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.question);
+        window->setLanguage(c.language);
+        dialogs->shown.clear();
+        window->keysTable->selectRow(1);
+        QTest::mouseClick(window->deleteButton, Qt::LeftButton);
+        ASSERT_EQ(dialogs->shown.size(), 1u);
+        EXPECT_EQ(dialogs->shown[0].kind, ShownDialog::Kind::Confirmation);
+        EXPECT_TRUE(dialogs->shown[0].text.startsWith(QString::fromUtf8(c.question)))
+            << dialogs->shown[0].text.toStdString();
+        EXPECT_EQ(test::readAll(fromPath(files.store)), stored);
+        EXPECT_EQ(window->listedEntries(), (std::vector{entryOf("Ann"), entryOf("Bob")}));
+        EXPECT_EQ(window->selectedEntry(), entryOf("Bob"));
+    }
+
+    dialogs->nextAnswer = true;
+    QTest::mouseClick(window->deleteButton, Qt::LeftButton);
+    EXPECT_EQ(loadKeyStore(files.store), std::vector{entryOf("Ann")});
 }
 
 TEST_F(KeyListTest, TheSameKeyFileTwiceIsRefusedAndTheStoreKept) {
@@ -477,7 +556,7 @@ TEST_F(KeyListTest, ADamagedStoreIsReportedAndNeverWrittenOver) {
     window->showKeyList();
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_TRUE(errors()[0].startsWith(english(texts::keyStoreCorrupt)));
-    EXPECT_EQ(window->keysTable->rowCount(), 1);
+    EXPECT_EQ(window->keysTable->rowCount(), 0);
 
     add(correspondent("Ann"));
     ASSERT_EQ(errors().size(), 2u);

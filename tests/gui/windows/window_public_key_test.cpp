@@ -98,6 +98,7 @@ TEST_F(PublicKeyTest, AKeyPairMadeExportedAndAddedCarriesAMessageThatOnlyItsPass
     type(alice.keys->nameEdit, QStringLiteral("Alice"));
     type(alice.keys->emailEdit, QStringLiteral("alice@example.org"));
     type(alice.keys->passwordEdit, QStringLiteral("secret1"));
+    type(alice.keys->confirmPasswordEdit, QStringLiteral("secret1"));
     QTest::mouseClick(alice.keys->createButton, Qt::LeftButton);
     const QString exported = home.path(QStringLiteral("alice.pkey"));
     fileDialogs->saves.push_back(home.path(QStringLiteral("alice")));
