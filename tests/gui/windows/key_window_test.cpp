@@ -119,8 +119,8 @@ TEST_F(KeyWindowTest, TheLanguageSwitchSetsTheTableOfTexts) {
          QStringLiteral("Confirmez le mot de passe")},
         {window->hidePasswordCheck, QStringLiteral("Hide the password"),
          QStringLiteral("Cacher le mot de passe")},
-        {window->promptLabel, QStringLiteral("Enter your password"),
-         QStringLiteral("Entrez votre mot de passe")},
+        {window->promptLabel, QStringLiteral("Enter your password:"),
+         QStringLiteral("Entrez votre mot de passe:")},
         {window->promptHidePasswordCheck, QStringLiteral("Hide the password"),
          QStringLiteral("Cacher le mot de passe")},
         {window->cancelButton, QStringLiteral("Cancel"), QStringLiteral("Annuler")},
@@ -149,10 +149,11 @@ TEST_F(KeyWindowTest, TheLanguageSwitchSetsTheTableOfTexts) {
             EXPECT_EQ(shown(t.control), inEnglish ? t.english : t.french)
                 << t.control->objectName().toStdString();
         }
+        // Opening says "Public", saving "Publique".
         window->onAddClicked();
         EXPECT_EQ(fileDialogs->openFilter, language == Language::English
                                                ? QStringLiteral("Public Key File|*.pkey")
-                                               : QStringLiteral("Fichier Clef Publique|*.pkey"));
+                                               : QStringLiteral("Fichier Clef Public|*.pkey"));
         EXPECT_EQ(header(), language == Language::English ? QStringList({"Name", "E-mail", "Key"})
                                                           : QStringList({"Nom", "E-mail", "Clef"}));
     }
@@ -349,10 +350,10 @@ TEST_F(KeyWindowTest, PasswordCaptionsCountAndShowCapsLock) {
         const char* group;
         const char* label;
     } changes[] = {
-        {Language::English, true, "Password [MAJ]", "Enter your password [MAJ]"},
-        {Language::English, false, "Password", "Enter your password"},
-        {Language::French, true, "Mot de passe [MAJ]", "Entrez votre mot de passe [MAJ]"},
-        {Language::French, false, "Mot de passe", "Entrez votre mot de passe"},
+        {Language::English, true, "Password [MAJ]", "Enter your password: [MAJ]"},
+        {Language::English, false, "Password", "Enter your password:"},
+        {Language::French, true, "Mot de passe [MAJ]", "Entrez votre mot de passe: [MAJ]"},
+        {Language::French, false, "Mot de passe", "Entrez votre mot de passe:"},
     };
     for (const auto& c : changes) {
         window->setLanguage(c.language);
