@@ -20,7 +20,6 @@
 #include "windows/control_placement.h"
 #include "windows/dialog_service.h"
 #include "windows/file_dialogs.h"
-#include "windows/key_window_dialogs.h"
 #include "windows/language_switch.h"
 #include "windows/language_table.h"
 #include "windows/text_conversion.h"
@@ -48,11 +47,9 @@ KeyWindow::KeyWindow(KeyFiles files, std::shared_ptr<DialogService> dialogs,
       maskStyle_(std::make_unique<PasswordMaskStyle>(newApplicationStyle())),
       groupStyle_(std::make_unique<CaptionOnFrameStyle>(newApplicationStyle())),
       language_(Language::English) {
-    if (!dialogs_ || !fileDialogs_) {
-        const auto ownDialogs = std::make_shared<KeyWindowDialogs>(*this);
-        if (!dialogs_) dialogs_ = ownDialogs;
-        if (!fileDialogs_) fileDialogs_ = ownDialogs;
-    }
+    // Dialogs go over the key window while it shows, else over the window it belongs to.
+    if (!dialogs_) dialogs_ = std::make_shared<QtDialogService>(this);
+    if (!fileDialogs_) fileDialogs_ = std::make_shared<QtFileDialogs>(this);
     setObjectName(QString::fromLatin1(window_names::keys.data(), window_names::keys.size()));
     setFont(interfaceFont(13));
     setUpForm();

@@ -43,8 +43,8 @@ struct BilingualText;
 //             while a message hidden for the user is shown.
 // The window opens at the size of the panel shown and can be enlarged, never made smaller than
 // that panel's form. Closing it hides it; its fields keep their contents. Key files live in
-// `files`. Its dialogs come from `dialogs` and `fileDialogs`, or when they are null from a
-// KeyWindowDialogs over the window they concern.
+// `files`. Its dialogs come from `dialogs` and `fileDialogs`, or when they are null from Qt's,
+// over the window they concern.
 class KeyWindow : public QDialog {
     Q_OBJECT
 public:

@@ -10,7 +10,6 @@
 
 #include "key_window_fixture.h"
 #include "keys/key_store.h"
-#include "windows/key_window_dialogs.h"
 
 namespace quillmark {
 namespace {
@@ -167,17 +166,6 @@ TEST_F(KeyWindowTest, DialogsSitOverTheWindowTheyConcernAndShowTheirWholeTitle) 
     QTest::mouseClick(keys.deleteButton, Qt::LeftButton);
     EXPECT_TRUE(shown);
     EXPECT_EQ(loadKeyStore(files.store), (std::vector{kAnn, kBob}));
-}
-
-TEST(KeyWindowDialogsTest, AShortBoxIsWideEnoughForItsTitle) {
-    for (const char* title : {"Quillmark", "Quillmark, a title longer than the box's text"}) {
-        QMessageBox box(QMessageBox::Critical, QString::fromUtf8(title), QStringLiteral("x"),
-                        QMessageBox::Ok);
-        widenForTitle(box);
-        box.show();
-        EXPECT_GE(box.width(), box.fontMetrics().horizontalAdvance(box.windowTitle()) + 100)
-            << title;
-    }
 }
 
 QString accessibleText(QWidget* widget, QAccessible::Text kind) {
