@@ -17,5 +17,5 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLMARK_SANITIZE=
 cmake --build build/asan -j "$jobs"
 # Leaks that Qt and fontconfig keep for the process's life on purpose are suppressed.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  LSAN_OPTIONS=suppressions=$PWD/tools/sanitizers/leak_suppressions.txt \
+  LSAN_OPTIONS=suppressions=$PWD/tools/sanitizers/leak_suppressions.txt:print_suppressions=0 \
   ctest --test-dir build/asan --output-on-failure -j "$jobs"
