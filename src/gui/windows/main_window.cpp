@@ -1,5 +1,7 @@
 #include "windows/main_window.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -7,15 +9,19 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 #include <QUrl>
 
@@ -91,6 +97,26 @@ MainWindow::MainWindow(std::shared_ptr<DialogService> dialogs, WindowHooks hooks
     // The English texts and sizes come from the language table.
     languageSwitch_.attach(*this, language_);
     setBusy(false);
+
+    // The picture group is wide enough for the field's prompt in either language beside Open.
+    const QFontMetrics promptMetrics = pictureNameEdit->fontMetrics();
+    const int promptWidth =
+        std::max(promptMetrics.horizontalAdvance(qtText(texts::selectAPicture, Language::English)),
+                 promptMetrics.horizontalAdvance(qtText(texts::selectAPicture, Language::French)));
+    QStyleOptionFrame field;
+    field.initFrom(pictureNameEdit);
+    field.lineWidth = pictureNameEdit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &field,
+                                                            pictureNameEdit);
+    constexpr int kFieldTextMargins = 2 * 2 + 1;  // QLineEdit's side margins and its cursor
+    const int fieldWidth =
+        pictureNameEdit->style()
+            ->sizeFromContents(QStyle::CT_LineEdit, &field,
+                               QSize(promptWidth + kFieldTextMargins, pictureNameEdit->height()),
+                               pictureNameEdit)
+            .width();
+    const QMargins groupMargins = pictureGroup->layout()->contentsMargins();
+    pictureGroup->setMinimumWidth(fieldWidth + openButton->sizeHint().width() +
+                                  groupMargins.left() + groupMargins.right());
 
     // Opens at the form's size, its least.
     resize(minimumSizeHint());
