@@ -19,15 +19,6 @@
 namespace quillmark {
 namespace {
 
-// A name beside target that no other writer uses: ".~<name>.<random>".
-std::filesystem::path temporaryNameFor(const std::filesystem::path& target,
-                                       std::mt19937_64& random) {
-    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::string name = ".~" + target.filename().string().substr(0, 200) + ".";
-    for (int i = 0; i < 8; ++i) name += letters[random() % (sizeof letters - 1)];
-    return target.parent_path() / name;
-}
-
 // The file path leads to through symbolic links, or path itself when it is no link.
 std::filesystem::path followLinks(const std::filesystem::path& path) {
     std::filesystem::path current = path;
@@ -65,6 +56,18 @@ void UniqueFd::close(const std::filesystem::path& path) {
     if (::close(release()) != 0) throw FileError(errno, FileAction::Close, path);
 }
 
+std::string temporaryPrefixFor(std::string_view fileName) {
+    return ".~" + std::string(fileName.substr(0, 200)) + ".";
+}
+
+std::string temporaryNameFor(std::string_view fileName) {
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937_64 random(std::random_device{}());
+    std::string name = temporaryPrefixFor(fileName);
+    for (int i = 0; i < 8; ++i) name += letters[random() % (sizeof letters - 1)];
+    return name;
+}
+
 UniqueFd openForReading(const std::filesystem::path& path) {
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd) throw FileError(errno, FileAction::Open, path);
@@ -87,10 +90,9 @@ AtomicFileWriter::AtomicFileWriter(std::filesystem::path target, std::optional<m
     }
     const mode_t mode = replaces ? keptMode(existing.st_mode) : sourceMode.value_or(0666) & 0777;
 
-    std::mt19937_64 random(std::random_device{}());
     int error = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary_ = temporaryNameFor(file_, random);
+        temporary_ = file_.parent_path() / temporaryNameFor(file_.filename().string());
         const std::string registered = std::filesystem::absolute(temporary_).string();
         const TerminationSignalsBlocked blocked;
         fd_ = UniqueFd(

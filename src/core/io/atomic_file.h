@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "io/file_error.h"
@@ -39,6 +40,11 @@ private:
 
 // Opens path read-only; throws std::system_error naming it.
 UniqueFd openForReading(const std::filesystem::path& path);
+
+// The start of every temporary name made for a file named fileName: ".~<fileName>.".
+std::string temporaryPrefixFor(std::string_view fileName);
+// A fresh temporary name for fileName: its prefix and 8 random letters or digits.
+std::string temporaryNameFor(std::string_view fileName);
 
 // Replaces a file atomically: the new content goes to a uniquely named file beside the target,
 // which commit() renames over the target (after flushing it to disk when a target exists). Until

@@ -9,7 +9,6 @@
 #include <array>
 #include <cerrno>
 #include <optional>
-#include <random>
 #include <set>
 #include <string>
 #include <system_error>
@@ -17,6 +16,7 @@
 #include "io/atomic_file.h"
 #include "io/file_error.h"
 #include "keys/data_folder.h"
+#include "keys/stale_temporaries.h"
 #include "texts/key_messages.h"
 #include "texts/user_error.h"
 
@@ -24,18 +24,9 @@ namespace quillmark {
 namespace {
 
 constexpr int kLongestBackupNumber = 999;
-constexpr std::string_view kKeyFileTemporary = ".~Key.";
 
 [[noreturn]] void throwError(int error, FileAction action, const std::filesystem::path& path) {
     throw FileError(error, action, path);
-}
-
-std::string randomLetters() {
-    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::random_device random;
-    std::string text;
-    for (int i = 0; i < 8; ++i) text += letters[random() % (sizeof letters - 1)];
-    return text;
 }
 
 std::filesystem::path withSuffix(const std::filesystem::path& path, const std::string& suffix) {
@@ -126,12 +117,13 @@ std::string freeBackupSuffix(const std::set<std::string>& names, const KeyFiles&
     throwError(EEXIST, FileAction::Create, files.secretKey.string() + ".bak");
 }
 
-// A folder made beside another, removed with what it holds when it goes.
+// A folder made in place under a temporary name for forName, removed with what it holds when it
+// goes.
 class FolderBeside {
 public:
-    FolderBeside(const std::filesystem::path& place, std::string_view prefix) {
+    FolderBeside(const std::filesystem::path& place, std::string_view forName) {
         for (int attempt = 0; attempt < 100; ++attempt) {
-            path_ = place / (std::string(prefix) + randomLetters());
+            path_ = place / temporaryNameFor(forName);
             if (::mkdir(path_.c_str(), 0700) == 0) return;
             if (errno != EEXIST) break;
         }
@@ -162,7 +154,7 @@ void swapIn(const std::filesystem::path& staging, const std::filesystem::path& f
     if (!lacksExchange(errno)) throwError(errno, FileAction::Replace, folder);
     // Two renames: between them the pair is missing, never mixed.
     const std::filesystem::path aside =
-        folder.parent_path() / (".~Personal Keys.old." + randomLetters());
+        folder.parent_path() / temporaryNameFor(kPersonalKeysMovedAside);
     if (::rename(folder.c_str(), aside.c_str()) != 0)
         throwError(errno, FileAction::Replace, folder);
     if (::rename(staging.c_str(), folder.c_str()) != 0) {
@@ -195,7 +187,7 @@ std::vector<std::filesystem::path> writePair(const KeyFiles& files, std::string_
     }
     if (existing && !S_ISDIR(existing->st_mode)) throwError(ENOTDIR, FileAction::Replace, folder);
 
-    FolderBeside staging(folder.parent_path(), ".~Personal Keys.");
+    FolderBeside staging(folder.parent_path(), files.personalKeys.filename().string());
     if (existing) {
         if (::chown(staging.path().c_str(), existing->st_uid, existing->st_gid) != 0) {
             // Only root may give the folder to its owner; anyone else owns it already.
@@ -215,7 +207,7 @@ std::vector<std::filesystem::path> writePair(const KeyFiles& files, std::string_
     if (existing) {
         const std::set<std::string> names = namesIn(folder);
         for (const std::string& name : names) {
-            if (name == "Key.skey" || name == "Key.pkey" || name.starts_with(kKeyFileTemporary))
+            if (name == "Key.skey" || name == "Key.pkey" || isKeyFileTemporary(name, files))
                 continue;
             carryOver(folder / name, staging.path() / name);
         }

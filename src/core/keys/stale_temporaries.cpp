@@ -9,21 +9,19 @@
 #include <string_view>
 #include <system_error>
 
+#include "io/atomic_file.h"
 #include "keys/data_folder.h"
 
 namespace quillmark {
 namespace {
 
-constexpr std::string_view kStoreTemporary = ".~Keys.dat.";
-constexpr std::string_view kFolderTemporary = ".~Personal Keys.";
-constexpr std::string_view kMovedAsideFolder = ".~Personal Keys.old.";
-constexpr std::string_view kKeyFileTemporary = ".~Key.";
-
 bool isLetterOrDigit(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
 
-bool isStoreTemporary(std::string_view name) {
-    if (!name.starts_with(kStoreTemporary) || name.size() == kStoreTemporary.size()) return false;
-    name.remove_prefix(kStoreTemporary.size());
+// A temporary the atomic writer made for the store: its prefix and random letters or digits.
+bool isStoreTemporary(std::string_view name, const KeyFiles& files) {
+    const std::string prefix = temporaryPrefixFor(files.store.filename().string());
+    if (!name.starts_with(prefix) || name.size() == prefix.size()) return false;
+    name.remove_prefix(prefix.size());
     return std::all_of(name.begin(), name.end(), isLetterOrDigit);
 }
 
@@ -45,14 +43,21 @@ std::vector<std::string> namesIn(const std::filesystem::path& folder) {
 
 }  // namespace
 
+bool isKeyFileTemporary(std::string_view name, const KeyFiles& files) {
+    return name.starts_with(temporaryPrefixFor(files.secretKey.filename().string())) ||
+           name.starts_with(temporaryPrefixFor(files.publicKey.filename().string()));
+}
+
 void removeStaleTemporaries(const KeyFiles& files) {
+    const std::string folderTemporary = temporaryPrefixFor(files.personalKeys.filename().string());
+    const std::string movedAside = temporaryPrefixFor(kPersonalKeysMovedAside);
     std::error_code ignored;
     for (const std::string& name : namesIn(files.folder)) {
         const std::filesystem::path path = files.folder / name;
-        if (isStoreTemporary(name)) {
+        if (isStoreTemporary(name, files)) {
             std::filesystem::remove(path, ignored);
-        } else if (name.starts_with(kFolderTemporary)) {
-            if (name.starts_with(kMovedAsideFolder) && !isPresent(files.personalKeys) &&
+        } else if (name.starts_with(folderTemporary)) {
+            if (name.starts_with(movedAside) && !isPresent(files.personalKeys) &&
                 ::rename(path.c_str(), files.personalKeys.c_str()) == 0) {
                 continue;
             }
@@ -60,7 +65,7 @@ void removeStaleTemporaries(const KeyFiles& files) {
         }
     }
     for (const std::string& name : namesIn(files.personalKeys)) {
-        if (name.starts_with(kKeyFileTemporary))
+        if (isKeyFileTemporary(name, files))
             std::filesystem::remove(files.personalKeys / name, ignored);
     }
 }
